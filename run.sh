@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# One entry point for players and developers:
+#   ./run.sh play [ARGS...]   install what is missing, build, start the game
+#   ./run.sh test             install what is missing, build, run every test (ctest)
+#   ./run.sh bench            build and run the benchmarks
+#   ./run.sh sanitize         build and run every test under ASan/UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+cmd="${1:-play}"; shift || true
+JOBS="${JOBS:-$(nproc)}"
+
+configure() { # $1 build dir, rest: extra cmake args
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+case "$cmd" in
+  play)
+    scripts/install-deps.sh
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$JOBS" --target hearthguard
+    exec build/src/app/hearthguard "$@"
+    ;;
+  test)
+    scripts/install-deps.sh
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$JOBS"
+    ctest --test-dir build --output-on-failure -j "$JOBS" "$@"
+    ;;
+  sanitize)
+    scripts/install-deps.sh
+    configure build-asan -DCMAKE_BUILD_TYPE=Debug -DHG_SANITIZE=ON
+    cmake --build build-asan -j "$JOBS"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" "$@"
+    ;;
+  bench)
+    scripts/install-deps.sh
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$JOBS"
+    for b in build/bench/hg_bench_*; do [ -x "$b" ] && "$b" "$@"; done
+    ;;
+  *)
+    echo "usage: ./run.sh play|test|bench|sanitize [ARGS...]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,67 @@
+#include "app/GameSession.h"
+
+#include "core/CoreContent.h"
+#include "interaction/InteractionContent.h"
+#include "persistence/PersistenceContent.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/CoreContent.h"
+#include "platform/core/Random.h"
+#include "platform/store/DataDir.h"
+
+namespace hg {
+
+void RegisterGameContent(ComponentRegistry& registry) {
+  RegisterEngineContent(registry);
+  RegisterCoreContent(registry);
+  RegisterInteractionContent(registry);
+  RegisterPersistenceContent(registry);
+}
+
+namespace {
+ComponentRegistry& GameRegistry() {
+  static ComponentRegistry& registry = [] () -> ComponentRegistry& {
+    RegisterGameContent(ComponentRegistry::Global());
+    return ComponentRegistry::Global();
+  }();
+  return registry;
+}
+}  // namespace
+
+Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& config) {
+  Random::Seed(config.seed);
+  std::unique_ptr<GameSession> s(new GameSession());
+  if (config.inMemoryStore) {
+    auto store = PrefStore::OpenInMemory();
+    if (!store) return Fail(store.Error());
+    s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
+  } else {
+    auto dir = DataDir::Resolve(config.dataDir);
+    if (!dir) return Fail(dir.Error());
+    auto store = PrefStore::Open(DataDir::StorePath(dir.Value()).string());
+    if (!store) return Fail(store.Error());
+    s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
+  }
+  auto content = ContentLibrary::Load(config.assetsDir, GameRegistry());
+  if (!content) return Fail(content.Error());
+  s->content_ = content.Value();
+  s->haptics_ = std::make_shared<RecordingHaptics>();
+  s->progression_ = std::make_shared<RecordingProgressionClient>();
+  s->scene_ = std::make_unique<Scene>();
+  Scene& scene = *s->scene_;
+  scene.SetService<PrefStore>(s->store_);
+  scene.SetService<ContentLibrary>(s->content_);
+  scene.SetService<Haptics>(s->haptics_);
+  scene.SetService<ProgressionClient>(s->progression_);
+  if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
+  return s;
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Quit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  scene_->Quit();
+}
+
+}  // namespace hg

@@ -1,0 +1,59 @@
+#pragma once
+// One run of the game: the preference store, the content, the scene and the
+// services its components reach. Both hosts and the tests start games here.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/AnalyticsClients.h"
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Result.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PrefStore.h"
+
+namespace hg {
+
+struct SessionConfig {
+  std::string assetsDir;
+  std::string scenePath;
+  /// Data directory; empty with inMemoryStore for throwaway runs.
+  std::string dataDir;
+  bool inMemoryStore = false;
+  std::vector<std::string> overrides;
+  uint64_t seed = 1;
+};
+
+class GameSession {
+ public:
+  /// Opens the store, loads the content and the scene (creation steps run).
+  /// Fails with the message of the first thing that could not be loaded.
+  static Result<std::unique_ptr<GameSession>> Start(const SessionConfig& config);
+  ~GameSession();
+
+  Scene& GetScene() { return *scene_; }
+  PrefStore& Store() { return *store_; }
+  ContentLibrary& Content() { return *content_; }
+  RecordingHaptics& HapticsLog() { return *haptics_; }
+  RecordingProgressionClient& ProgressionLog() { return *progression_; }
+  /// One frame of `dt` seconds.
+  void Step(float dt) { scene_->Step(dt); }
+  /// The application-quit callbacks (the quit save); once per session.
+  void Quit();
+  bool QuitDone() const { return quitDone_; }
+
+ private:
+  GameSession() = default;
+  std::shared_ptr<PrefStore> store_;
+  std::shared_ptr<ContentLibrary> content_;
+  std::shared_ptr<RecordingHaptics> haptics_;
+  std::shared_ptr<RecordingProgressionClient> progression_;
+  std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
+  bool quitDone_ = false;
+};
+
+/// Registers every component and tuning type of the game.
+void RegisterGameContent(ComponentRegistry& registry);
+
+}  // namespace hg

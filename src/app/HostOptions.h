@@ -1,0 +1,31 @@
+#pragma once
+// What the command line asks the host to do.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hg {
+
+struct HostOptions {
+  enum class Mode { Headless, PrintSave, Exit };
+  Mode mode = Mode::Headless;
+  /// Exit status when mode is Exit (--help, --version, a bad option).
+  int exitStatus = 0;
+  float frameDt = 1.f / 60.f;
+  unsigned long long seed = 1;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string scene;
+  std::optional<double> seconds;
+  std::optional<int> days;
+  std::string script;
+  std::string stateOut;
+  std::vector<std::string> overrides;
+  bool verbose = false;
+};
+
+/// Parses argv; on --help, --version or an error prints what users expect
+/// and returns Mode::Exit with the status to exit with.
+HostOptions ParseCommandLine(int argc, char** argv);
+
+}  // namespace hg

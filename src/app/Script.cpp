@@ -1,0 +1,112 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/ContentLibrary.h"
+
+namespace hg {
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Result<Script> Script::Load(const std::string& file) {
+  auto text = ReadTextFile(file);
+  if (!text) return Fail(text.Error());
+  return Parse(text.Value(), file);
+}
+
+Result<Script> Script::Parse(const std::string& text, const std::string& file) {
+  Script script;
+  script.file_ = file;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    std::string line = raw.substr(0, raw.find('#'));
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    auto bad = [&](const std::string& why) { return Fail(file + ":" + std::to_string(lineNo) + ": " + why + ": " + raw); };
+    ScriptCommand c;
+    c.line = lineNo;
+    c.text = raw;
+    const std::string& verb = w[0];
+    if (verb == "wait" || verb == "frames" || verb == "timescale") {
+      if (w.size() != 2 || !ParseNumber(w[1], c.number) || c.number < 0) return bad(verb + " needs one number of 0 or more");
+      c.kind = verb == "wait" ? ScriptCommand::Kind::Wait
+               : verb == "frames" ? ScriptCommand::Kind::Frames
+                                  : ScriptCommand::Kind::TimeScale;
+      if (c.kind == ScriptCommand::Kind::Frames && c.number != std::floor(c.number)) return bad("frames needs a whole number");
+    } else if (verb == "click") {
+      if (w.size() != 2) return bad("click needs one object name");
+      c.kind = ScriptCommand::Kind::Click;
+      c.object = w[1];
+    } else if (verb == "quit" || verb == "abort") {
+      if (w.size() != 1) return bad(verb + " takes nothing");
+      c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Abort;
+    } else if (verb == "expect") {
+      if (w.size() < 4) return bad("expect needs FIELD OP VALUE");
+      static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">="};
+      c.kind = ScriptCommand::Kind::Expect;
+      c.field = w[1];
+      c.op = w[2];
+      if (std::find(ops.begin(), ops.end(), c.op) == ops.end()) return bad("unknown comparison " + c.op);
+      // The value is the rest of the line, so quoted strings may hold spaces.
+      size_t at = line.find(c.op, line.find(c.field) + c.field.size()) + c.op.size();
+      std::string valueText = line.substr(at);
+      valueText.erase(0, valueText.find_first_not_of(" \t"));
+      valueText.erase(valueText.find_last_not_of(" \t\r") + 1);
+      c.value = JsonValue::parse(valueText, nullptr, false);
+      if (c.value.is_discarded() || c.value.is_object() || c.value.is_array() || c.value.is_null()) {
+        return bad("VALUE must be a number, true, false or a quoted string");
+      }
+    } else {
+      return bad("unknown command " + verb);
+    }
+    script.commands_.push_back(std::move(c));
+  }
+  return script;
+}
+
+bool CompareJson(const JsonValue& a, const std::string& op, const JsonValue& e) {
+  if (a.is_number() && e.is_number()) {
+    double x = a.get<double>(), y = e.get<double>();
+    if (op == "==") return x == y;
+    if (op == "!=") return x != y;
+    if (op == "<") return x < y;
+    if (op == "<=") return x <= y;
+    if (op == ">") return x > y;
+    if (op == ">=") return x >= y;
+    return false;
+  }
+  if (op == "==") return a == e;
+  if (op == "!=") return a != e;
+  return false;
+}
+
+const JsonValue* JsonAtPath(const JsonValue& root, const std::string& path) {
+  const JsonValue* cur = &root;
+  std::istringstream parts(path);
+  for (std::string part; std::getline(parts, part, '.');) {
+    if (!cur->is_object()) return nullptr;
+    auto it = cur->find(part);
+    if (it == cur->end()) return nullptr;
+    cur = &*it;
+  }
+  return cur;
+}
+
+}  // namespace hg

@@ -1,0 +1,50 @@
+#pragma once
+// The headless script: one command a line, '#' starts a comment.
+//   wait SECONDS          run frames for SECONDS of frame time
+//   frames N              run N frames
+//   click OBJECT          click the UiButton on OBJECT as a player would
+//   timescale V           set the game-time scale
+//   quit                  application quit now (the quit save), ends the run
+//   abort                 end the run at once without the quit callbacks
+//   expect FIELD OP VALUE check a value of the state dump (OP: == != < <= > >=)
+// OBJECT is a name, or A/B for an object named B anywhere below one named A.
+#include <string>
+#include <vector>
+
+#include "platform/core/JsonValue.h"
+#include "platform/core/Result.h"
+
+namespace hg {
+
+struct ScriptCommand {
+  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect };
+  Kind kind;
+  int line = 0;
+  double number = 0;
+  std::string object;  // click
+  std::string field;   // expect
+  std::string op;      // expect
+  JsonValue value;     // expect
+  std::string text;    // the line as written, for messages
+};
+
+class Script {
+ public:
+  /// Parses a script; fails naming the file, the line and the problem.
+  static Result<Script> Parse(const std::string& text, const std::string& file);
+  static Result<Script> Load(const std::string& file);
+  const std::vector<ScriptCommand>& Commands() const { return commands_; }
+  const std::string& File() const { return file_; }
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  std::string file_;
+};
+
+/// Compares `actual` against `expected` with `op`; numbers compare as numbers,
+/// other values only with == and !=.
+bool CompareJson(const JsonValue& actual, const std::string& op, const JsonValue& expected);
+/// The value at dotted `path` in `root` ("houses.Sawmill.level"), or null.
+const JsonValue* JsonAtPath(const JsonValue& root, const std::string& path);
+
+}  // namespace hg

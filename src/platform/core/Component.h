@@ -1,0 +1,73 @@
+#pragma once
+// Base of every scene component. The host calls the virtual steps below; the
+// order is fixed by the scene (see Scene.h).
+#include <memory>
+#include <string>
+
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Liveness.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace hg {
+
+class Collider;
+class Scene;
+class SceneNode;
+class SceneObject;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  /// The object this component is attached to (asserts when detached).
+  SceneObject& Object() const;
+  SceneNode& Node() const;
+  Scene& GetScene() const;
+  /// False once the destruction of its object has taken effect.
+  bool Alive() const { return liveness_.Alive(); }
+  std::weak_ptr<LifeToken> WeakToken() const { return liveness_.Weak(); }
+  /// Registered type name (the scene file's "type"), or the class name.
+  virtual std::string TypeName() const;
+
+  /// Lists the authored fields by name (content loading, overrides).
+  virtual void VisitFields(FieldVisitor&) {}
+
+  // Host steps.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+
+  /// Starts `r` on this component, running its first step now; an empty
+  /// handle (and a warning) when the object is inactive.
+  RoutineHandle StartRoutine(Routine r);
+  void StopRoutine(const RoutineHandle& h);
+  void StopAllRoutines();
+
+  /// Scaled game time since launch, in seconds.
+  double Now() const;
+  /// Scaled duration of the current frame, in seconds.
+  float DeltaTime() const;
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;  // the owning object outlives its components
+  Liveness liveness_;
+  bool awoken_ = false;
+  bool enabled_ = false;
+  bool started_ = false;
+};
+
+inline std::weak_ptr<LifeToken> WeakTokenOf(const Component& c) { return c.WeakToken(); }
+
+}  // namespace hg

@@ -1,0 +1,16 @@
+#include "platform/core/CoreContent.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/LightSource.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/UiButton.h"
+
+namespace hg {
+
+void RegisterEngineContent(ComponentRegistry& registry) {
+  registry.Add<TextLabel>("TextLabel");
+  registry.Add<UiButton>("UiButton");
+  registry.Add<LightSource>("LightSource");
+}
+
+}  // namespace hg

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the engine's own component types (UI model) for content.
+
+namespace hg {
+class ComponentRegistry;
+/// Adds TextLabel, UiButton and LightSource.
+void RegisterEngineContent(ComponentRegistry& registry);
+}  // namespace hg

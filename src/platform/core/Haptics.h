@@ -1,0 +1,31 @@
+#pragma once
+// The device's haptics facility: a short pulse and the standard vibration.
+// Headless it records requests; the window host plays them on a device.
+#include <vector>
+
+namespace hg {
+
+enum class HapticKind { ShortPulse, Standard };
+
+class Haptics {
+ public:
+  virtual ~Haptics() = default;
+  /// Prepares the device; called once before the first request.
+  virtual void Initialise() {}
+  /// A 50-millisecond pulse.
+  virtual void ShortPulse() = 0;
+  /// The device's standard vibration; the device decides its length.
+  virtual void Standard() = 0;
+};
+
+/// Records every request in order (headless runs and tests).
+class RecordingHaptics final : public Haptics {
+ public:
+  void Initialise() override { ++initialised; }
+  void ShortPulse() override { requests.push_back(HapticKind::ShortPulse); }
+  void Standard() override { requests.push_back(HapticKind::Standard); }
+  int initialised = 0;
+  std::vector<HapticKind> requests;
+};
+
+}  // namespace hg

@@ -1,0 +1,45 @@
+#pragma once
+// The game's debug log: information and warning lines. Tests capture lines
+// with LogCapture.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hg {
+
+enum class LogLevel { Info, Warning };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  /// Silences console output (headless runs, tests); capture still sees lines.
+  static void SetConsoleLevel(LogLevel minimum, bool quiet = false);
+};
+
+/// Collects every line logged while it lives (nests; innermost and outer both see lines).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  /// Number of lines whose text equals `text` exactly.
+  int Count(std::string_view text) const;
+  /// Number of lines whose text contains `part`.
+  int CountContaining(std::string_view part) const;
+  void Clear() { lines_.clear(); }
+  void Append(LogLine line) { lines_.push_back(std::move(line)); }
+
+ private:
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace hg

@@ -1,0 +1,326 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+
+namespace hg {
+namespace {
+Scene*& CurrentScene() {
+  static Scene* current = nullptr;
+  return current;
+}
+
+void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (SceneObject* child : root.Node().Children()) CollectSubtree(*child, out);
+}
+
+// Physics steps are counted in double: frames of 1/60 s must not drift
+// against steps of 0.02 s.
+constexpr double kFixedEpsilon = 1e-7;
+}  // namespace
+
+Scene::Scene() : previous_(CurrentScene()) { CurrentScene() = this; }
+
+Scene::~Scene() {
+  ++stepDepth_;
+  // Roots in creation order; a manager may already be gone when a later
+  // object's destruction step looks for it, which the game tolerates.
+  for (SceneObject* root : Roots()) {
+    if (root->Alive()) DestroyNow(*root);
+  }
+  --stepDepth_;
+  systems_.clear();
+  objects_.clear();
+  if (CurrentScene() == this) CurrentScene() = previous_;
+}
+
+Scene* Scene::Current() { return CurrentScene(); }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  if (parent) {
+    o.node_.parent_ = parent;
+    parent->node_.children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return o;
+}
+
+void Scene::AttachComponent(SceneObject& object, Component& component) {
+  components_.push_back(&component);
+  if (!object.constructing_ && object.awakened_ && object.activeInHierarchy_ && object.Alive()) {
+    component.awoken_ = true;
+    component.Awake();
+    if (component.Alive() && object.activeInHierarchy_) {
+      component.enabled_ = true;
+      component.OnEnable();
+    }
+  }
+}
+
+void Scene::Awaken(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) o->constructing_ = false;
+  ++stepDepth_;
+  for (SceneObject* o : subtree) {
+    if (o->Alive() && o->activeInHierarchy_ && !o->awakened_) AwakenObject(*o);
+  }
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::AwakenObject(SceneObject& object) {
+  object.awakened_ = true;
+  // Index loop: a creation step may add components to its own object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (!object.Alive() || !object.activeInHierarchy_) return;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->Alive() && object.activeInHierarchy_ && !c->enabled_) {
+      c->enabled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Scene::EnableObject(SceneObject& object) {
+  if (!object.awakened_) {
+    AwakenObject(object);
+    return;
+  }
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (!object.Alive() || !object.activeInHierarchy_) return;
+    if (c->awoken_ && !c->enabled_) {
+      c->enabled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Scene::DisableObject(SceneObject& object) {
+  for (const auto& c : object.components_) {
+    routines_.StopAll(*c);
+    if (c->enabled_) {
+      c->enabled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
+void Scene::SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed) {
+  bool now = parentActive && object.activeSelf_;
+  if (now != object.activeInHierarchy_) {
+    object.activeInHierarchy_ = now;
+    changed.push_back(&object);
+  }
+  for (SceneObject* child : object.node_.Children()) SetHierarchyActive(*child, now, changed);
+}
+
+void Scene::OnActiveChanged(SceneObject& object) {
+  SceneObject* parent = object.node_.Parent();
+  std::vector<SceneObject*> changed;
+  SetHierarchyActive(object, parent ? parent->activeInHierarchy_ : true, changed);
+  if (object.constructing_ || changed.empty()) return;
+  ++stepDepth_;
+  // Flags first, so every step sees the final state of the whole subtree.
+  for (SceneObject* o : changed) {
+    if (!o->Alive() || o->constructing_) continue;
+    if (o->activeInHierarchy_) {
+      EnableObject(*o);
+    } else {
+      DisableObject(*o);
+    }
+  }
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::OnParentChanged(SceneObject& object) { OnActiveChanged(object); }
+
+void Scene::Destroy(SceneObject& object, float delay) {
+  if (!object.Alive()) return;
+  object.destroyRequested_ = true;
+  pendingDestroys_.push_back({Ref<SceneObject>(object), time_.time + std::max(0.f, delay)});
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+  if (!object.Alive()) return;
+  ++stepDepth_;
+  DestroyNow(object);
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::DestroyNow(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) {
+    o->destroyRequested_ = true;
+    for (const auto& c : o->components_) routines_.StopAll(*c);
+  }
+  // References test absent from here on, also inside the destruction steps.
+  for (SceneObject* o : subtree) {
+    o->liveness_.Kill();
+    for (const auto& c : o->components_) c->liveness_.Kill();
+  }
+  for (SceneObject* o : subtree) {
+    for (const auto& c : o->components_) {
+      if (c->enabled_) {
+        c->enabled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  if (SceneObject* parent = root.node_.parent_) {
+    std::erase(parent->node_.children_, &root);
+    root.node_.parent_ = nullptr;
+  }
+  hasDead_ = true;
+}
+
+void Scene::ReleaseDead() {
+  if (stepDepth_ > 0 || !hasDead_) return;
+  hasDead_ = false;
+  std::erase_if(components_, [](Component* c) { return !c->Alive(); });
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
+}
+
+void Scene::RunStarts() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ || !c->awoken_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Scene::ProcessDestroys() {
+  // Destruction steps may request more destructions; run until none is due.
+  for (bool any = true; any;) {
+    any = false;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroys_) {
+      if (!p.object) continue;
+      (p.dueTime <= time_.time + kFixedEpsilon ? due : later).push_back(std::move(p));
+    }
+    pendingDestroys_ = std::move(later);
+    for (auto& p : due) {
+      if (SceneObject* o = p.object.Get()) {
+        DestroyNow(*o);
+        any = true;
+      }
+    }
+  }
+}
+
+void Scene::Step(float frameDt) {
+  assert(stepDepth_ == 0 && "Scene::Step must not be called from inside a step");
+  ++stepDepth_;
+  time_.unscaledDeltaTime = frameDt;
+  time_.deltaTime = frameDt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frame;
+  routines_.SetClock(time_.time, time_.frame);
+
+  RunStarts();
+
+  fixedAccumulator_ += time_.deltaTime;
+  while (fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) c->FixedUpdate();
+    }
+    for (auto& [type, s] : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) c->Update();
+  }
+  for (auto& [type, s] : systems_) s->FrameStep(*this, time_.deltaTime);
+
+  routines_.ResumeAll(time_.time, time_.frame);
+  ProcessDestroys();
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::Quit() {
+  ++stepDepth_;
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->Alive() && c->awoken_) c->OnApplicationQuit();
+  }
+  --stepDepth_;
+  ReleaseDead();
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+SceneObject* Scene::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o->Alive() || o->Name() != first) continue;
+    if (slash == std::string_view::npos) return o.get();
+    // Walk the rest below this object, one name at a time.
+    SceneObject* cur = o.get();
+    std::string_view rest = path.substr(slash + 1);
+    while (cur) {
+      size_t s = rest.find('/');
+      cur = cur->FindDescendant(rest.substr(0, s));
+      if (s == std::string_view::npos) break;
+      rest = rest.substr(s + 1);
+    }
+    if (cur) return cur;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Objects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->Alive()) out.push_back(o.get());
+  }
+  return out;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->Alive() && !o->node_.Parent()) out.push_back(o.get());
+  }
+  return out;
+}
+
+}  // namespace hg

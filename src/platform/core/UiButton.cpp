@@ -1,0 +1,21 @@
+#include "platform/core/UiButton.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace hg {
+
+bool UiButton::Click() {
+  if (!Alive() || !Object().ActiveInHierarchy() || !interactable_ || !onClick_) return false;
+  onClick_();
+  return true;
+}
+
+void UiButton::VisitFields(FieldVisitor& v) {
+  v.Field("interactable", interactable_);
+  v.Field("caption", caption_);
+  v.Field("clickTarget", binding_.target);
+  v.Field("clickComponent", binding_.component);
+  v.Field("clickAction", binding_.action);
+}
+
+}  // namespace hg

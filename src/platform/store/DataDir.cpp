@@ -1,0 +1,38 @@
+#include "platform/store/DataDir.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace hg {
+
+namespace fs = std::filesystem;
+
+Result<fs::path> DataDir::Resolve(const fs::path& explicitDir) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  return Resolve(explicitDir, xdg ? xdg : "", home ? home : "");
+}
+
+Result<fs::path> DataDir::Resolve(const fs::path& explicitDir, std::string_view xdgDataHome, std::string_view home) {
+  fs::path dir;
+  if (!explicitDir.empty()) {
+    dir = explicitDir;
+  } else if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) {
+    dir = fs::path(xdgDataHome) / "hearthguard";
+  } else if (!home.empty()) {
+    dir = fs::path(home) / ".local" / "share" / "hearthguard";
+  } else {
+    return Fail("cannot find a data directory: neither XDG_DATA_HOME nor HOME is set");
+  }
+
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return Fail("cannot create the data directory '" + dir.string() + "': " + ec.message());
+  // create_directories succeeds quietly when a file of that name is in the way.
+  if (!fs::is_directory(dir, ec)) {
+    return Fail("cannot use '" + dir.string() + "' as the data directory: it is not a directory");
+  }
+  return dir;
+}
+
+}  // namespace hg

@@ -1,0 +1,28 @@
+#pragma once
+// Where the game keeps its files on this device (the preference store).
+#include <filesystem>
+#include <string_view>
+
+#include "platform/core/Result.h"
+
+namespace hg {
+
+class DataDir {
+ public:
+  /// File name of the preference store inside the data directory.
+  static constexpr std::string_view StoreFileName = "prefs.sqlite";
+
+  /// The data directory, created (with its parents) if missing: `explicitDir`
+  /// when not empty, else $XDG_DATA_HOME/hearthguard, else
+  /// $HOME/.local/share/hearthguard. Fails with a message saying which
+  /// directory could not be made, or that no location is known.
+  static Result<std::filesystem::path> Resolve(const std::filesystem::path& explicitDir = {});
+  /// Resolve() with the environment given explicitly; an empty or relative
+  /// `xdgDataHome` is ignored, as the XDG rules require.
+  static Result<std::filesystem::path> Resolve(const std::filesystem::path& explicitDir,
+                                               std::string_view xdgDataHome, std::string_view home);
+  /// The store file inside `dir`.
+  static std::filesystem::path StorePath(const std::filesystem::path& dir) { return dir / StoreFileName; }
+};
+
+}  // namespace hg

@@ -1,0 +1,85 @@
+#include "platform/view/ViewCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace hg {
+namespace {
+constexpr float kMinFov = 1, kMaxFov = 179;
+constexpr float kDefaultNear = 0.3f, kDefaultFar = 1000;
+
+bool ClipPlanesValid(float nearClip, float farClip) {
+  return std::isfinite(nearClip) && std::isfinite(farClip) && nearClip > 0 && farClip > nearClip;
+}
+}  // namespace
+
+ViewCamera* ViewCamera::Main(Scene& scene) {
+  for (SceneObject* o : scene.FindAllWithTag(kMainCameraTag)) {
+    if (auto* cam = o->GetComponent<ViewCamera>()) return cam;
+  }
+  return scene.FindFirst<ViewCamera>();
+}
+
+void ViewCamera::SetFieldOfView(float degrees) {
+  if (!std::isfinite(degrees)) {
+    Log::Warning("ViewCamera: field of view must be a finite number of degrees; keeping " +
+                 std::to_string(fieldOfView_));
+    return;
+  }
+  fieldOfView_ = std::clamp(degrees, kMinFov, kMaxFov);
+}
+
+void ViewCamera::SetClipPlanes(float nearClip, float farClip) {
+  if (!ClipPlanesValid(nearClip, farClip)) {
+    Log::Warning("ViewCamera: clip planes need 0 < near < far; keeping the current ones");
+    return;
+  }
+  nearClip_ = nearClip;
+  farClip_ = farClip;
+}
+
+void ViewCamera::SetViewport(Vec2 pixels) {
+  if (!(std::isfinite(pixels.x) && std::isfinite(pixels.y) && pixels.x > 0 && pixels.y > 0)) {
+    Log::Warning("ViewCamera: viewport size must be positive; keeping the current one");
+    return;
+  }
+  viewport_ = pixels;
+}
+
+ViewProjection ViewCamera::Projection() const {
+  const SceneNode& node = Node();
+  return ViewProjection(node.Position(), node.Rotation(), fieldOfView_, nearClip_, farClip_, viewport_);
+}
+
+Ray ViewCamera::ScreenPointToRay(Vec2 screen) const { return Projection().ScreenToRay(screen); }
+Vec3 ViewCamera::WorldToScreenPoint(Vec3 world) const { return Projection().WorldToScreen(world); }
+bool ViewCamera::IsOnScreen(Vec3 world) const { return Projection().IsOnScreen(world); }
+
+void ViewCamera::Awake() { Sanitise(); }
+
+void ViewCamera::VisitFields(FieldVisitor& v) {
+  v.Field("fieldOfView", fieldOfView_);
+  v.Field("nearClip", nearClip_);
+  v.Field("farClip", farClip_);
+}
+
+// Authored values arrive unchecked; the projection needs sane ones, so bad
+// content is reported and replaced before the first frame.
+void ViewCamera::Sanitise() {
+  if (!std::isfinite(fieldOfView_) || fieldOfView_ < kMinFov || fieldOfView_ > kMaxFov) {
+    Log::Warning("ViewCamera on " + Object().Name() + ": field of view " + std::to_string(fieldOfView_) +
+                 " is outside [1, 179] degrees; using " + (std::isfinite(fieldOfView_) ? "the nearest bound" : "60"));
+    fieldOfView_ = std::isfinite(fieldOfView_) ? std::clamp(fieldOfView_, kMinFov, kMaxFov) : 60.f;
+  }
+  if (!ClipPlanesValid(nearClip_, farClip_)) {
+    Log::Warning("ViewCamera on " + Object().Name() + ": clip planes need 0 < near < far; using 0.3 and 1000");
+    nearClip_ = kDefaultNear;
+    farClip_ = kDefaultFar;
+  }
+}
+
+}  // namespace hg

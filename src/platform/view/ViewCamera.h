@@ -1,0 +1,57 @@
+#pragma once
+// The scene's view camera: a perspective looking along its node's forward.
+// Position and rotation come from the node; the window host sets the viewport
+// to the drawable size (headless runs keep 1280 x 720).
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/view/Ray.h"
+#include "platform/view/ViewProjection.h"
+
+namespace hg {
+
+class Scene;
+
+class ViewCamera : public Component {
+ public:
+  /// The tag that marks the scene's main camera.
+  static constexpr const char* kMainCameraTag = "MainCamera";
+
+  /// The camera on an active object tagged "MainCamera", else the first
+  /// camera on an active object; nullptr when the scene has none.
+  static ViewCamera* Main(Scene& scene);
+
+  /// Vertical field of view in degrees.
+  float FieldOfView() const { return fieldOfView_; }
+  /// Clamped into [1, 179] degrees; a non-finite value is refused with a warning.
+  void SetFieldOfView(float degrees);
+  float NearClip() const { return nearClip_; }
+  float FarClip() const { return farClip_; }
+  /// Needs 0 < nearClip < farClip; other values are refused with a warning.
+  void SetClipPlanes(float nearClip, float farClip);
+  /// Viewport size in pixels.
+  Vec2 Viewport() const { return viewport_; }
+  /// Needs a positive, finite size; other sizes are refused with a warning.
+  void SetViewport(Vec2 pixels);
+
+  /// The projection at the node's current world placement.
+  ViewProjection Projection() const;
+  /// Ray from the near plane through screen pixel `screen` (y up, (0, 0) bottom-left).
+  Ray ScreenPointToRay(Vec2 screen) const;
+  /// Screen pixels (x, y) and depth in front of the camera (z; negative behind).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  /// True when `world` lies inside the viewport between the clip planes.
+  bool IsOnScreen(Vec3 world) const;
+
+  void Awake() override;
+  void VisitFields(FieldVisitor& v) override;
+
+ private:
+  void Sanitise();
+
+  float fieldOfView_ = 60;
+  float nearClip_ = 0.3f;
+  float farClip_ = 1000;
+  Vec2 viewport_{1280, 720};
+};
+
+}  // namespace hg
