@@ -14,8 +14,11 @@ function(hg_test_dir name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} hg_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "HG_ASSETS_DIR=${HG_ASSETS_DIR};HG_BINARY=$<TARGET_FILE:hearthguard>")
+  # Tests find the shipped content and the game binary through these.
+  target_compile_definitions(${name} PRIVATE HG_TEST_ASSETS_DIR="${HG_ASSETS_DIR}"
+    HG_TEST_BINARY="$<TARGET_FILE:hearthguard>")
+  add_dependencies(${name} hearthguard)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # hg_bench_dir(NAME LINKS...): one Google Benchmark executable per folder.

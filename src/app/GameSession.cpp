@@ -7,11 +7,13 @@
 #include "platform/core/CoreContent.h"
 #include "platform/core/Random.h"
 #include "platform/store/DataDir.h"
+#include "platform/view/ViewContent.h"
 
 namespace hg {
 
 void RegisterGameContent(ComponentRegistry& registry) {
   RegisterEngineContent(registry);
+  RegisterViewContent(registry);
   RegisterCoreContent(registry);
   RegisterInteractionContent(registry);
   RegisterPersistenceContent(registry);
@@ -30,7 +32,9 @@ ComponentRegistry& GameRegistry() {
 Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& config) {
   Random::Seed(config.seed);
   std::unique_ptr<GameSession> s(new GameSession());
-  if (config.inMemoryStore) {
+  if (config.store) {
+    s->store_ = config.store;
+  } else if (config.inMemoryStore) {
     auto store = PrefStore::OpenInMemory();
     if (!store) return Fail(store.Error());
     s->store_ = std::make_shared<PrefStore>(std::move(store).Value());

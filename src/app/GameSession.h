@@ -21,6 +21,8 @@ struct SessionConfig {
   /// Data directory; empty with inMemoryStore for throwaway runs.
   std::string dataDir;
   bool inMemoryStore = false;
+  /// A store to use instead of opening one (tests prepare saved texts in it).
+  std::shared_ptr<PrefStore> store;
   std::vector<std::string> overrides;
   uint64_t seed = 1;
 };

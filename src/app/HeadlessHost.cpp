@@ -60,7 +60,7 @@ bool HeadlessHost::Execute(const ScriptCommand& c, const Script& script) {
       ended_ = true;
       return false;
     case ScriptCommand::Kind::Expect: {
-      JsonValue dump = BuildStateDump(scene);
+      JsonValue dump = JsonValue::parse(BuildStateDump(scene).dump());
       const JsonValue* actual = JsonAtPath(dump, c.field);
       if (!actual) {
         failure_ = where() + "expect: the state has no field " + c.field;

@@ -6,7 +6,6 @@
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Liveness.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 namespace hg {

@@ -19,6 +19,9 @@ const ComponentRegistry::TuningType* ComponentRegistry::FindTuning(std::string_v
   return it == tunings_.end() ? nullptr : &it->second;
 }
 
-std::string ComponentRegistry::NameOf(const Component& c) const { return BareTypeName(typeid(c)); }
+std::string ComponentRegistry::NameOf(const Component& c) const {
+  auto it = names_.find(std::type_index(typeid(c)));
+  return it == names_.end() ? BareTypeName(typeid(c)) : it->second;
+}
 
 }  // namespace hg

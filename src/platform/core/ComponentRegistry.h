@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -43,6 +44,7 @@ class ComponentRegistry {
     t.name = name;
     t.create = [] { return std::make_unique<T>(); };
     t.findOn = [](SceneObject& o) -> Component* { return o.GetComponent<T>(); };
+    names_.insert_or_assign(std::type_index(typeid(T)), name);
     return t;
   }
   template <class T>
@@ -60,6 +62,7 @@ class ComponentRegistry {
  private:
   std::map<std::string, ComponentType, std::less<>> components_;
   std::map<std::string, TuningType, std::less<>> tunings_;
+  std::map<std::type_index, std::string> names_;  // exact class -> registered name
 };
 
 }  // namespace hg

@@ -53,6 +53,19 @@ class ContentReader final : public JsonReader {
   std::vector<PendingRef>& refs_;
 };
 
+/// Adds each problem of a record reader's message ("<path>: <problem>"
+/// joined by "; ") as its own line, its path placed under `at`.
+void AddReaderErrors(std::vector<std::string>& errors, const std::string& file, const std::string& at,
+                     const std::string& message) {
+  size_t begin = 0;
+  while (begin < message.size()) {
+    size_t end = message.find("; ", begin);
+    if (end == std::string::npos) end = message.size();
+    errors.push_back(file + ": " + at + message.substr(begin, end - begin));
+    begin = end + 2;
+  }
+}
+
 JsonValue WithoutMembers(const JsonValue& j, std::initializer_list<const char*> names) {
   JsonValue copy = j;
   for (const char* n : names) copy.erase(n);
@@ -86,8 +99,12 @@ class TreeBuilder {
       Error(path, "expected an object");
       return nullptr;
     }
-    std::string name = j.value("name", std::string());
-    if (!j.contains("name") || !j["name"].is_string()) Error(path + "/name", "every object needs a name (a string)");
+    std::string name;
+    if (j.contains("name") && j["name"].is_string()) {
+      name = j["name"].get<std::string>();
+    } else {
+      Error(path + "/name", "every object needs a name (a string)");
+    }
     SceneObject& o = scene_.CreateObject(name, parent);
     if (!root_) root_ = &o;
     for (const auto& [key, value] : j.items()) {
@@ -189,16 +206,10 @@ class TreeBuilder {
     JsonValue fields = WithoutMembers(j, {"type"});
     ComponentRecord record(c);
     ContentReader reader(fields, refs_);
-    if (auto r = reader.Read(record); !r) {
-      // The reader's paths start at the component; prefix ours.
-      std::string msg = r.Error();
-      std::string prefixed;
-      std::istringstream parts(msg);
-      for (std::string part; std::getline(parts, part, ';');) {
-        if (!part.empty() && part[0] == ' ') part.erase(0, 1);
-        errors_.push_back(file_ + ": " + path + part);
-      }
-    }
+    size_t firstRef = refs_.size();
+    // The reader's paths start at the component; prefix ours.
+    if (auto r = reader.Read(record); !r) AddReaderErrors(errors_, file_, path, r.Error());
+    for (size_t i = firstRef; i < refs_.size(); ++i) refs_[i].path = path + refs_[i].path;
     if (auto* b = dynamic_cast<UiButton*>(&c)) buttons_.emplace_back(b, path);
   }
 
@@ -272,9 +283,12 @@ Result<std::string> ReadTextFile(const std::string& path) {
 Result<JsonValue> ParseJsonFile(const std::string& path) {
   auto text = ReadTextFile(path);
   if (!text) return Fail(text.Error());
-  JsonValue j = JsonValue::parse(text.Value(), nullptr, false);
-  if (j.is_discarded()) return Fail(path + ": not valid JSON");
-  return j;
+  try {
+    return JsonValue::parse(text.Value());
+  } catch (const JsonValue::parse_error& e) {
+    // Where the parser gave up is what a designer needs to find the fault.
+    return Fail(path + ": not valid JSON (near byte " + std::to_string(e.byte) + ")");
+  }
 }
 
 std::shared_ptr<ContentLibrary> ContentLibrary::Empty(const ComponentRegistry& registry) {
@@ -302,6 +316,10 @@ Result<std::shared_ptr<ContentLibrary>> ContentLibrary::Load(const std::string& 
       continue;
     }
     std::string name = doc["name"].get<std::string>();
+    if (lib->templates_.count(name)) {
+      errors.push_back(file + ": /name: a second template named \"" + name + "\"");
+      continue;
+    }
     lib->templates_[name] = std::make_shared<ObjectTemplate>(name, file, doc["root"], lib);
     docs.emplace_back(file, doc);
   }
@@ -336,7 +354,7 @@ Result<void> ContentLibrary::LoadTuningFile(const std::string& file) {
     record->Name = j["name"].get<std::string>();
     JsonValue fields = WithoutMembers(j, {"type", "name"});
     JsonReader reader(fields, true);
-    if (auto r = reader.Read(*record); !r) errors.push_back(file + ": " + path + r.Error());
+    if (auto r = reader.Read(*record); !r) AddReaderErrors(errors, file, path, r.Error());
     if (tuning_.count(record->Name)) errors.push_back(file + ": " + path + "/name: a second record named \"" + record->Name + "\"");
     tuning_[record->Name] = record;
   };
@@ -398,10 +416,11 @@ Result<void> ContentLibrary::BuildScene(const JsonValue& doc, const std::string&
     if (key != "objects") errors.push_back(file + ": /" + key + ": unknown member");
   }
   TreeBuilder builder(*this, scene, file, false, errors);
-  std::vector<SceneObject*> roots;
+  // Refs: a creation step may destroy a later root at once.
+  std::vector<Ref<SceneObject>> roots;
   const JsonValue& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i) {
-    if (SceneObject* o = builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr)) roots.push_back(o);
+    if (SceneObject* o = builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr)) roots.emplace_back(o);
   }
   builder.Resolve();
   if (!errors.empty()) return Joined(errors);
@@ -409,8 +428,8 @@ Result<void> ContentLibrary::BuildScene(const JsonValue& doc, const std::string&
     if (auto r = ApplyOverride(o, scene); !r) errors.push_back(r.Error());
   }
   if (!errors.empty()) return Joined(errors);
-  for (SceneObject* root : roots) {
-    if (root->Alive()) scene.Awaken(*root);
+  for (const auto& root : roots) {
+    if (root) scene.Awaken(*root);
   }
   return {};
 }

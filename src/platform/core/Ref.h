@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Component.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/TypeName.h"
 
@@ -35,9 +36,19 @@ class RefSlot {
   virtual void Reset() = 0;
 };
 
-/// Resolves the component of type T on an object (defined in SceneObject.h).
+/// The components of an object (defined with SceneObject).
+size_t ComponentCountOf(const SceneObject& object);
+Component* ComponentAt(const SceneObject& object, size_t index);
+
+/// The first component of type T on `object`, or nullptr.
 template <class T>
-T* FindComponentOn(SceneObject* object);
+T* FindComponentOn(SceneObject* object) {
+  if (!object) return nullptr;
+  for (size_t i = 0, n = ComponentCountOf(*object); i < n; ++i) {
+    if (auto* t = dynamic_cast<T*>(ComponentAt(*object, i))) return t;
+  }
+  return nullptr;
+}
 std::weak_ptr<LifeToken> WeakTokenOf(const SceneObject& object);
 std::weak_ptr<LifeToken> WeakTokenOf(const Component& component);
 

@@ -7,9 +7,11 @@
 
 namespace hg {
 namespace {
-Scene*& CurrentScene() {
-  static Scene* current = nullptr;
-  return current;
+// Live scenes, oldest first; the newest is the current one. A list rather
+// than a chain of previous scenes: scenes need not die in reverse order.
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> live;
+  return live;
 }
 
 void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
@@ -22,22 +24,24 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 constexpr double kFixedEpsilon = 1e-7;
 }  // namespace
 
-Scene::Scene() : previous_(CurrentScene()) { CurrentScene() = this; }
+Scene::Scene() { LiveScenes().push_back(this); }
 
 Scene::~Scene() {
   ++stepDepth_;
-  // Roots in creation order; a manager may already be gone when a later
-  // object's destruction step looks for it, which the game tolerates.
-  for (SceneObject* root : Roots()) {
-    if (root->Alive()) DestroyNow(*root);
+  // Roots in reverse creation order: managers are usually authored first, so
+  // they outlive the objects that unsubscribe from them. The game tolerates
+  // any order (a missing manager is skipped with a warning).
+  std::vector<SceneObject*> roots = Roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if ((*it)->Alive()) DestroyNow(**it);
   }
   --stepDepth_;
   systems_.clear();
   objects_.clear();
-  if (CurrentScene() == this) CurrentScene() = previous_;
+  std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Current() { return CurrentScene(); }
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -53,12 +57,17 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 void Scene::AttachComponent(SceneObject& object, Component& component) {
   components_.push_back(&component);
   if (!object.constructing_ && object.awakened_ && object.activeInHierarchy_ && object.Alive()) {
+    // A creation step: the component may destroy its own object at once, and
+    // must stay readable until the step is over.
+    ++stepDepth_;
     component.awoken_ = true;
     component.Awake();
     if (component.Alive() && object.activeInHierarchy_) {
       component.enabled_ = true;
       component.OnEnable();
     }
+    --stepDepth_;
+    ReleaseDead();
   }
 }
 
@@ -92,18 +101,10 @@ void Scene::AwakenObject(SceneObject& object) {
 }
 
 void Scene::EnableObject(SceneObject& object) {
-  if (!object.awakened_) {
-    AwakenObject(object);
-    return;
-  }
-  for (size_t i = 0; i < object.components_.size(); ++i) {
-    Component* c = object.components_[i].get();
-    if (!object.Alive() || !object.activeInHierarchy_) return;
-    if (c->awoken_ && !c->enabled_) {
-      c->enabled_ = true;
-      c->OnEnable();
-    }
-  }
+  // Also creates the components that have not had their creation steps yet:
+  // those added while the object was hidden, and those after one that hid
+  // its own object during its creation step.
+  AwakenObject(object);
 }
 
 void Scene::DisableObject(SceneObject& object) {
@@ -255,7 +256,8 @@ void Scene::Step(float frameDt) {
   }
   for (auto& [type, s] : systems_) s->FrameStep(*this, time_.deltaTime);
 
-  routines_.ResumeAll(time_.time, time_.frame);
+  // A zero time scale pauses the game: Routines stand still, whatever they wait for.
+  if (time_.timeScale > 0) routines_.ResumeAll(time_.time, time_.frame);
   ProcessDestroys();
   --stepDepth_;
   ReleaseDead();

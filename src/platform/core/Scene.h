@@ -122,7 +122,6 @@ class Scene {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
   int stepDepth_ = 0;
-  Scene* previous_ = nullptr;
 };
 
 template <class T>

@@ -13,6 +13,9 @@ SceneObject::~SceneObject() = default;
 
 std::weak_ptr<LifeToken> WeakTokenOf(const SceneObject& object) { return object.WeakToken(); }
 
+size_t ComponentCountOf(const SceneObject& object) { return object.Components().size(); }
+Component* ComponentAt(const SceneObject& object, size_t index) { return object.Components()[index].get(); }
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -122,9 +122,4 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
   return out;
 }
 
-template <class T>
-T* FindComponentOn(SceneObject* object) {
-  return object ? object->GetComponent<T>() : nullptr;
-}
-
 }  // namespace hg

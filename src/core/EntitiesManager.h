@@ -1,0 +1,53 @@
+#pragma once
+// The registry of what lives in the village: the citizens, trees, warriors
+// and enemies that exist now, and the one house of each kind. Units and houses
+// register themselves; readers ask here instead of searching the scene.
+#include <vector>
+
+#include "core/EntityRef.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Singleton.h"
+
+namespace hg {
+
+class Citizen;
+class GameTree;
+class Warrior;
+class Enemy;
+class MainHouse;
+class SawmillHouse;
+class SmithyHouse;
+class TowersHouse;
+class BankHouse;
+
+class EntitiesManager : public Singleton<EntitiesManager> {
+ public:
+  // Lists keep registration order; a unit adds itself at creation and removes
+  // itself (RemoveFirst) when destroyed, only if the registry is still there.
+  // An entry whose unit has been destroyed reads as nullptr until removed.
+
+  std::vector<EntityRef<Citizen>> Citizens;
+  std::vector<EntityRef<GameTree>> Trees;
+  std::vector<EntityRef<Warrior>> Warriors;
+  std::vector<EntityRef<Enemy>> Enemies;
+  /// The object of the level's walkable surface, set at design time; no game component reads it.
+  Ref<SceneObject> WalkableSurface;
+
+  // House slots: the most recently registered house of each kind.
+
+  /// Set by the main house when it wakes, cleared when it is destroyed.
+  EntityRef<::hg::MainHouse> MainHouse;
+  /// Set by the sawmill when it wakes, never cleared.
+  EntityRef<::hg::SawmillHouse> SawmillHouse;
+  /// Set by the smithy when it wakes, never cleared.
+  EntityRef<::hg::SmithyHouse> SmithyHouse;
+  /// Set by the towers house when it wakes, never cleared.
+  EntityRef<::hg::TowersHouse> TowersHouse;
+  /// Set by the bank when it wakes, cleared when it is destroyed.
+  EntityRef<::hg::BankHouse> BankHouse;
+
+  void VisitFields(FieldVisitor& v) override;
+};
+
+}  // namespace hg

@@ -1,0 +1,14 @@
+#include "core/GAEventManager.h"
+
+#include "platform/core/Scene.h"
+
+namespace hg {
+
+void GAEventManager::LogLevel(ProgressionStatus status, const std::string& levelName) {
+  // Headless runs and tests without analytics simply report nowhere.
+  Scene* scene = Scene::Current();
+  if (!scene) return;
+  if (auto* client = scene->GetService<ProgressionClient>()) client->Progression(status, levelName);
+}
+
+}  // namespace hg

@@ -1,0 +1,57 @@
+#pragma once
+// The village clock: equal day and night phases counted down every frame,
+// the HUD's day number and remaining seconds, the day and night lighting,
+// the hub's dusk and dawn announcements and the progression reports.
+#include <string>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Singleton.h"
+#include "platform/core/TextLabel.h"
+
+namespace hg {
+
+class Game : public Singleton<Game> {
+ public:
+  /// HUD label of the day number ("DAY 3").
+  Ref<TextLabel> DayText;
+  /// HUD label of the phase's remaining whole seconds ("00:9").
+  Ref<TextLabel> TimeText;
+  /// HUD object shown during the day.
+  Ref<SceneObject> DayIndicator;
+  /// HUD object shown during the night.
+  Ref<SceneObject> NightIndicator;
+
+ private:
+  float dailyTime = 10;  // seconds of each phase, day and night alike
+  Ref<SceneObject> dayLight;
+  Ref<SceneObject> nightLight;
+  Ref<SceneObject> sun;  // the scene's sun; the cycle leaves it alone
+  bool dayIsNow = true;
+
+ public:
+  /// The day counter, from 1; the save loader restores it before the first frame.
+  int CurrentDay = 1;
+
+  /// True during the day phase.
+  bool DayIsNow() const { return dayIsNow; }
+
+  void VisitFields(FieldVisitor& v) override;
+  /// Shows the day, starts a full day phase and reports progression Start.
+  void Start() override;
+  /// Counts the phase down and switches at 0 or below (at most once per frame).
+  void Update() override;
+
+ private:
+  /// "Level " and the current day, the progression name.
+  std::string LevelName() const;
+  /// The first-run flag of the scene's record holder (false, with a warning, when absent).
+  bool FirstStartSet();
+  void Dusk();
+  void Dawn();
+
+  float time = 0;  // remaining seconds of the current phase
+  Ref<Component> gameDataHolder_;  // the tutorial manager, once found
+};
+
+}  // namespace hg

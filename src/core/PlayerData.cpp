@@ -1,0 +1,10 @@
+#include "core/PlayerData.h"
+
+namespace hg {
+
+void PlayerData::VisitFields(FieldVisitor& v) {
+  v.Field("WoodStartCount", WoodStartCount);
+  v.Field("MoneyStartCount", MoneyStartCount);
+}
+
+}  // namespace hg

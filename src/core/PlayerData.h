@@ -1,0 +1,17 @@
+#pragma once
+// Start counts of a new game's wallet.
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class PlayerData : public TuningAsset {
+ public:
+  /// Wood of a new game.
+  int WoodStartCount = 10;
+  /// Money of a new game.
+  int MoneyStartCount = 10;
+
+  void VisitFields(FieldVisitor& v) override;
+};
+
+}  // namespace hg

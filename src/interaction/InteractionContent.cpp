@@ -1,0 +1,15 @@
+#include "interaction/InteractionContent.h"
+
+#include "interaction/InteractiveComponent.h"
+#include "interaction/TutorialManager.h"
+#include "interaction/VibrationManager.h"
+
+namespace hg {
+
+void RegisterInteractionContent(ComponentRegistry& registry) {
+  registry.Add<InteractiveComponent>("InteractiveComponent");
+  registry.Add<VibrationManager>("VibrationManager");
+  registry.Add<TutorialManager>("TutorialManager");
+}
+
+}  // namespace hg

@@ -1,0 +1,10 @@
+#pragma once
+// The interaction layer's component types, by the names content uses.
+#include "platform/core/ComponentRegistry.h"
+
+namespace hg {
+
+/// Adds InteractiveComponent, VibrationManager and TutorialManager to `registry`.
+void RegisterInteractionContent(ComponentRegistry& registry);
+
+}  // namespace hg

@@ -1,0 +1,23 @@
+#pragma once
+// The game's single entry point for device vibration: a short pulse for small
+// events, the device's standard vibration for finished constructions.
+#include "platform/core/Singleton.h"
+
+namespace hg {
+
+class VibrationManager : public Singleton<VibrationManager> {
+ public:
+  /// One request to the scene's Haptics service: the 50 ms pulse when
+  /// `shortVibration`, else the standard vibration. Nothing without a service.
+  void Vibrate(bool shortVibration);
+
+  /// Prepares the haptics facility (once).
+  void Start() override;
+
+ private:
+  void InitialiseOnce();
+
+  bool initialised_ = false;
+};
+
+}  // namespace hg

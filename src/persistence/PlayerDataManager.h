@@ -1,0 +1,44 @@
+#pragma once
+// Loads the saved progress once, applies it to the wallet, the day counter
+// and the first-run flag, and writes the game's state back: at every dawn and
+// dusk, on wallet changes at most once per throttle interval, and at quit.
+#include <string>
+
+#include "core/GameData.h"
+#include "persistence/PlayerPersistantData.h"
+#include "platform/core/Component.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class PrefStore;
+
+class PlayerDataManager : public Component {
+ public:
+  /// The shared first-run flag record.
+  TuningRef<hg::GameData> GameData;
+  /// Throttle interval, in seconds of game time, for saves caused by wallet changes.
+  int minimalSecondsToSave = 10;
+
+  /// The loaded save record, loading it first when not loaded yet.
+  PlayerPersistantData& GetPlayerData();
+  /// Key under which a stored text that could not be read is kept aside.
+  static constexpr const char* kUnreadableSuffix = ".unreadable";
+
+  void VisitFields(FieldVisitor& v) override;
+  void Start() override;
+  void OnApplicationQuit() override;
+
+ private:
+  void LoadPlayerData();
+  void SavePlayerData();
+  void TrySave();
+  PrefStore* Store() const;
+
+  std::string saveId = "PlayerData";
+  PlayerPersistantData playerPersistantData;
+  bool loaded_ = false;
+  float lastTimeSave = 0;
+};
+
+}  // namespace hg

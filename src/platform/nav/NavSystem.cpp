@@ -1,0 +1,459 @@
+#include "platform/nav/NavSystem.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAccess.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavSurface.h"
+
+namespace hg {
+namespace {
+
+constexpr int kInitialCapacity = 1024;
+// Long frames are split so avoidance still sees neighbours in time.
+constexpr float kMaxSubstep = 1.f / 30.f;
+constexpr int kMaxSubsteps = 8;
+// A walk ends this close to its end point even with a stopping distance of 0:
+// the crowd slows down toward the goal and would otherwise creep for seconds.
+constexpr float kArriveDistance = 0.05f;
+// Within this many radii of its end point an agent stops avoiding: Detour's
+// avoidance shies from the surface's edge, so an end point on the edge (by a
+// wall, or the nearest point of a destination off the surface) would never
+// be reached.
+constexpr float kFinalApproachRadii = 2.5f;
+// The crowd's avoidance preset every agent uses (index into the presets below).
+constexpr unsigned char kAvoidancePreset = 2;
+// Below this speed an agent keeps its facing.
+constexpr float kTurnMinSpeed = 0.1f;
+// Node moves smaller than this are float noise, not someone moving the object.
+constexpr float kMovedSqr = 1e-6f;
+
+struct CrowdFree {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+void ToArray(Vec3 v, float* out) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+Vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+float Clamped(float v, float lo) { return std::isfinite(v) ? std::max(v, lo) : lo; }
+
+void StandStill(dtCrowdAgent& ag) {
+  dtVset(ag.vel, 0, 0, 0);
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+}
+
+dtCrowdAgentParams CrowdParams(void* owner, float radius, float height, float speed, float accel, bool walking) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof p);
+  p.radius = radius;
+  p.height = height;
+  p.maxAcceleration = accel;
+  p.maxSpeed = speed;
+  p.collisionQueryRange = radius * 12;
+  p.pathOptimizationRange = radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // Avoidance steers even an idle agent: beside a wall it shies away for
+  // ever. Only walking agents avoid; idle ones are still pushed by others.
+  if (walking) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = kAvoidancePreset;
+  p.queryFilterType = 0;
+  p.userData = owner;
+  return p;
+}
+
+dtCrowdAgentParams ParamsFor(NavAgent& a, bool walking) {
+  return CrowdParams(&a, Clamped(a.Radius(), 0.01f), Clamped(a.Height(), 0.01f), Clamped(a.Speed(), 0), Clamped(a.Acceleration(), 0),
+                     walking);
+}
+
+}  // namespace
+
+struct NavSystem::Impl {
+  std::optional<NavMesh> mesh;
+  std::unique_ptr<dtCrowd, CrowdFree> crowd;
+  int capacity = 0;
+};
+
+NavSystem::NavSystem(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+NavSystem::~NavSystem() {
+  // Components unregister before the scene drops its systems; if any is left
+  // (a system torn down early), make sure it no longer points here.
+  for (NavAgent* a : agents_) {
+    a->crowdIndex_ = -1;
+    a->registered_ = false;
+    a->system_ = nullptr;
+  }
+}
+
+NavSystem& NavSystem::Of(Scene& scene) {
+  if (NavSystem* s = scene.GetSystem<NavSystem>()) return *s;
+  return scene.AddSystem(std::make_unique<NavSystem>(scene));
+}
+
+bool NavSystem::IsBaked() const { return impl_->mesh.has_value(); }
+const NavMesh* NavSystem::Surface() const { return impl_->mesh ? &*impl_->mesh : nullptr; }
+int NavSystem::CrowdCapacity() const { return impl_->capacity; }
+
+Result<void> NavSystem::Bake() {
+  if (bakeDue_ || (!impl_->mesh && bakeError_.empty())) return BakeFromScene(true);
+  if (!bakeError_.empty()) return Fail(bakeError_);
+  return {};
+}
+
+std::optional<Vec3> NavSystem::NearestPoint(Vec3 p) {
+  if (bakeDue_) (void)BakeFromScene(false);
+  if (!impl_->mesh) return std::nullopt;
+  return impl_->mesh->NearestPoint(p);
+}
+
+bool NavSystem::IsReachable(Vec3 from, Vec3 to) {
+  if (bakeDue_) (void)BakeFromScene(false);
+  return impl_->mesh && impl_->mesh->IsReachable(from, to);
+}
+
+void NavSystem::SurfaceAppeared(NavSurface& surface) {
+  if (surface.bakeSerial_ != bakeSerial_ || !impl_->mesh) bakeDue_ = true;
+}
+
+void NavSystem::ObstacleAppeared(NavObstacle& obstacle) {
+  if (impl_->mesh && obstacle.bakeSerial_ != bakeSerial_) bakeDue_ = true;
+}
+
+Result<void> NavSystem::BakeFromScene(bool requested) {
+  bakeDue_ = false;
+  std::vector<NavSurface*> surfaces;
+  std::vector<NavObstacle*> obstacles;
+  for (SceneObject* o : scene_.Objects()) {
+    for (const auto& c : o->Components()) {
+      if (auto* s = dynamic_cast<NavSurface*>(c.get())) surfaces.push_back(s);
+      if (auto* b = dynamic_cast<NavObstacle*>(c.get())) obstacles.push_back(b);
+    }
+  }
+  auto fail = [&](std::string message) -> Result<void> {
+    bakeError_ = std::move(message);
+    Log::Warning("Navigation bake failed: " + bakeError_);
+    return Fail(bakeError_);
+  };
+  if (surfaces.empty()) {
+    if (impl_->mesh) return {};  // the surface's object is gone; keep what was baked
+    if (!requested && agents_.empty()) return {};
+    return fail("the scene has no NavSurface component" +
+                (agents_.empty() ? std::string() : ", so its " + std::to_string(agents_.size()) + " NavAgent(s) cannot move"));
+  }
+  if (surfaces.size() > 1) {
+    return fail("the scene has " + std::to_string(surfaces.size()) + " NavSurface components (on '" + surfaces[0]->Object().Name() +
+                "' and '" + surfaces[1]->Object().Name() + "'); the level needs exactly one");
+  }
+  NavBuildInput input;
+  surfaces[0]->FillInput(input);
+  for (NavObstacle* b : obstacles) input.Obstacles.push_back(b->WorldBox());
+  Result<NavMesh> baked = NavMesh::Bake(input);
+  if (!baked) return fail("NavSurface on '" + surfaces[0]->Object().Name() + "': " + baked.Error());
+
+  ++bakeSerial_;
+  surfaces[0]->bakeSerial_ = bakeSerial_;
+  for (NavObstacle* b : obstacles) b->bakeSerial_ = bakeSerial_;
+  bakeError_.clear();
+  impl_->crowd.reset();
+  impl_->mesh.emplace(std::move(baked).Value());
+  RebuildCrowd(std::max(impl_->capacity, kInitialCapacity));
+  return {};
+}
+
+void NavSystem::RebuildCrowd(int capacity) {
+  for (NavAgent* a : agents_) {
+    a->crowdIndex_ = -1;
+    a->moving_ = false;
+  }
+  impl_->crowd.reset();
+  impl_->capacity = 0;
+  if (!impl_->mesh) return;
+  capacity = std::max(capacity, kInitialCapacity);
+  while (capacity < static_cast<int>(agents_.size()) + 1) capacity *= 2;
+
+  float maxRadius = std::max(0.1f, impl_->mesh->Settings().AgentRadius);
+  for (NavAgent* a : agents_) maxRadius = std::max(maxRadius, Clamped(a->radius_, 0.01f));
+  impl_->crowd.reset(dtAllocCrowd());
+  if (!impl_->crowd || !impl_->crowd->init(capacity, maxRadius, &NavMeshAccess::Mesh(*impl_->mesh))) {
+    impl_->crowd.reset();
+    bakeError_ = "DetourCrowd could not be set up for " + std::to_string(capacity) + " agents";
+    Log::Warning("Navigation bake failed: " + bakeError_);
+    return;
+  }
+  impl_->capacity = capacity;
+
+  // Avoidance presets from coarse to fine, as Detour's own demo sets them.
+  dtObstacleAvoidanceParams params = *impl_->crowd->getObstacleAvoidanceParams(0);
+  const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < 4; ++i) {
+    params.velBias = 0.5f;
+    params.adaptiveDivs = presets[i][0];
+    params.adaptiveRings = presets[i][1];
+    params.adaptiveDepth = presets[i][2];
+    impl_->crowd->setObstacleAvoidanceParams(i, &params);
+  }
+  std::vector<NavAgent*> agents = agents_;
+  for (NavAgent* a : agents) JoinCrowd(*a);
+}
+
+void NavSystem::JoinCrowd(NavAgent& a) {
+  if (!impl_->crowd) return;
+  NavMeshAccess::Hit hit = NavMeshAccess::Nearest(*impl_->mesh, a.Node().Position());
+  if (!hit.ref) return;  // the node is not at a finite point
+  dtCrowdAgentParams p = ParamsFor(a, false);
+  float pos[3];
+  ToArray(hit.point, pos);
+  int idx = impl_->crowd->addAgent(pos, &p);
+  if (idx < 0) {
+    // Full: a crowd twice as large takes every agent again, this one included.
+    RebuildCrowd(impl_->capacity * 2);
+    return;
+  }
+  a.crowdIndex_ = idx;
+  a.moving_ = false;
+  a.avoiding_ = false;
+  a.Node().SetPosition(hit.point);
+  a.lastWritten_ = a.Node().Position();
+  if (a.stopped_) {
+    a.held_ = hit.point;
+    a.heldRef_ = hit.ref;
+  }
+  if (a.hasDestination_ && !a.arrived_) RequestDestination(a);
+}
+
+void NavSystem::Register(NavAgent& a) {
+  assert(!a.registered_ && "NavAgent registered twice");
+  a.registered_ = true;
+  a.listIndex_ = agents_.size();
+  agents_.push_back(&a);
+  JoinCrowd(a);
+}
+
+void NavSystem::Unregister(NavAgent& a) {
+  if (!a.registered_) return;
+  if (a.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.moving_ = false;
+  a.registered_ = false;
+  assert(a.listIndex_ < agents_.size() && agents_[a.listIndex_] == &a && "NavAgent list out of step");
+  NavAgent* last = agents_.back();
+  agents_[a.listIndex_] = last;
+  last->listIndex_ = a.listIndex_;
+  agents_.pop_back();
+}
+
+bool NavSystem::RequestDestination(NavAgent& a) {
+  if (a.crowdIndex_ < 0 || !impl_->crowd) {
+    // Inactive, or waiting for the bake: the order is kept for when it joins.
+    a.moving_ = false;
+    a.status_ = NavPathStatus::Invalid;
+    return impl_->mesh.has_value() || bakeError_.empty();
+  }
+  const NavMesh& mesh = *impl_->mesh;
+  NavMeshAccess::Hit hit = NavMeshAccess::Nearest(mesh, a.destination_);
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.crowdIndex_);
+  if (!hit.ref) {
+    a.status_ = NavPathStatus::Invalid;
+    ClearPath(a);
+    return false;
+  }
+  // Reachability is a matter of islands, known from the bake: the answer is
+  // there at once, before the crowd has searched the path.
+  int from = NavMeshAccess::Island(mesh, ag->corridor.getFirstPoly());
+  int to = NavMeshAccess::Island(mesh, hit.ref);
+  a.status_ = from >= 0 && from == to ? NavPathStatus::Complete : NavPathStatus::Partial;
+  // Asked again for the same point (a chase of a standing target): keep the path.
+  const bool same = a.moving_ && hit.ref == a.targetRef_ && (hit.point - a.target_).SqrLength() < 1e-6f;
+  a.target_ = hit.point;
+  a.targetRef_ = hit.ref;
+  a.arrived_ = false;
+  if (a.stopped_) return true;
+  if (!same) {
+    float pos[3];
+    ToArray(hit.point, pos);
+    if (!impl_->crowd->requestMoveTarget(a.crowdIndex_, hit.ref, pos)) {
+      a.status_ = NavPathStatus::Invalid;
+      SetWalking(a, false);
+      return false;
+    }
+  }
+  SetWalking(a, true);
+  return true;
+}
+
+void NavSystem::Hold(NavAgent& a) {
+  SetWalking(a, false);
+  if (a.crowdIndex_ < 0 || !impl_->crowd) return;
+  impl_->crowd->resetMoveTarget(a.crowdIndex_);
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.crowdIndex_);
+  StandStill(*ag);
+  a.held_ = ToVec(ag->npos);
+  a.heldRef_ = ag->corridor.getFirstPoly();
+}
+
+void NavSystem::ClearPath(NavAgent& a) {
+  SetWalking(a, false);
+  if (a.crowdIndex_ < 0 || !impl_->crowd) return;
+  impl_->crowd->resetMoveTarget(a.crowdIndex_);
+}
+
+void NavSystem::SetWalking(NavAgent& a, bool walking) {
+  a.moving_ = walking;
+  SetAvoiding(a, walking);
+}
+
+void NavSystem::SetAvoiding(NavAgent& a, bool avoiding) {
+  if (a.avoiding_ == avoiding) return;
+  a.avoiding_ = avoiding;
+  ParamsChanged(a);
+}
+
+void NavSystem::ParamsChanged(NavAgent& a) {
+  if (a.crowdIndex_ < 0 || !impl_->crowd) return;
+  dtCrowdAgentParams p = ParamsFor(a, a.avoiding_);
+  impl_->crowd->updateAgentParameters(a.crowdIndex_, &p);
+}
+
+bool NavSystem::Relocate(NavAgent& a) {
+  if (!a.registered_ || !impl_->crowd) return impl_->mesh.has_value() || bakeError_.empty();
+  if (a.crowdIndex_ >= 0) impl_->crowd->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.moving_ = false;
+  JoinCrowd(a);
+  return a.crowdIndex_ >= 0;
+}
+
+Vec3 NavSystem::VelocityOf(const NavAgent& a) const {
+  if (a.crowdIndex_ < 0 || !impl_->crowd || a.stopped_) return {};
+  return ToVec(impl_->crowd->getAgent(a.crowdIndex_)->vel);
+}
+
+float NavSystem::RemainingDistanceOf(const NavAgent& a) const {
+  if (!a.hasDestination_ || a.status_ == NavPathStatus::Invalid) return 0;
+  if (a.crowdIndex_ < 0 || !impl_->crowd) return 0;
+  const dtCrowdAgent* ag = impl_->crowd->getAgent(a.crowdIndex_);
+  Vec3 pos = ToVec(ag->npos);
+  if (a.arrived_) return Vec3::Distance(pos, a.endPoint_);
+  if (!a.moving_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Vec3::Distance(pos, a.target_);
+  float total = 0;
+  Vec3 at = pos;
+  for (int i = 0; i < ag->ncorners; ++i) {
+    Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+    total += Vec3::Distance(at, c);
+    at = c;
+  }
+  // The crowd looks a few corners ahead only; the rest is at least a straight line.
+  if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    total += Vec3::Distance(at, ToVec(ag->corridor.getTarget()));
+  }
+  return total;
+}
+
+bool NavSystem::PathPendingOf(const NavAgent& a) const {
+  if (!a.hasDestination_ || a.arrived_) return false;
+  if (a.crowdIndex_ < 0 || !impl_->crowd) return !impl_->mesh && bakeError_.empty();
+  if (!a.moving_) return false;
+  unsigned char state = impl_->crowd->getAgent(a.crowdIndex_)->targetState;
+  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void NavSystem::FrameStep(Scene&, float dt) {
+  if (bakeDue_) (void)BakeFromScene(false);
+  if (!impl_->crowd || !(dt > 0)) return;
+  FollowMovedNodes();
+  int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);
+  float h = dt / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    impl_->crowd->update(h, nullptr);
+    AfterCrowdUpdate();
+  }
+  WriteNodes(dt);
+}
+
+void NavSystem::FollowMovedNodes() {
+  // Someone placed the object by hand (a spawn, a tween): the agent goes with it.
+  std::vector<NavAgent*> moved;
+  for (NavAgent* a : agents_) {
+    if (a->crowdIndex_ >= 0 && (a->Node().Position() - a->lastWritten_).SqrLength() > kMovedSqr) moved.push_back(a);
+  }
+  for (NavAgent* a : moved) Relocate(*a);
+}
+
+void NavSystem::AfterCrowdUpdate() {
+  dtCrowd& crowd = *impl_->crowd;
+  for (NavAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    dtCrowdAgent* ag = crowd.getEditableAgent(a->crowdIndex_);
+    if (a->stopped_) {
+      // Neighbours push and avoidance nudges; a stopped agent stays put.
+      StandStill(*ag);
+      float held[3];
+      ToArray(a->held_, held);
+      if (dtVdistSqr(ag->npos, held) > 0) {
+        ag->corridor.reset(a->heldRef_, held);
+        dtVcopy(ag->npos, held);
+      }
+      continue;
+    }
+    if (!a->moving_) continue;
+    switch (ag->targetState) {
+      case DT_CROWDAGENT_TARGET_VALID: {
+        const float left = RemainingDistanceOf(*a);
+        SetAvoiding(*a, left > kFinalApproachRadii * Clamped(a->radius_, 0.01f));
+        if (left <= std::max(Clamped(a->stoppingDistance_, 0), kArriveDistance)) {
+          // Arrived: the walk is over; the agent no longer steers back if pushed.
+          a->endPoint_ = ToVec(ag->corridor.getTarget());
+          crowd.resetMoveTarget(a->crowdIndex_);
+          StandStill(*ag);
+          SetWalking(*a, false);
+          a->arrived_ = true;
+        }
+        break;
+      }
+      case DT_CROWDAGENT_TARGET_NONE:
+      case DT_CROWDAGENT_TARGET_FAILED:
+        SetWalking(*a, false);
+        a->status_ = NavPathStatus::Invalid;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void NavSystem::WriteNodes(float dt) {
+  dtCrowd& crowd = *impl_->crowd;
+  for (NavAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = crowd.getAgent(a->crowdIndex_);
+    SceneNode& node = a->Node();
+    node.SetPosition(ToVec(ag->npos));
+    a->lastWritten_ = node.Position();
+    Vec3 flat{ag->vel[0], 0, ag->vel[2]};
+    if (!a->stopped_ && flat.SqrLength() > kTurnMinSpeed * kTurnMinSpeed) {
+      Quat want = Quat::LookRotation(flat);
+      node.SetRotation(Quat::RotateTowards(node.Rotation(), want, Clamped(a->angularSpeed_, 0) * dt));
+    }
+  }
+}
+
+}  // namespace hg

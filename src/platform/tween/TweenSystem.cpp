@@ -1,0 +1,102 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/tween/TweenState.h"
+
+namespace hg {
+namespace {
+// Game time is summed from float frame steps; a tween meant to end on a frame
+// boundary must not slip a frame through rounding (same slack as Routines).
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+TweenSystem& TweenSystem::Of(Scene& scene) {
+  if (TweenSystem* s = scene.GetSystem<TweenSystem>()) return *s;
+  return scene.AddSystem(std::make_unique<TweenSystem>(scene));
+}
+
+TweenSystem::~TweenSystem() {
+  // Handles outlive the scene; what never finished was stopped, not completed.
+  for (auto& s : tweens_) s->status->finished = true;
+}
+
+TweenHandle TweenSystem::Play(Tween tween) {
+  auto state = std::make_shared<TweenState>();
+  state->steps.push_back(std::move(tween));
+  return Start(std::move(state));
+}
+
+TweenHandle TweenSystem::MoveTo(SceneObject& object, Vec3 target, float seconds, Ease ease) {
+  return Play(Tween::MoveTo(object, target, seconds, ease));
+}
+
+TweenHandle TweenSystem::MoveYTo(SceneObject& object, float targetY, float seconds, Ease ease) {
+  return Play(Tween::MoveYTo(object, targetY, seconds, ease));
+}
+
+TweenHandle TweenSystem::LookAtY(SceneObject& object, Vec3 target, float seconds, Ease ease) {
+  return Play(Tween::LookAtY(object, target, seconds, ease));
+}
+
+TweenHandle TweenSystem::FieldOfViewTo(ViewCamera& camera, float degrees, float seconds, Ease ease) {
+  return Play(Tween::FieldOfViewTo(camera, degrees, seconds, ease));
+}
+
+TweenHandle TweenSystem::Start(std::shared_ptr<TweenState> state) {
+  state->startTime = scene_.Time().time;
+  tweens_.push_back(state);
+  return TweenHandle(state->status);
+}
+
+size_t TweenSystem::ActiveCount() const {
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& s) { return !s->status->finished; }));
+}
+
+void TweenSystem::FrameStep(Scene& scene, float /*dt*/) {
+  // Elapsed time is measured on the scene's scaled clock rather than summed
+  // from frame deltas, so a tween lasts exactly its duration of game time.
+  double now = scene.Time().time;
+  // Index loop over the tweens present now: completion callbacks may start
+  // new tweens (they begin next frame) or kill others.
+  size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<TweenState> s = tweens_[i];
+    if (!s->status->finished) Advance(*s, now);
+  }
+  std::erase_if(tweens_, [](const auto& s) { return s->status->finished; });
+}
+
+void TweenSystem::Advance(TweenState& s, double now) {
+  double elapsed = now - s.startTime;
+  while (s.current < s.steps.size()) {
+    const Tween& step = s.steps[s.current];
+    if (!step.TargetAlive()) {
+      s.status->finished = true;  // the target is gone: end quietly, no callback
+      return;
+    }
+    if (!s.writer) s.writer = step.Begin();
+    double local = elapsed - s.stepStart;
+    double duration = step.Duration();
+    if (local + kTimeEpsilon < duration) {
+      s.writer(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
+      return;
+    }
+    s.writer(1.f);
+    // The next step begins where this one ended, not at the frame boundary,
+    // so a sequence lasts the sum of its steps.
+    s.stepStart += duration;
+    s.writer = nullptr;
+    ++s.current;
+  }
+  s.status->finished = true;
+  s.status->completed = true;
+  if (s.onComplete && (!s.hasOwner || !s.owner.expired())) {
+    auto fn = s.onComplete;  // the callback may kill or start tweens
+    fn();
+  }
+}
+
+}  // namespace hg

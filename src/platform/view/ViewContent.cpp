@@ -1,0 +1,10 @@
+#include "platform/view/ViewContent.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/view/ViewCamera.h"
+
+namespace hg {
+
+void RegisterViewContent(ComponentRegistry& registry) { registry.Add<ViewCamera>("ViewCamera"); }
+
+}  // namespace hg

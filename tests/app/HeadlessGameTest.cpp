@@ -1,0 +1,111 @@
+// The real binary, as players' tools and CI use it.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+
+namespace hg::test {
+namespace {
+
+std::string DataDirArg(const TempDir& d) { return "--data-dir '" + d.Path().string() + "'"; }
+
+TEST(HeadlessGame, TwoDaysSaveDayThreeInTheExactFormat) {
+  TempDir data;
+  auto run = RunGame("--headless --days 2 --set Game.dailyTime=10 --state-out - " + DataDirArg(data));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"day\": 3"), std::string::npos) << run.out;
+
+  auto save = RunGame("--print-save " + DataDirArg(data));
+  ASSERT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(save.out, "{\"HouseDatas\":[],\"Money\":10,\"Wood\":10,\"CurrentDay\":3,\"FirstStart\":true}\n");
+}
+
+TEST(HeadlessGame, SameSeedAndScriptGiveIdenticalStateDumps) {
+  TempDir dir;
+  std::string script = dir.Write("s.txt", "wait 12.5\nframes 7\ntimescale 0.5\nwait 3\n");
+  std::string a, b;
+  for (std::string* dump : {&a, &b}) {
+    TempDir data;
+    auto run = RunGame("--headless --seed 42 --script '" + script + "' " + DataDirArg(data));
+    ASSERT_EQ(run.status, 0) << run.err;
+    *dump = run.out;
+  }
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+TEST(HeadlessGame, ScriptExpectations) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect day == 1\nexpect phase == \"day\"\nexpect wood >= 10\n", 0, ""},
+      {"wait 1\nexpect money == 11\n", 1, "expect money == 11 failed: it is 10"},
+      {"expect houses.Nowhere == 1\n", 1, "the state has no field houses.Nowhere"},
+      {"jump 3\n", 2, "s.txt:1: unknown command jump"},
+      {"wait -1\n", 2, "wait needs one number of 0 or more"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string script = dir.Write("s.txt", c.script);
+    auto run = RunGame("--headless --script '" + script + "' " + DataDirArg(dir));
+    EXPECT_EQ(run.status, c.status) << c.script << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.script << run.err;
+  }
+}
+
+TEST(HeadlessGame, QuitSavesAndAbortDoesNot) {
+  for (bool abort : {false, true}) {
+    TempDir data;
+    std::string script = data.Write("s.txt", abort ? "wait 1\nabort\n" : "wait 1\nquit\n");
+    auto run = RunGame("--headless --script '" + script + "' " + DataDirArg(data));
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto save = RunGame("--print-save " + DataDirArg(data));
+    EXPECT_EQ(save.status, abort ? 1 : 0) << save.out << save.err;
+  }
+}
+
+TEST(HeadlessGame, BadContentAndOverridesStopWithAClearMessage) {
+  struct Case {
+    const char* scene;     // empty: the shipped scene
+    const char* override;  // empty: none
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "", "/objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects":[{"name":"G","components":[{"type":"Game","dailyTme":3}]}]})", "", "/objects/0/components/0/dailyTme: unknown member"},
+      {R"({"objects":[{"name":"G","components":[{"type":"Game","dailyTime":"long"}]}]})", "", "/objects/0/components/0/dailyTime: expected a number"},
+      {R"({"objects":[{"name":"U","components":[{"type":"UIManager","woodCount":"Missing"}]}]})", "", "/objects/0/components/0/woodCount: no object \"Missing\""},
+      {R"({"objects":[)", "", "not valid JSON"},
+      {"", "Game.dailyTime=fast", "--set Game.dailyTime=fast: /dailyTime: expected a number"},
+      {"", "Nobody.x=1", "no tuning record or component named \"Nobody\""},
+      {"", "PlayerData.Gold=5", "/Gold: unknown member"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string args = "--headless --seconds 1 " + DataDirArg(dir);
+    if (*c.scene) args += " --scene '" + dir.Write("bad.json", c.scene) + "'";
+    if (*c.override) args += std::string(" --set '") + c.override + "'";
+    auto run = RunGame(args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (*c.scene) {
+      EXPECT_NE(run.err.find("bad.json"), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST(HeadlessGame, HelpAndVersion) {
+  auto help = RunGame("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  auto version = RunGame("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("hearthguard"), std::string::npos);
+  auto bad = RunGame("--no-such-option");
+  EXPECT_NE(bad.status, 0);
+}
+
+}  // namespace
+}  // namespace hg::test

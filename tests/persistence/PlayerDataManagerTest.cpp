@@ -1,0 +1,137 @@
+// Loading and saving progress in the shipped village, with the store in memory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/GameSession.h"
+#include "core/Game.h"
+#include "core/Player.h"
+#include "interaction/TutorialManager.h"
+#include "platform/core/Log.h"
+
+namespace hg {
+namespace {
+
+constexpr float kDt = 0.25f;  // exact in binary, so times below are exact
+
+std::string Assets() { return HG_TEST_ASSETS_DIR; }
+
+struct Village {
+  std::shared_ptr<PrefStore> store;
+  std::unique_ptr<GameSession> session;
+
+  explicit Village(std::optional<std::string> savedText = std::nullopt, std::vector<std::string> overrides = {}) {
+    store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
+    if (savedText) {
+      EXPECT_TRUE(store->SetString("PlayerData", *savedText));
+      EXPECT_TRUE(store->Flush());
+    }
+    SessionConfig config;
+    config.assetsDir = Assets();
+    config.scenePath = Assets() + "/scenes/village.json";
+    config.store = store;
+    config.overrides = std::move(overrides);
+    auto started = GameSession::Start(config);
+    EXPECT_TRUE(started.Ok()) << (started.Ok() ? "" : started.Error());
+    session = std::move(started).Value();
+  }
+  Player& Wallet() { return *session->GetScene().FindFirst<Player>(); }
+  Game& Cycle() { return *session->GetScene().FindFirst<Game>(); }
+  bool FirstStart() { return session->GetScene().FindFirst<TutorialManager>()->GameData->FirstStart; }
+  std::string Saved() { return store->GetString("PlayerData", ""); }
+  void StepUntil(double time) {
+    while (session->GetScene().Time().time + 1e-9 < time) session->Step(kDt);
+  }
+};
+
+TEST(PlayerDataManager, LoadsWhatTheStoreHolds) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> saved;
+    int money, wood, day;
+    bool firstStart;
+  };
+  const Case cases[] = {
+      {"first launch", std::nullopt, 10, 10, 1, true},
+      {"saved game", R"({"HouseDatas":[],"Money":25,"Wood":0,"CurrentDay":3,"FirstStart":false})", 25, 10, 3, false},
+      {"day 0 and negative amounts", R"({"Money":-4,"Wood":7,"CurrentDay":0})", 10, 7, 1, true},
+  };
+  for (const Case& c : cases) {
+    Village v(c.saved);
+    // Loaded during the creation steps, before any frame.
+    EXPECT_EQ(v.Wallet().Money, c.money) << c.name;
+    EXPECT_EQ(v.Wallet().Wood, c.wood) << c.name;
+    EXPECT_EQ(v.Cycle().CurrentDay, c.day) << c.name;
+    EXPECT_EQ(v.FirstStart(), c.firstStart) << c.name;
+  }
+}
+
+TEST(PlayerDataManager, UnreadableSaveIsKeptAsideAndANewGameStarts) {
+  LogCapture log;
+  const std::string corrupt = R"({"HouseDatas":[],"Money":"lots")";
+  Village v(corrupt);
+  EXPECT_EQ(v.Wallet().Money, 10);
+  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), corrupt);
+  EXPECT_EQ(log.CountContaining("kept under \"PlayerData.unreadable\""), 1);
+  // The next save writes a fresh record but the old text stays aside.
+  v.session->Quit();
+  EXPECT_EQ(v.Saved(), R"({"HouseDatas":[],"Money":10,"Wood":10,"CurrentDay":1,"FirstStart":true})");
+  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), corrupt);
+}
+
+TEST(PlayerDataManager, WalletChangesSaveAtMostOncePerInterval) {
+  Village v;
+  // Each change adds one coin; the stored money tells which changes saved.
+  struct Step {
+    double at;
+    int storedMoneyAfter;  // 0: nothing stored yet
+  };
+  const Step steps[] = {{4, 0}, {8, 0}, {12, 13}, {21, 13}, {22.5, 15}};
+  for (const Step& s : steps) {
+    v.StepUntil(s.at);
+    v.Wallet().IncreaseMoney(1);
+    std::string saved = v.Saved();
+    if (s.storedMoneyAfter == 0) {
+      EXPECT_EQ(saved, "") << "change at " << s.at;
+    } else {
+      EXPECT_NE(saved.find("\"Money\":" + std::to_string(s.storedMoneyAfter) + ","), std::string::npos)
+          << "change at " << s.at << ": " << saved;
+    }
+  }
+}
+
+TEST(PlayerDataManager, ExactlyTheIntervalDoesNotSave) {
+  Village v(std::nullopt, {"PlayerDataManager.minimalSecondsToSave=10"});
+  v.StepUntil(11);
+  v.Wallet().IncreaseWood(1);  // saves at 11
+  v.StepUntil(21);
+  v.Wallet().IncreaseWood(1);  // 10 s later: not more than 10
+  EXPECT_NE(v.Saved().find("\"Wood\":11,"), std::string::npos) << v.Saved();
+}
+
+TEST(PlayerDataManager, DuskAndDawnSaveTheDay) {
+  Village v(std::nullopt, {"Game.dailyTime=10"});
+  v.StepUntil(10);  // dusk: the day is unchanged
+  EXPECT_NE(v.Saved().find("\"CurrentDay\":1,"), std::string::npos) << v.Saved();
+  v.StepUntil(20);  // dawn: the new day is stored
+  EXPECT_NE(v.Saved().find("\"CurrentDay\":2,"), std::string::npos) << v.Saved();
+}
+
+TEST(PlayerDataManager, TimeScaleZeroStopsTheThrottleClock) {
+  Village v;
+  v.StepUntil(5);
+  v.session->GetScene().SetTimeScale(0);
+  for (int i = 0; i < 100; ++i) v.session->Step(kDt);  // 25 s of frames, no game time
+  v.Wallet().IncreaseMoney(1);
+  EXPECT_EQ(v.Saved(), "");
+}
+
+TEST(PlayerDataManager, QuitSavesTheClearedFirstRunFlag) {
+  Village v;
+  v.session->GetScene().FindFirst<TutorialManager>()->GameData->FirstStart = false;
+  v.session->Quit();
+  EXPECT_EQ(v.Saved(), R"({"HouseDatas":[],"Money":10,"Wood":10,"CurrentDay":1,"FirstStart":false})");
+}
+
+}  // namespace
+}  // namespace hg

@@ -1,0 +1,288 @@
+// Agents walking on a baked surface inside a scene, stepped at exact frame times.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/NavSystem.h"
+#include "support/SceneFixture.h"
+
+namespace hg {
+namespace {
+
+using test::kFrame;
+
+class NavAgentTest : public test::SceneFixture {
+ protected:
+  NavSurface& Ground(Vec2 size = {40, 40}) {
+    SceneObject& o = scene.CreateObject("Ground");
+    NavSurface& s = o.AddComponent<NavSurface>();
+    s.SetSize(size);
+    scene.Awaken(o);
+    return s;
+  }
+
+  NavObstacle& Box(Vec3 center, Vec3 size, float yawDegrees = 0) {
+    SceneObject& o = scene.CreateObject("Box");
+    o.Node().SetPosition(center);
+    o.Node().SetRotation(Quat::Euler(0, yawDegrees, 0));
+    NavObstacle& b = o.AddComponent<NavObstacle>();
+    b.SetSize(size);
+    scene.Awaken(o);
+    return b;
+  }
+
+  NavAgent& Agent(Vec3 at, float speed = 3) {
+    SceneObject& o = scene.CreateObject("Agent");
+    o.Node().SetPosition(at);
+    NavAgent& a = o.AddComponent<NavAgent>();
+    a.SetSpeed(speed);
+    scene.Awaken(o);
+    return a;
+  }
+
+  // Steps until the agent's walk is over, for at most `seconds`.
+  void WalkOut(NavAgent& a, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame) && (a.HasPath() || a.PathPending()); ++i) StepFrames(1);
+  }
+
+  NavSystem& Nav() { return NavSystem::Of(scene); }
+};
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Whether the box is placed before the first frame or after the surface was
+// first baked (which bakes it again).
+class NavAroundBoxTest : public NavAgentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NavAroundBoxTest, WalksAroundABoxToItsDestination) {
+  const bool boxAfterBake = GetParam();
+  const Vec3 boxCenter{0, 1, 0};
+  const Vec3 half{3, 1, 3};
+  const Quat boxTurn = Quat::Euler(0, 30, 0);
+  // The agent exists and has its order before the surface does.
+  NavAgent& a = Agent({-10, 0, 0});
+  a.SetAngularSpeed(180);
+  EXPECT_TRUE(a.SetDestination({10, 0, 0}));
+  EXPECT_TRUE(a.PathPending());
+  Ground();
+  if (!boxAfterBake) Box(boxCenter, half * 2, 30);
+  StepFrames(1);
+  ASSERT_TRUE(Nav().IsBaked()) << Nav().BakeError();
+  if (boxAfterBake) {
+    Box(boxCenter, half * 2, 30);
+    a.Warp({-10, 0, 0});
+  }
+
+  Vec3 last = a.Node().Position();
+  Quat lastTurn = a.Node().Rotation();
+  float widest = 0;
+  for (int i = 0; i < 20 * 60 && (a.HasPath() || a.PathPending()); ++i) {
+    StepFrames(1);
+    Vec3 p = a.Node().Position();
+    Vec3 local = boxTurn.Inverse() * (p - boxCenter);
+    ASSERT_FALSE(std::fabs(local.x) < half.x + 0.25f && std::fabs(local.z) < half.z + 0.25f)
+        << "inside the box at frame " << i << ": " << p.x << ", " << p.z;
+    EXPECT_LE(FlatDistance(p, last), a.Speed() * kFrame + 1e-3f) << "frame " << i;
+    EXPECT_LE(Quat::Angle(lastTurn, a.Node().Rotation()), a.AngularSpeed() * kFrame + 0.01f) << "frame " << i;
+    widest = std::max(widest, std::fabs(p.z));
+    last = p;
+    lastTurn = a.Node().Rotation();
+  }
+  EXPECT_LT(FlatDistance(a.Node().Position(), {10, 0, 0}), 0.1f);
+  EXPECT_GT(widest, half.z) << "the straight line crosses the box, so the walk must bend around it";
+  EXPECT_EQ(a.PathStatus(), NavPathStatus::Complete);
+  EXPECT_FALSE(a.HasPath());
+  EXPECT_LT(a.Velocity().Length(), 1e-4f);
+  // Facing the way it came in.
+  EXPECT_GT(a.Node().Forward().x, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxTiming, NavAroundBoxTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterBake" : "BeforeFirstFrame"; });
+
+TEST_F(NavAgentTest, StoppedAgentHoldsItsGroundUntilTheFlagIsCleared) {
+  Ground();
+  NavAgent& a = Agent({0, 0, 0});
+  a.SetDestination({0, 0, -8});
+  StepSeconds(0.5);
+  a.SetStopped(true);
+  const Vec3 held = a.Node().Position();
+  EXPECT_GT(FlatDistance(held, {0, 0, 0}), 0.5f) << "it was walking before the stop";
+  // Walkers heading for the very spot it holds must not push it away.
+  for (Vec3 from : {Vec3{-5, 0, 0}, Vec3{5, 0, 0}, Vec3{0, 0, -5}}) Agent(held + from).SetDestination(held);
+
+  a.SetDestination({8, 0, 0});
+  EXPECT_TRUE(a.IsStopped()) << "a new destination leaves the stopped flag alone";
+  for (int i = 0; i < 4 * 60; ++i) {
+    StepFrames(1);
+    if (i == 120) a.SetDestination({0, 0, 8});
+    ASSERT_EQ(a.Node().Position(), held) << "frame " << i;
+    ASSERT_EQ(a.Velocity(), Vec3{}) << "frame " << i;
+  }
+
+  a.SetStopped(false);
+  WalkOut(a, 10);
+  EXPECT_LT(FlatDistance(a.Node().Position(), {0, 0, 8}), 0.1f) << "it goes to its latest destination";
+}
+
+// A destination off the surface stands for its nearest surface point.
+TEST_F(NavAgentTest, DestinationOffTheSurfaceEndsAtTheNearestPoint) {
+  Ground({20, 20});
+  Box({5, 1, -5}, {2, 2, 2});
+  struct Case {
+    const char* name;
+    Vec3 destination;
+  };
+  const Case cases[] = {
+      {"beyond the edge", {30, 0, 3}},
+      {"inside a box", {5, 1, -5}},
+      {"high above the ground", {-4, 12, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavAgent& a = Agent({0, 0, 0});
+    StepFrames(1);
+    ASSERT_TRUE(a.SetDestination(c.destination));
+    std::optional<Vec3> nearest = Nav().NearestPoint(c.destination);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(a.PathStatus(), NavPathStatus::Complete);
+    WalkOut(a, 20);
+    EXPECT_LT(Vec3::Distance(a.Node().Position(), *nearest), 0.1f);
+    EXPECT_EQ(a.Destination(), c.destination);
+    scene.DestroyImmediate(a.Object());
+  }
+  // Where those nearest points lie.
+  EXPECT_NEAR(Nav().NearestPoint({30, 0, 3})->x, 9.5f, 0.3f);
+  EXPECT_NEAR(Nav().NearestPoint({-4, 12, 4})->y, 0, 0.2f);
+  Vec3 byBox = *Nav().NearestPoint({5, 1, -5});
+  EXPECT_GE(std::max(std::fabs(byBox.x - 5), std::fabs(byBox.z + 5)), 1.3f) << "outside the box, about a radius off";
+}
+
+// A walled-off square: its inside is walkable but cannot be reached.
+TEST_F(NavAgentTest, UnreachableDestinationIsPartialAndTheAgentStopsNearIt) {
+  Ground();
+  const Vec3 pen{10, 0, 10};
+  Box(pen + Vec3{0, 1, 3.25f}, {7, 2, 0.5f});
+  Box(pen + Vec3{0, 1, -3.25f}, {7, 2, 0.5f});
+  Box(pen + Vec3{3.25f, 1, 0}, {0.5f, 2, 7});
+  Box(pen + Vec3{-3.25f, 1, 0}, {0.5f, 2, 7});
+  NavAgent& a = Agent({-10, 0, -10});
+  StepFrames(1);
+  ASSERT_TRUE(Nav().IsBaked()) << Nav().BakeError();
+  EXPECT_EQ(Nav().Surface()->IslandCount(), 2);
+  EXPECT_FALSE(Nav().IsReachable(a.Node().Position(), pen));
+  EXPECT_TRUE(Nav().IsReachable(a.Node().Position(), {15, 0, 15}));
+
+  ASSERT_TRUE(a.SetDestination(pen));
+  EXPECT_EQ(a.PathStatus(), NavPathStatus::Partial) << "known as soon as the destination is set";
+  WalkOut(a, 30);
+  Vec3 end = a.Node().Position();
+  EXPECT_LT(FlatDistance(end, pen), 4.6f) << "it ends by the pen's wall";
+  EXPECT_GT(FlatDistance(end, pen), 3.9f) << "outside the wall";
+  EXPECT_EQ(a.PathStatus(), NavPathStatus::Partial);
+  for (int i = 0; i < 3 * 60; ++i) {
+    StepFrames(1);
+    ASSERT_LT(Vec3::Distance(a.Node().Position(), end), 1e-3f) << "it must not wander, frame " << i;
+  }
+
+  // A reachable destination afterwards is Complete again.
+  ASSERT_TRUE(a.SetDestination({15, 0, 15}));
+  EXPECT_EQ(a.PathStatus(), NavPathStatus::Complete);
+}
+
+TEST_F(NavAgentTest, InactiveAgentStaysAndResumesFromItsNode) {
+  Ground();
+  NavAgent& a = Agent({-8, 0, 0});
+  a.SetDestination({8, 0, 0});
+  StepSeconds(1);
+  const Vec3 stoppedAt = a.Node().Position();
+  ASSERT_GT(stoppedAt.x, -6.f);
+
+  a.Object().SetActive(false);
+  EXPECT_FALSE(a.IsOnSurface());
+  StepSeconds(2);
+  EXPECT_EQ(a.Node().Position(), stoppedAt);
+  // Orders given while inactive are kept.
+  EXPECT_TRUE(a.SetDestination({8, 0, 6}));
+
+  const Vec3 movedTo{0, 0, 6};
+  a.Node().SetPosition(movedTo);
+  a.Object().SetActive(true);
+  EXPECT_TRUE(a.IsOnSurface());
+  EXPECT_LT(Vec3::Distance(a.Node().Position(), movedTo), 0.05f) << "it takes up from its node";
+  StepFrames(1);
+  EXPECT_LE(FlatDistance(a.Node().Position(), movedTo), a.Speed() * kFrame + 1e-3f);
+  WalkOut(a, 10);
+  EXPECT_LT(FlatDistance(a.Node().Position(), {8, 0, 6}), 0.1f);
+}
+
+TEST_F(NavAgentTest, TimeScaleZeroHoldsEveryAgent) {
+  Ground();
+  NavAgent& a = Agent({-8, 0, 0});
+  a.SetDestination({8, 0, 0});
+  StepSeconds(0.5);
+  const Vec3 at = a.Node().Position();
+  scene.SetTimeScale(0);
+  StepSeconds(1);
+  EXPECT_EQ(a.Node().Position(), at);
+  scene.SetTimeScale(1);
+  StepSeconds(0.5);
+  EXPECT_GT(a.Node().Position().x, at.x + 1);
+}
+
+// More agents than the crowd first makes room for.
+TEST_F(NavAgentTest, CrowdGrowsBeyondItsFirstCapacity) {
+  Ground({100, 100});
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 1100; ++i) agents.push_back(&Agent({-45.f + (i % 40) * 2.2f, 0, -45.f + (i / 40) * 2.2f}));
+  StepFrames(1);
+  EXPECT_EQ(Nav().AgentCount(), 1100);
+  EXPECT_GE(Nav().CrowdCapacity(), 1100);
+  for (NavAgent* a : agents) ASSERT_TRUE(a->IsOnSurface());
+  NavAgent& last = *agents.back();
+  Vec3 from = last.Node().Position();
+  last.SetDestination(from + Vec3{0, 0, 10});
+  StepSeconds(1);
+  EXPECT_GT(last.Node().Position().z, from.z + 1);
+}
+
+// A bad surface stops the level with a message instead of a crash; agents
+// stay where they are.
+TEST_F(NavAgentTest, FailedBakeIsReportedAndAgentsStay) {
+  LogCapture log;
+  NavSurface& s = Ground();
+  s.SetCellSize(0);
+  NavAgent& a = Agent({1, 0, 1});
+  a.SetDestination({5, 0, 5});
+  StepSeconds(1);
+  EXPECT_FALSE(Nav().IsBaked());
+  EXPECT_NE(Nav().BakeError().find("NavSurface on 'Ground'"), std::string::npos) << Nav().BakeError();
+  EXPECT_NE(Nav().BakeError().find("cell size"), std::string::npos) << Nav().BakeError();
+  EXPECT_EQ(log.CountContaining("Navigation bake failed"), 1);
+  Result<void> again = Nav().Bake();
+  ASSERT_FALSE(again.Ok());
+  EXPECT_EQ(again.Error(), Nav().BakeError());
+  EXPECT_EQ(a.Node().Position(), (Vec3{1, 0, 1}));
+  EXPECT_FALSE(a.SetDestination({2, 0, 2}));
+  EXPECT_EQ(a.PathStatus(), NavPathStatus::Invalid);
+}
+
+TEST_F(NavAgentTest, AgentsWithoutASurfaceAreALoadError) {
+  LogCapture log;
+  Agent({0, 0, 0});
+  Result<void> r = Nav().Bake();
+  ASSERT_FALSE(r.Ok());
+  EXPECT_NE(r.Error().find("no NavSurface"), std::string::npos) << r.Error();
+  EXPECT_EQ(log.CountContaining("Navigation bake failed"), 1);
+}
+
+}  // namespace
+}  // namespace hg

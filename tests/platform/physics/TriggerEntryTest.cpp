@@ -1,0 +1,148 @@
+// Trigger entries: once per entry, to both objects, never from volumes that
+// are switched off, in creation order.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestScene.h"
+
+namespace hg::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class TriggerEntryTest : public PhysicsTestScene {};
+
+TEST_F(TriggerEntryTest, ReportedOncePerEntryToBothObjectsNotWhileContactLasts) {
+  Collider& gate = Box("Gate", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, /*trigger=*/true);
+  Collider& walker = Box("Walker", {5, 0, 0});
+  EntryProbe& gateHeard = Probe(gate);
+  EntryProbe& walkerHeard = Probe(walker);
+  PhysicsSteps(3);
+  EXPECT_TRUE(gateHeard.entries.empty());
+
+  walker.Node().SetPosition({0.6f, 0, 0});
+  PhysicsSteps(1);
+  EXPECT_EQ(gateHeard.entries, Strings{"Walker"});
+  EXPECT_EQ(walkerHeard.entries, Strings{"Gate"});
+
+  // Staying inside, and moving about inside, is not a new entry.
+  for (int i = 0; i < 20; ++i) {
+    walker.Node().SetPosition({0.6f - 0.05f * i, 0, 0});
+    PhysicsSteps(1);
+  }
+  EXPECT_EQ(gateHeard.entries.size(), 1u);
+
+  walker.Node().SetPosition({5, 0, 0});
+  PhysicsSteps(1);
+  walker.Node().SetPosition({0, 0.9f, 0});
+  Frames(30);
+  EXPECT_EQ(gateHeard.entries, (Strings{"Walker", "Walker"}));
+  EXPECT_EQ(walkerHeard.entries, (Strings{"Gate", "Gate"}));
+}
+
+TEST_F(TriggerEntryTest, SwitchedOffVolumeTouchesNothingAndCountsAnewWhenBack) {
+  Collider& gate = Box("Gate", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, /*trigger=*/true);
+  Collider& walker = Box("Walker", {0.5f, 0, 0});
+  EntryProbe& heard = Probe(walker);
+  PhysicsSteps(1);
+  ASSERT_EQ(heard.entries.size(), 1u);
+
+  gate.SetEnabled(false);
+  walker.Node().SetPosition({5, 0, 0});
+  PhysicsSteps(2);
+  walker.Node().SetPosition({0.5f, 0, 0});
+  PhysicsSteps(2);
+  EXPECT_EQ(heard.entries.size(), 1u) << "a disabled volume reported an entry";
+  EXPECT_FALSE(gate.InWorld());
+
+  gate.SetEnabled(true);
+  PhysicsSteps(2);
+  EXPECT_EQ(heard.entries.size(), 2u) << "enabling while touching is a new entry";
+
+  // Off and on again between two steps still ends the contact.
+  gate.SetEnabled(false);
+  gate.SetEnabled(true);
+  PhysicsSteps(2);
+  EXPECT_EQ(heard.entries.size(), 3u);
+
+  // A deactivated object's volume leaves the world; back again, it enters anew.
+  gate.Object().SetActive(false);
+  PhysicsSteps(2);
+  EXPECT_EQ(heard.entries.size(), 3u);
+  EXPECT_EQ(World().VolumeCount(), 1u);
+  gate.Object().SetActive(true);
+  PhysicsSteps(2);
+  EXPECT_EQ(heard.entries.size(), 4u);
+
+  // A destroyed one is gone for good.
+  scene.Destroy(gate.Object());
+  PhysicsSteps(2);
+  EXPECT_EQ(World().VolumeCount(), 1u);
+  EXPECT_EQ(heard.entries.size(), 4u);
+}
+
+TEST_F(TriggerEntryTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
+  struct Case {
+    const char* name;
+    bool firstTrigger;
+    bool secondTrigger;
+    bool sameObject;
+    size_t expected;
+  };
+  const Case cases[] = {
+      {"trigger meets solid", true, false, false, 1},
+      {"trigger meets trigger", true, true, false, 1},
+      {"solid meets solid", false, false, false, 0},
+      {"trigger and solid on one object", true, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene local;
+    SceneObject& a = local.CreateObject("A");
+    if (c.firstTrigger) {
+      a.AddComponent<TriggerVolume>();
+    } else {
+      a.AddComponent<Collider>();
+    }
+    SceneObject& b = c.sameObject ? a : local.CreateObject("B");
+    Collider& second = c.secondTrigger ? b.AddComponent<TriggerVolume>() : b.AddComponent<Collider>();
+    second.Center = {0.3f, 0, 0};
+    auto& heardA = a.AddComponent<EntryProbe>();
+    auto& heardB = b.GetComponent<EntryProbe>() ? *b.GetComponent<EntryProbe>() : b.AddComponent<EntryProbe>();
+    local.Awaken(a);
+    if (!c.sameObject) local.Awaken(b);
+    for (int i = 0; i < 5; ++i) local.Step(0.02f);
+    EXPECT_EQ(heardA.entries.size(), c.expected);
+    if (!c.sameObject) {
+      EXPECT_EQ(heardB.entries.size(), c.expected);
+    }
+  }
+}
+
+TEST_F(TriggerEntryTest, EntriesOfOneStepComeInCreationOrderAndSkipVolumesSwitchedOffMeanwhile) {
+  // Created in this order, placed in another, all entered in the same step.
+  EntryProbe& middle = Probe(Box("Middle", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true));
+  EntryProbe& left = Probe(Box("Left", {-1.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, true));
+  EntryProbe& right = Probe(Box("Right", {1.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, true));
+  Collider& ball = Sphere("Ball", {0, 5, 0}, 1.0f);
+  EntryProbe& heard = Probe(ball);
+  PhysicsSteps(1);
+  ball.Node().SetPosition({0, 0, 0});
+  PhysicsSteps(1);
+  EXPECT_EQ(heard.entries, (Strings{"Middle", "Left", "Right"}));
+
+  // A shot that switches itself off at its first contact hears no more, and
+  // the others do not hear it either: one blast per shot, not one per contact.
+  Collider& shot = Sphere("Shot", {0, 5, 0}, 1.0f);
+  EntryProbe& shotHeard = Probe(shot);
+  shotHeard.onEntry = [&](Collider&) { shot.SetEnabled(false); };
+  PhysicsSteps(1);
+  shot.Node().SetPosition({0, 0, 0});
+  PhysicsSteps(1);
+  EXPECT_EQ(shotHeard.entries, Strings{"Middle"});
+  EXPECT_EQ(middle.entries, (Strings{"Ball", "Shot"}));
+  EXPECT_EQ(left.entries, Strings{"Ball"});
+  EXPECT_EQ(right.entries, Strings{"Ball"});
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -1,0 +1,182 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TextLabel.h"
+#include "platform/tween/Sequence.h"
+#include "platform/view/IColoured.h"
+
+namespace hg {
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+void StepSeconds(Scene& scene, float seconds) {
+  int frames = static_cast<int>(seconds / kFrame + 0.5f);
+  for (int i = 0; i < frames; ++i) scene.Step(kFrame);
+}
+
+class TweenTest : public ::testing::Test {
+ protected:
+  SceneObject& Make(const char* name, Vec3 position = {}) {
+    auto& o = scene.CreateObject(name);
+    o.Node().SetPosition(position);
+    scene.Awaken(o);
+    return o;
+  }
+  Scene scene;
+  TweenSystem& tweens = TweenSystem::Of(scene);
+};
+
+struct EaseCase {
+  const char* name;
+  Ease ease;
+  float halfway;  // share of the way covered at half the duration
+};
+
+const EaseCase kEases[] = {
+    {"Linear", Ease::Linear, 0.5f},
+    {"Default", Ease::Default, 0.75f},  // an ease-out: ahead of linear
+    {"OutCubic", Ease::OutCubic, 0.875f},
+    {"InQuad", Ease::InQuad, 0.25f},
+};
+
+class EaseTest : public TweenTest, public ::testing::WithParamInterface<EaseCase> {};
+
+TEST_P(EaseTest, MoveCoversItsEasedShareAndEndsExactlyOnTarget) {
+  auto& o = Make("Box", {0, 1, 0});
+  tweens.MoveTo(o, {10, 1, -4}, 2, GetParam().ease);
+  StepSeconds(scene, 1);
+  EXPECT_NEAR(o.Node().Position().x, 10 * GetParam().halfway, 1e-3f);
+  EXPECT_NEAR(o.Node().Position().z, -4 * GetParam().halfway, 1e-3f);
+  StepSeconds(scene, 1);
+  EXPECT_EQ(o.Node().Position(), Vec3(10, 1, -4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Eases, EaseTest, ::testing::ValuesIn(kEases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Slides its object along x every frame, as a navigation agent would.
+class Slider : public Component {
+ public:
+  void Update() override { Node().SetPosition(Node().Position() + Vec3(1, 0, 0)); }
+};
+
+TEST_F(TweenTest, VerticalMoveLeavesTheHorizontalPlacementToOthers) {
+  auto& o = scene.CreateObject("Marker");
+  o.Node().SetPosition({0, 2, 3});
+  o.AddComponent<Slider>();
+  scene.Awaken(o);
+  tweens.MoveYTo(o, 5, 1, Ease::Linear);
+  StepSeconds(scene, 1);
+  EXPECT_EQ(o.Node().Position(), Vec3(10, 5, 3));
+}
+
+TEST_F(TweenTest, LookAtYTurnsAboutTheVerticalAxisAndEndsUprightFacingTheTarget) {
+  auto& upright = Make("Citizen", {1, 0, 1});
+  auto& tilted = Make("TowerHead", {1, 0, 1});
+  tilted.Node().SetRotation(Quat::Euler(25, -70, 15));
+  const Vec3 target{4, 5, 5};  // 3 right, 4 ahead, higher up
+  tweens.LookAtY(upright, target, 0.5f);
+  tweens.LookAtY(tilted, target, 0.5f);
+
+  scene.Step(kFrame);
+  EXPECT_NEAR((upright.Node().Up() - Vec3::Up()).Length(), 0, 1e-4f);  // only turns about y
+  StepSeconds(scene, 0.4f);
+  for (SceneObject* o : {&upright, &tilted}) {
+    EXPECT_NEAR((o->Node().Forward() - Vec3(0.6f, 0, 0.8f)).Length(), 0, 1e-4f) << o->Name();
+    EXPECT_NEAR((o->Node().Up() - Vec3::Up()).Length(), 0, 1e-4f) << o->Name();
+  }
+}
+
+class Sprite : public Component, public IColoured {
+ public:
+  Colour colour{0.2f, 0.4f, 0.6f, 1};
+  Colour GetColour() const override { return colour; }
+  void SetColour(Colour c) override { colour = c; }
+};
+
+TEST_F(TweenTest, AlphaFadeChangesOnlyAlphaOnAnyColouredComponent) {
+  auto& o = scene.CreateObject("Coin");
+  auto& sprite = o.AddComponent<Sprite>();
+  auto& label = o.AddComponent<TextLabel>();
+  auto& viaInterface = scene.CreateObject("Other").AddComponent<Sprite>();
+  scene.Awaken(o);
+  tweens.FadeAlpha(sprite, 0, 1);
+  tweens.FadeAlpha(label, 0.2f, 1);
+  tweens.Play(Tween::FadeAlpha(static_cast<IColoured&>(viaInterface), 0, 1));
+  StepSeconds(scene, 0.5f);
+  EXPECT_NEAR(sprite.colour.a, 0.5f, 1e-4f);
+  EXPECT_NEAR(label.GetColour().a, 0.6f, 1e-4f);
+  EXPECT_NEAR(viaInterface.colour.a, 0.5f, 1e-4f);
+  StepSeconds(scene, 0.5f);
+  EXPECT_EQ(sprite.colour, (Colour{0.2f, 0.4f, 0.6f, 0}));
+  EXPECT_EQ(label.GetColour(), (Colour{1, 1, 1, 0.2f}));
+  EXPECT_EQ(viaInterface.colour.a, 0);
+}
+
+struct DestroyCase {
+  const char* name;
+  bool destroyTarget;  // else the callback's owner is destroyed
+};
+
+class DestroyTest : public TweenTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyTest, ADestroyedTargetEndsTheTweenAndAGoneOwnerLosesItsCallback) {
+  auto& target = Make("Enemy");
+  auto& owner = Make("Manager");
+  auto& manager = owner.AddComponent<Sprite>();
+  int calls = 0;
+  TweenHandle h = Sequence(scene)
+                      .Append(Tween::MoveTo(target, {0, 0, 10}, 1))
+                      .Append(Tween::LookAtY(target, {5, 0, 0}, 1))
+                      .OnComplete(manager, [&] { ++calls; })
+                      .Play();
+  StepSeconds(scene, 0.5f);
+  Ref<SceneObject> targetRef(target);
+  scene.Destroy(GetParam().destroyTarget ? target : owner);
+  StepSeconds(scene, 2);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(h.IsActive());
+  if (GetParam().destroyTarget) {
+    EXPECT_FALSE(targetRef);
+    EXPECT_FALSE(h.IsComplete());
+  } else {
+    EXPECT_TRUE(h.IsComplete());  // the tween itself played on to its end
+    EXPECT_EQ(target.Node().Position(), Vec3(0, 0, 10));
+  }
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DestroyTest,
+                         ::testing::Values(DestroyCase{"Target", true}, DestroyCase{"Owner", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, KillStopsWhereItIsWithoutCallback) {
+  auto& o = Make("Box");
+  int calls = 0;
+  TweenHandle h = Sequence(scene).Append(Tween::MoveTo(o, {10, 0, 0}, 1, Ease::Linear)).OnComplete(o.WeakToken(), [&] {
+    ++calls;
+  }).Play();
+  StepSeconds(scene, 0.5f);
+  h.Kill();
+  StepSeconds(scene, 1);
+  EXPECT_NEAR(o.Node().Position().x, 5, 1e-3f);
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(TweenTest, BadDurationIsReportedAndEndsAtOnce) {
+  LogCapture log;
+  auto& o = Make("Box");
+  TweenHandle h = tweens.MoveTo(o, {1, 2, 3}, -1);
+  scene.Step(kFrame);
+  EXPECT_EQ(o.Node().Position(), Vec3(1, 2, 3));
+  EXPECT_TRUE(h.IsComplete());
+  EXPECT_EQ(log.CountContaining("duration"), 1);
+}
+
+}  // namespace
+}  // namespace hg
