@@ -14,10 +14,8 @@ function(hg_test_dir name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} hg_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  # Tests find the shipped content and the game binary through these.
-  target_compile_definitions(${name} PRIVATE HG_TEST_ASSETS_DIR="${HG_ASSETS_DIR}"
-    HG_TEST_BINARY="$<TARGET_FILE:hearthguard>")
-  add_dependencies(${name} hearthguard)
+  # Tests find the shipped content through this.
+  target_compile_definitions(${name} PRIVATE HG_TEST_ASSETS_DIR="${HG_ASSETS_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

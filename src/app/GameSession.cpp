@@ -1,11 +1,19 @@
 #include "app/GameSession.h"
 
+#include "analytics/AnalyticsContent.h"
+#include "buildings/BuildingsContent.h"
+#include "combat/CombatContent.h"
 #include "core/CoreContent.h"
 #include "interaction/InteractionContent.h"
 #include "persistence/PersistenceContent.h"
+#include "units/UnitsContent.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
 #include "platform/core/Random.h"
+#include "platform/nav/NavContent.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/PhysicsContent.h"
 #include "platform/store/DataDir.h"
 #include "platform/view/ViewContent.h"
 
@@ -14,9 +22,15 @@ namespace hg {
 void RegisterGameContent(ComponentRegistry& registry) {
   RegisterEngineContent(registry);
   RegisterViewContent(registry);
+  RegisterPhysicsContent(registry);
+  RegisterNavContent(registry);
   RegisterCoreContent(registry);
   RegisterInteractionContent(registry);
   RegisterPersistenceContent(registry);
+  RegisterBuildingsContent(registry);
+  RegisterUnitsContent(registry);
+  RegisterCombatContent(registry);
+  RegisterAnalyticsContent(registry);
 }
 
 namespace {
@@ -57,6 +71,11 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   scene.SetService<Haptics>(s->haptics_);
   scene.SetService<ProgressionClient>(s->progression_);
   if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
+  // The walkable surface is baked once the scene's obstacles exist; a scene
+  // whose surface cannot be baked cannot be played.
+  if (scene.FindFirst<NavSurface>()) {
+    if (auto r = NavSystem::Of(scene).Bake(); !r) return Fail(config.scenePath + ": " + r.Error());
+  }
   return s;
 }
 

@@ -1,10 +1,13 @@
 #include "app/HeadlessHost.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/core/UiButton.h"
+#include "platform/view/Pointer.h"
+#include "platform/view/ViewCamera.h"
 
 namespace hg {
 namespace {
@@ -59,6 +62,51 @@ bool HeadlessHost::Execute(const ScriptCommand& c, const Script& script) {
       aborted_ = true;
       ended_ = true;
       return false;
+    case ScriptCommand::Kind::Tap: {
+      SceneObject* o = scene.FindByPath(c.object);
+      ViewCamera* camera = ViewCamera::Main(scene);
+      if (!o) {
+        Log::Warning(where() + "tap: no object " + c.object);
+        return true;
+      }
+      if (!camera) {
+        Log::Warning(where() + "tap: the scene has no camera");
+        return true;
+      }
+      Vec3 p = camera->WorldToScreenPoint(o->Node().Position());
+      if (!camera->IsOnScreen(o->Node().Position())) {
+        Log::Warning(where() + "tap: " + c.object + " is off screen; nothing happens");
+        return true;
+      }
+      Pointer& pointer = Pointer::Of(scene);
+      pointer.Press({p.x, p.y});
+      if (!StepFrame()) return false;
+      pointer.Release({p.x, p.y});
+      return StepFrame();
+    }
+    case ScriptCommand::Kind::Press:
+      Pointer::Of(scene).Press({static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
+      return true;
+    case ScriptCommand::Kind::Move:
+      Pointer::Of(scene).Move({static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
+      return true;
+    case ScriptCommand::Kind::Release:
+      Pointer::Of(scene).Release({static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
+      return true;
+    case ScriptCommand::Kind::Drag: {
+      Pointer& pointer = Pointer::Of(scene);
+      Vec2 from{static_cast<float>(c.args[0]), static_cast<float>(c.args[1])};
+      Vec2 to{static_cast<float>(c.args[2]), static_cast<float>(c.args[3])};
+      pointer.Press(from);
+      if (!StepFrame()) return false;
+      int frames = std::max(1, static_cast<int>(std::lround(c.number / frameDt_)));
+      for (int i = 1; i <= frames; ++i) {
+        pointer.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        if (!StepFrame()) return false;
+      }
+      pointer.Release(to);
+      return StepFrame();
+    }
     case ScriptCommand::Kind::Expect: {
       JsonValue dump = JsonValue::parse(BuildStateDump(scene).dump());
       const JsonValue* actual = JsonAtPath(dump, c.field);

@@ -54,6 +54,22 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
       if (w.size() != 2) return bad("click needs one object name");
       c.kind = ScriptCommand::Kind::Click;
       c.object = w[1];
+    } else if (verb == "tap") {
+      if (w.size() != 2) return bad("tap needs one object name");
+      c.kind = ScriptCommand::Kind::Tap;
+      c.object = w[1];
+    } else if (verb == "press" || verb == "move" || verb == "release") {
+      if (w.size() != 3 || !ParseNumber(w[1], c.args[0]) || !ParseNumber(w[2], c.args[1])) {
+        return bad(verb + " needs X Y in screen pixels");
+      }
+      c.kind = verb == "press" ? ScriptCommand::Kind::Press
+               : verb == "move" ? ScriptCommand::Kind::Move
+                                : ScriptCommand::Kind::Release;
+    } else if (verb == "drag") {
+      bool ok = w.size() == 6;
+      for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(w[i + 1], c.args[i]);
+      if (!ok || !ParseNumber(w[5], c.number) || c.number < 0) return bad("drag needs X0 Y0 X1 Y1 SECONDS");
+      c.kind = ScriptCommand::Kind::Drag;
     } else if (verb == "quit" || verb == "abort") {
       if (w.size() != 1) return bad(verb + " takes nothing");
       c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Abort;

@@ -7,6 +7,13 @@
 //   quit                  application quit now (the quit save), ends the run
 //   abort                 end the run at once without the quit callbacks
 //   expect FIELD OP VALUE check a value of the state dump (OP: == != < <= > >=)
+//   tap OBJECT            press at the object's screen point for one frame,
+//                         release it the next, through the camera like a finger
+//   press X Y, move X Y, release X Y
+//                         pointer events in screen pixels (y up), seen by the
+//                         next frame; they do not run frames themselves
+//   drag X0 Y0 X1 Y1 S    press at (X0, Y0), move to (X1, Y1) over S seconds
+//                         of frames, release there
 // OBJECT is a name, or A/B for an object named B anywhere below one named A.
 #include <string>
 #include <vector>
@@ -17,11 +24,12 @@
 namespace hg {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect };
+  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag };
   Kind kind;
   int line = 0;
   double number = 0;
-  std::string object;  // click
+  double args[4] = {0, 0, 0, 0};  // pointer positions
+  std::string object;  // click, tap
   std::string field;   // expect
   std::string op;      // expect
   JsonValue value;     // expect

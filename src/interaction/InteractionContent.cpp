@@ -1,5 +1,6 @@
 #include "interaction/InteractionContent.h"
 
+#include "interaction/CameraController.h"
 #include "interaction/InteractiveComponent.h"
 #include "interaction/TutorialManager.h"
 #include "interaction/VibrationManager.h"
@@ -10,6 +11,7 @@ void RegisterInteractionContent(ComponentRegistry& registry) {
   registry.Add<InteractiveComponent>("InteractiveComponent");
   registry.Add<VibrationManager>("VibrationManager");
   registry.Add<TutorialManager>("TutorialManager");
+  registry.Add<CameraController>("CameraController");
 }
 
 }  // namespace hg

@@ -4,7 +4,7 @@
 
 namespace hg {
 
-/// Adds InteractiveComponent, VibrationManager and TutorialManager to `registry`.
+/// Adds InteractiveComponent, VibrationManager, TutorialManager and CameraController to `registry`.
 void RegisterInteractionContent(ComponentRegistry& registry);
 
 }  // namespace hg

@@ -1,7 +1,165 @@
 #include "interaction/TutorialManager.h"
 
-namespace hg {
+#include <string>
 
-void TutorialManager::VisitFields(FieldVisitor& v) { v.Field("GameData", GameData); }
+#include "core/EventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace hg {
+namespace {
+// A camera move to `stop`, or a pause of the same length when the camera or
+// the stop is missing, so the tutorial keeps its timing on incomplete content.
+Tween MoveStep(const Ref<ViewCamera>& cam, const Ref<SceneObject>& stop, float seconds) {
+  if (cam && stop) return Tween::MoveTo(cam->Object(), stop->Node().Position(), seconds);
+  return Tween::Interval(seconds);
+}
+
+Tween ZoomStep(const Ref<ViewCamera>& cam, float degrees, float seconds) {
+  if (cam) return Tween::FieldOfViewTo(*cam, degrees, seconds);
+  return Tween::Interval(seconds);
+}
+
+void WarnIfMissing(const Ref<SceneObject>& object, const char* field) {
+  if (!object) Log::Warning(std::string("TutorialManager: '") + field + "' is not set; the tutorial skips it");
+}
+}  // namespace
+
+void TutorialManager::VisitFields(FieldVisitor& v) {
+  v.Field("GameData", GameData);
+  v.Field("bankInteractiveComponent", bankInteractiveComponent);
+  v.Field("mainHouseInteractiveComponent", mainHouseInteractiveComponent);
+  v.Field("tutorial1", tutorial1);
+  v.Field("tutorial2", tutorial2);
+  v.Field("tutorial3", tutorial3);
+  v.Field("tutorialFirstPosition", tutorialFirstPosition);
+  v.Field("tutorialSecondPosition", tutorialSecondPosition);
+  v.Field("tutorialThirdPosition", tutorialThirdPosition);
+  v.Field("tutorialFourthPosition", tutorialFourthPosition);
+}
+
+void TutorialManager::Awake() {
+  EventManager* hub = EventManager::Instance();
+  if (!hub) return;
+  hub->onBankBuildingStarted().Subscribe(this, &TutorialManager::OnBankBuildingStarted);
+  hub->onMainHouseFirstClick().Subscribe(this, &TutorialManager::OnMainHouseFirstClick);
+  hub->onMainHouseFirstUpgrade().Subscribe(this, &TutorialManager::OnMainHouseFirstUpgrade);
+  hub->onFirstNightStart().Subscribe(this, &TutorialManager::OnFirstNightStart);
+}
+
+void TutorialManager::Start() {
+  SetActive(tutorial1, false);
+  SetActive(tutorial2, false);
+  SetActive(tutorial3, false);
+  cam.Set(ViewCamera::Main(GetScene()));
+
+  // Every launch: this is what first lets the player touch anything.
+  Broadcast(true);
+  if (!GameData) {
+    Log::Warning("TutorialManager: no GameData record is set; no tutorial");
+    return;
+  }
+  if (!GameData->FirstStart) return;
+
+  if (!cam) Log::Warning("TutorialManager: the scene has no view camera; the tutorial cannot move the view");
+  WarnIfMissing(tutorial1, "tutorial1");
+  WarnIfMissing(tutorial2, "tutorial2");
+  WarnIfMissing(tutorial3, "tutorial3");
+  WarnIfMissing(tutorialFirstPosition, "tutorialFirstPosition");
+  WarnIfMissing(tutorialSecondPosition, "tutorialSecondPosition");
+  WarnIfMissing(tutorialThirdPosition, "tutorialThirdPosition");
+  WarnIfMissing(tutorialFourthPosition, "tutorialFourthPosition");
+
+  Broadcast(false);
+  Sequence(GetScene())
+      .Append(MoveStep(cam, tutorialFirstPosition, kTourMoveSeconds))
+      .Append(ZoomStep(cam, kTourZoomInDegrees, kTourZoomInSeconds))
+      .Append(ZoomStep(cam, kTourZoomOutDegrees, kTourZoomOutSeconds))
+      .Append(MoveStep(cam, tutorialSecondPosition, kTourMoveSeconds))
+      .OnComplete(*this, [this] { OnTourCompleted(); })
+      .Play();
+}
+
+void TutorialManager::OnTourCompleted() {
+  TurnOnFirstTutorial();
+  if (bankInteractiveComponent) {
+    bankInteractiveComponent->ChangeInteractive(true);
+    return;
+  }
+  // The bank's site is gone (the bank was built in an earlier, unfinished
+  // tutorial) or was never authored: nothing could be tapped for the rest of
+  // the day, so go on to the main house as if the site had been tapped.
+  Log::Info("TutorialManager: the bank's construction site is absent; guiding to the main house");
+  OnBankBuildingStarted();
+}
+
+void TutorialManager::OnBankBuildingStarted() {
+  SetActive(tutorial1, false);
+  Tween hold = cam ? Tween::MoveTo(cam->Object(), cam->Node().Position(), kBankHoldSeconds)
+                   : Tween::Interval(kBankHoldSeconds);
+  Sequence(GetScene())
+      .Append(std::move(hold))
+      .Append(MoveStep(cam, tutorialThirdPosition, kFlightSeconds))
+      .OnComplete(*this, [this] { OnFlightToMainHouseCompleted(); })
+      .Play();
+}
+
+void TutorialManager::OnFlightToMainHouseCompleted() {
+  TurnOnSecondTutorial();
+  if (mainHouseInteractiveComponent) mainHouseInteractiveComponent->ChangeInteractive(true);
+}
+
+void TutorialManager::OnMainHouseFirstClick() { TurnOnThirdTutorial(); }
+
+void TutorialManager::OnMainHouseFirstUpgrade() {
+  Broadcast(true);
+  HideThirdTutorial();
+  if (GameData) GameData->FirstStart = false;
+}
+
+void TutorialManager::OnFirstNightStart() {
+  Broadcast(false);
+  if (cam && tutorialFourthPosition) {
+    TweenSystem::Of(GetScene()).MoveTo(cam->Object(), tutorialFourthPosition->Node().Position(), kFirstNightMoveSeconds);
+  }
+  if (!StartRoutine(WaitFightingRoutine()).Running()) {
+    // The manager's object is inactive, so no routine can wait out the night:
+    // end the tutorial now rather than leave touch switched off for good.
+    Broadcast(true);
+    if (GameData) GameData->FirstStart = false;
+  }
+}
+
+Routine TutorialManager::WaitFightingRoutine() {
+  co_await WaitSeconds(kFirstNightWaitSeconds);
+  Broadcast(true);
+  if (GameData) GameData->FirstStart = false;
+}
+
+void TutorialManager::TurnOnFirstTutorial() { SetActive(tutorial1, true); }
+
+void TutorialManager::TurnOnSecondTutorial() {
+  SetActive(tutorial1, false);
+  SetActive(tutorial2, true);
+}
+
+void TutorialManager::TurnOnThirdTutorial() {
+  SetActive(tutorial2, false);
+  SetActive(tutorial3, true);
+}
+
+void TutorialManager::HideThirdTutorial() { SetActive(tutorial3, false); }
+
+void TutorialManager::SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void TutorialManager::Broadcast(bool interactive) {
+  if (EventManager* hub = EventManager::Instance()) hub->InteractiveChange(interactive);
+}
 
 }  // namespace hg

@@ -6,12 +6,24 @@
 
 namespace hg {
 
-void HouseDataInjector::VisitFields(FieldVisitor& v) { v.Field("PlayerDataManager", PlayerDataManager); }
+void HouseDataInjector::VisitFields(FieldVisitor& v) {
+  v.Field("PlayerDataManager", PlayerDataManager);
+  v.Field("HouseSpawnPoints", HouseSpawnPoints);
+  v.Field("MainHouse", MainHouse);
+}
 
 void HouseDataInjector::Awake() {
-  // No construction sites or main house exist in the scene yet; fetching the
-  // record is what loads the save before any first frame.
-  if (PlayerDataManager) PlayerDataManager->GetPlayerData();
+  if (!PlayerDataManager) {
+    Log::Warning("HouseDataInjector has no PlayerDataManager; progress is not loaded");
+    return;
+  }
+  // Even with no house in the scene, fetching the record loads the save
+  // before any first frame.
+  PlayerDataManager->GetPlayerData();
+  for (const auto& site : HouseSpawnPoints) {
+    if (HouseStateReceiver* s = site.Get()) s->InitState(GetHouseData(s->Id()));
+  }
+  if (HouseStateReceiver* house = MainHouse.Get()) house->InitState(GetHouseData(house->Id()));
 }
 
 std::shared_ptr<HouseData> HouseDataInjector::GetHouseData(const std::string& id) {

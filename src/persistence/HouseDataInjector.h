@@ -1,9 +1,13 @@
 #pragma once
-// Hands every building its saved state at scene start. Fetching the first
-// record loads the whole save, so this creation step is when progress loads.
+// Hands every building its saved state at scene start: each construction
+// site in order, then the main house. Fetching the first record loads the
+// whole save, so this creation step is also when progress loads.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/HouseData.h"
+#include "persistence/HouseStateReceiver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -15,12 +19,16 @@ class HouseDataInjector : public Component {
  public:
   /// The manager that owns the save record.
   Ref<hg::PlayerDataManager> PlayerDataManager;
+  /// Every construction site of the scene, in the order they are served.
+  std::vector<Ref<HouseStateReceiver>> HouseSpawnPoints;
+  /// The main house, which stands in the scene from the start.
+  Ref<HouseStateReceiver> MainHouse;
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
 
-  /// The saved record of house `id` (exact comparison), appended fresh
-  /// (level 1, not built) when the save has none.
+  /// The saved record of house `id` (first exact match), appended fresh
+  /// (level 1, not built) when the save has none. Logs the save record.
   std::shared_ptr<HouseData> GetHouseData(const std::string& id);
 };
 

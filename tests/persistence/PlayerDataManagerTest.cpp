@@ -1,4 +1,4 @@
-// Loading and saving progress in the shipped village, with the store in memory.
+// Loading and saving progress in a village of managers only, with the store in memory.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kDt = 0.25f;  // exact in binary, so times below are exact
 
-std::string Assets() { return HG_TEST_ASSETS_DIR; }
+std::string Assets() { return HG_PERSISTENCE_TEST_ASSETS; }
 
 struct Village {
   std::shared_ptr<PrefStore> store;
@@ -28,7 +28,7 @@ struct Village {
     }
     SessionConfig config;
     config.assetsDir = Assets();
-    config.scenePath = Assets() + "/scenes/village.json";
+    config.scenePath = Assets() + "/scenes/managers.json";
     config.store = store;
     config.overrides = std::move(overrides);
     auto started = GameSession::Start(config);

@@ -29,7 +29,7 @@ class Component {
   /// False once the destruction of its object has taken effect.
   bool Alive() const { return liveness_.Alive(); }
   std::weak_ptr<LifeToken> WeakToken() const { return liveness_.Weak(); }
-  /// Registered type name (the scene file's "type"), or the class name.
+  /// The class name without namespaces ("Game"), for messages.
   virtual std::string TypeName() const;
 
   /// Lists the authored fields by name (content loading, overrides).

@@ -2,8 +2,10 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/LightSource.h"
+#include "platform/core/MeshRenderer.h"
 #include "platform/core/TextLabel.h"
 #include "platform/core/UiButton.h"
+#include "platform/core/UiPanel.h"
 
 namespace hg {
 
@@ -11,6 +13,8 @@ void RegisterEngineContent(ComponentRegistry& registry) {
   registry.Add<TextLabel>("TextLabel");
   registry.Add<UiButton>("UiButton");
   registry.Add<LightSource>("LightSource");
+  registry.Add<MeshRenderer>("MeshRenderer");
+  registry.Add<UiPanel>("UiPanel");
 }
 
 }  // namespace hg

@@ -3,6 +3,6 @@
 
 namespace hg {
 class ComponentRegistry;
-/// Adds TextLabel, UiButton and LightSource.
+/// Adds TextLabel, UiButton, LightSource, MeshRenderer and UiPanel.
 void RegisterEngineContent(ComponentRegistry& registry);
 }  // namespace hg

@@ -245,7 +245,8 @@ void Scene::Step(float frameDt) {
       Component* c = components_[i];
       if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) c->FixedUpdate();
     }
-    for (auto& [type, s] : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
+    // Index loops: a step may add a system (the first X::Of(scene) call).
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FixedStep(*this, time_.fixedDeltaTime);
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
@@ -254,7 +255,7 @@ void Scene::Step(float frameDt) {
     Component* c = components_[i];
     if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) c->Update();
   }
-  for (auto& [type, s] : systems_) s->FrameStep(*this, time_.deltaTime);
+  for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FrameStep(*this, time_.deltaTime);
 
   // A zero time scale pauses the game: Routines stand still, whatever they wait for.
   if (time_.timeScale > 0) routines_.ResumeAll(time_.time, time_.frame);

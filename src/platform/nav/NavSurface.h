@@ -18,6 +18,7 @@ class NavSurface final : public Component {
   void SetSize(Vec2 metres) { size_ = metres; }
   /// Bake settings from the authored fields (cell height: half the cell size).
   NavBakeSettings Settings() const;
+  /// The setters take effect at the bake; changes after it are not seen.
   void SetCellSize(float metres) { cellSize_ = metres; }
   void SetAgentRadius(float metres) { agentRadius_ = metres; }
   void SetAgentHeight(float metres) { agentHeight_ = metres; }

@@ -34,7 +34,7 @@ constexpr float kArriveDistance = 0.05f;
 // be reached.
 constexpr float kFinalApproachRadii = 2.5f;
 // The crowd's avoidance preset every agent uses (index into the presets below).
-constexpr unsigned char kAvoidancePreset = 2;
+constexpr unsigned char kAvoidancePreset = 1;
 // Below this speed an agent keeps its facing.
 constexpr float kTurnMinSpeed = 0.1f;
 // Node moves smaller than this are float noise, not someone moving the object.
@@ -59,7 +59,7 @@ void StandStill(dtCrowdAgent& ag) {
   dtVset(ag.nvel, 0, 0, 0);
 }
 
-dtCrowdAgentParams CrowdParams(void* owner, float radius, float height, float speed, float accel, bool walking) {
+dtCrowdAgentParams CrowdParams(void* owner, float radius, float height, float speed, float accel, bool avoiding) {
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof p);
   p.radius = radius;
@@ -70,18 +70,19 @@ dtCrowdAgentParams CrowdParams(void* owner, float radius, float height, float sp
   p.pathOptimizationRange = radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  // Avoidance steers even an idle agent: beside a wall it shies away for
-  // ever. Only walking agents avoid; idle ones are still pushed by others.
-  if (walking) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  // Avoidance steers even an idle agent: beside a wall it would shy away for
+  // ever. Only agents on their way avoid; idle ones are still pushed by others.
+  if (avoiding) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = kAvoidancePreset;
   p.queryFilterType = 0;
   p.userData = owner;
   return p;
 }
 
-dtCrowdAgentParams ParamsFor(NavAgent& a, bool walking) {
+// Authored values out of range count as the nearest sensible one.
+dtCrowdAgentParams ParamsFor(NavAgent& a, bool avoiding) {
   return CrowdParams(&a, Clamped(a.Radius(), 0.01f), Clamped(a.Height(), 0.01f), Clamped(a.Speed(), 0), Clamped(a.Acceleration(), 0),
-                     walking);
+                     avoiding);
 }
 
 }  // namespace

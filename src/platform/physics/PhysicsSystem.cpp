@@ -23,9 +23,9 @@
 namespace hg {
 namespace {
 
-// Closest points closer than this count as touching: Bullet keeps contact
-// points a little apart from the surfaces, and an exact face-to-face contact
-// comes out as a tiny distance either way.
+// Surfaces less than this apart count as touching: Bullet also keeps contact
+// points for shapes that are just apart, and an exact face-to-face contact
+// comes out as a tiny distance of either sign.
 constexpr btScalar kTouchSlop = 1e-3f;
 // No shape dimension is smaller than this, whatever the content or scale says.
 constexpr float kMinSize = 1e-3f;
@@ -150,12 +150,14 @@ struct RayHitLocal {
 // First entry of the ray o + t·d (d unit, t >= 0) into a sphere at the origin;
 // nothing when it misses or starts inside.
 std::optional<RayHitLocal> RaySphere(Vec3 o, Vec3 d, float r) {
-  float b = o.Dot(d);
-  float c = o.Dot(o) - r * r;
-  if (c < 0) return std::nullopt;
-  float disc = b * b - c;
-  if (disc < 0) return std::nullopt;
-  float t = -b - std::sqrt(disc);
+  // Measured from the point of closest approach, so that a far origin does
+  // not cancel away the digits of the answer.
+  float along = -o.Dot(d);
+  if (o.SqrLength() < r * r) return std::nullopt;
+  Vec3 closest = o + d * along;
+  float h2 = r * r - closest.SqrLength();
+  if (h2 < 0) return std::nullopt;
+  float t = along - std::sqrt(h2);
   if (t < 0) return std::nullopt;
   return RayHitLocal{t, (o + d * t) / r};
 }
@@ -193,11 +195,12 @@ std::optional<RayHitLocal> RayCapsule(Vec3 o, Vec3 d, float r, float hs) {
   std::optional<RayHitLocal> best;
   float a = d.x * d.x + d.z * d.z;
   if (a > 1e-12f) {
-    float b = o.x * d.x + o.z * d.z;
-    float c = o.x * o.x + o.z * o.z - r * r;
-    float disc = b * b - a * c;
-    if (disc >= 0) {
-      float t = (-b - std::sqrt(disc)) / a;
+    // The same closest-approach form in the horizontal plane.
+    float along = -(o.x * d.x + o.z * d.z) / a;
+    float cx = o.x + d.x * along, cz = o.z + d.z * along;
+    float h2 = (r * r - cx * cx - cz * cz) / a;
+    if (h2 >= 0) {
+      float t = along - std::sqrt(h2);
       Vec3 p = o + d * t;
       if (t >= 0 && std::fabs(p.y) <= hs) best = RayHitLocal{t, Vec3{p.x, 0, p.z} / r};
     }
@@ -713,7 +716,9 @@ struct PhysicsSystem::Impl {
       std::pair<std::uint64_t, std::uint64_t> key{t.first, t.second};
       while (k < touching.size() && touching[k] < key) ++k;
       bool before = k < touching.size() && touching[k] == key;
-      if (!before && (t.a->trigger || t.b->trigger)) entries.push_back({Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider)});
+      if (!before && (t.a->trigger || t.b->trigger)) {
+        entries.push_back({Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider)});
+      }
       keys.push_back(key);
     }
     touching = std::move(keys);

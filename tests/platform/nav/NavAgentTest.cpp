@@ -81,6 +81,10 @@ TEST_P(NavAroundBoxTest, WalksAroundABoxToItsDestination) {
     a.Warp({-10, 0, 0});
   }
 
+  StepFrames(1);
+  EXPECT_GT(a.RemainingDistance(), 20.2f) << "the way around the box is longer than the straight line";
+  EXPECT_LT(a.RemainingDistance(), 24.f);
+
   Vec3 last = a.Node().Position();
   Quat lastTurn = a.Node().Rotation();
   float widest = 0;
@@ -97,6 +101,7 @@ TEST_P(NavAroundBoxTest, WalksAroundABoxToItsDestination) {
     lastTurn = a.Node().Rotation();
   }
   EXPECT_LT(FlatDistance(a.Node().Position(), {10, 0, 0}), 0.1f);
+  EXPECT_LT(a.RemainingDistance(), 0.1f);
   EXPECT_GT(widest, half.z) << "the straight line crosses the box, so the walk must bend around it";
   EXPECT_EQ(a.PathStatus(), NavPathStatus::Complete);
   EXPECT_FALSE(a.HasPath());
@@ -160,7 +165,10 @@ TEST_F(NavAgentTest, DestinationOffTheSurfaceEndsAtTheNearestPoint) {
     scene.DestroyImmediate(a.Object());
   }
   // Where those nearest points lie.
-  EXPECT_NEAR(Nav().NearestPoint({30, 0, 3})->x, 9.5f, 0.3f);
+  Vec3 byEdge = *Nav().NearestPoint({30, 0, 3});
+  EXPECT_GT(byEdge.x, 9.f) << "about a radius in from the edge at x = 10";
+  EXPECT_LT(byEdge.x, 9.6f);
+  EXPECT_NEAR(byEdge.z, 3, 0.05f);
   EXPECT_NEAR(Nav().NearestPoint({-4, 12, 4})->y, 0, 0.2f);
   Vec3 byBox = *Nav().NearestPoint({5, 1, -5});
   EXPECT_GE(std::max(std::fabs(byBox.x - 5), std::fabs(byBox.z + 5)), 1.3f) << "outside the box, about a radius off";
@@ -198,7 +206,7 @@ TEST_F(NavAgentTest, UnreachableDestinationIsPartialAndTheAgentStopsNearIt) {
   EXPECT_EQ(a.PathStatus(), NavPathStatus::Complete);
 }
 
-TEST_F(NavAgentTest, InactiveAgentStaysAndResumesFromItsNode) {
+TEST_F(NavAgentTest, InactiveOrMovedAgentTakesUpFromItsNode) {
   Ground();
   NavAgent& a = Agent({-8, 0, 0});
   a.SetDestination({8, 0, 0});
@@ -222,6 +230,16 @@ TEST_F(NavAgentTest, InactiveAgentStaysAndResumesFromItsNode) {
   EXPECT_LE(FlatDistance(a.Node().Position(), movedTo), a.Speed() * kFrame + 1e-3f);
   WalkOut(a, 10);
   EXPECT_LT(FlatDistance(a.Node().Position(), {8, 0, 6}), 0.1f);
+
+  // Placed by hand while walking: it goes on from the new spot.
+  a.SetDestination({-8, 0, 6});
+  StepSeconds(0.5);
+  const Vec3 placed{0, 0, -6};
+  a.Node().SetPosition(placed);
+  StepFrames(1);
+  EXPECT_LE(FlatDistance(a.Node().Position(), placed), a.Speed() * kFrame + 1e-3f);
+  WalkOut(a, 10);
+  EXPECT_LT(FlatDistance(a.Node().Position(), {-8, 0, 6}), 0.1f);
 }
 
 TEST_F(NavAgentTest, TimeScaleZeroHoldsEveryAgent) {

@@ -1,0 +1,69 @@
+#include "buildings/BankHouseModel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/Player.h"
+
+namespace hg {
+
+BankHouseModel::BankHouseModel(const BankHouseData& data)
+    : BasicHouseModel(data),
+      transactionValue(data.TransactionValue),
+      transactionValueKoeff(data.TransactionValueKoeff),
+      transactionValueDecreaseValue(data.TransactionValueDecreaseValue) {
+  SetResources();
+}
+
+void BankHouseModel::InitLevelDependantData() {
+  BasicHouseModel::InitLevelDependantData();
+  // Truncated at every step, not once at the end: 10 x 0.9 is exactly 9 in
+  // single precision, and the next step starts from that 9.
+  for (int i = 1; i < level(); ++i) transactionValue = LevelStep(transactionValue, transactionValueDecreaseValue);
+  SetResources();
+}
+
+void BankHouseModel::Upgrade() {
+  BasicHouseModel::Upgrade();
+  transactionValue = LevelStep(transactionValue, transactionValueDecreaseValue);
+  SetResources();
+}
+
+void BankHouseModel::SetResources() {
+  // The product is taken in 64 bits and kept inside the int range, so an
+  // authored rate can never overflow.
+  const std::int64_t product = std::int64_t{transactionValue} * transactionValueKoeff;
+  woodCount = static_cast<int>(
+      std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  // A rate of 0 makes every amount 0 instead of dividing by it; INT_MIN / -1
+  // is kept from overflowing by the 64-bit quotient.
+  const std::int64_t quotient = transactionValue == 0 ? 0 : std::int64_t{woodCount} / transactionValue;
+  moneyResultCount = static_cast<int>(
+      std::clamp<std::int64_t>(quotient, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  moneyCount = woodCount;
+  woodResultCount = moneyResultCount;
+}
+
+void BankHouseModel::ConvertWoodToMoney() {
+  Player* wallet = Player::Instance();
+  if (!wallet) return;
+  wallet->DecreaseWood(woodCount);
+  wallet->IncreaseMoney(moneyResultCount);
+}
+
+void BankHouseModel::ConvertMoneyToWood() {
+  Player* wallet = Player::Instance();
+  if (!wallet) return;
+  wallet->DecreaseMoney(moneyCount);
+  wallet->IncreaseWood(woodResultCount);
+}
+
+void BankHouseModel::Save(BankHouseData& data) const {
+  BasicHouseModel::Save(data);
+  data.TransactionValue = transactionValue;
+  data.TransactionValueKoeff = transactionValueKoeff;
+  data.TransactionValueDecreaseValue = transactionValueDecreaseValue;
+}
+
+}  // namespace hg

@@ -1,0 +1,243 @@
+#include "buildings/BasicHouse.h"
+
+#include <string>
+
+#include "buildings/MainHouse.h"
+#include "core/EventManager.h"
+#include "core/Player.h"
+#include "interaction/InteractiveComponent.h"
+#include "interaction/TutorialManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/view/Pointer.h"
+#include "platform/view/ViewCamera.h"
+#include "units/ChangeSkinComponent.h"
+#include "units/ShowEffectComponent.h"
+
+namespace hg {
+
+std::string BasicHouse::Id() const {
+  if (BasicHouseData) return BasicHouseData->Id;
+  if (const hg::BasicHouseData* own = OwnRecord()) return own->Id;
+  return {};
+}
+
+void BasicHouse::VisitFields(FieldVisitor& v) {
+  v.Field("BasicHouseData", BasicHouseData);
+  v.Field("buildingTimeText", buildingTimeText);
+  v.Field("costText", costText);
+  v.Field("levelText", levelText);
+  v.Field("closeButton", closeButton);
+  v.Field("upgradeButton", upgradeButton);
+  v.Field("upgradeUI", upgradeUI);
+  v.Field("upgradingEffect", upgradingEffect);
+  v.Field("infoUI", infoUI);
+  v.Field("buildingUI", buildingUI);
+}
+
+void BasicHouse::InitState(std::shared_ptr<HouseData> data) {
+  if (!data) {
+    Log::Warning("House '" + Id() + "' was handed no saved record; it stays without a level");
+    return;
+  }
+  if (BasicHouseModel && BasicHouseModel->HasData()) {
+    // Deriving the level values again would scale cost and time twice.
+    Log::Warning("House '" + Id() + "' already has its saved record; a second one is ignored");
+    return;
+  }
+  if (!BasicHouseModel) OnAwake();
+  if (!BasicHouseModel) {
+    Log::Warning("House '" + Id() + "' created no model; it cannot take its saved record");
+    return;
+  }
+  BasicHouseModel->AssignData(std::move(data));
+  BasicHouseModel->InitLevelDependantData();
+  UpdateSkin();
+  OnStart();
+}
+
+void BasicHouse::OnAwake() {
+  if (!BasicHouseModel) {
+    Log::Warning("House '" + Id() + "' woke without a model");
+    return;
+  }
+  if (awoken_) return;
+  awoken_ = true;
+  auto& started = BasicHouseModel->HouseUpgradingProcessStarted;
+  started.Subscribe(this, &BasicHouse::StartBuildingProcess);
+  started.Subscribe(this, &BasicHouse::HideUpgradeUI);
+  auto& upgraded = BasicHouseModel->HouseUpgraded;
+  upgraded.Subscribe(this, &BasicHouse::UpdateLevelText);
+  upgraded.Subscribe(this, &BasicHouse::UpdateCostText);
+  upgraded.Subscribe(this, &BasicHouse::UpdateInteractabilityOfUpgradeButton);
+  upgraded.Subscribe(this, &BasicHouse::UpdateSkin);
+
+  interactiveComponent.Set(Object().GetComponent<InteractiveComponent>());
+  changeSkinComponent.Set(Object().GetComponent<ChangeSkinComponent>());
+  showEffectComponent.Set(Object().GetComponent<ShowEffectComponent>());
+  if (!interactiveComponent) Log::Warning("House '" + Id() + "' has no InteractiveComponent; it ignores taps");
+
+  if (auto* hub = EventManager::Instance()) {
+    hub->onMoneyUpdate().Subscribe(this, &BasicHouse::UpdateInteractabilityOfUpgradeButton);
+    hubSubscribed_ = true;
+  }
+  if (upgradeUI) upgradeUI->SetActive(false);
+}
+
+void BasicHouse::OnStart() {
+  UpdateLevelText();
+  UpdateCostText();
+  UpdateInteractabilityOfUpgradeButton();
+}
+
+void BasicHouse::Start() {
+  if (!BasicHouseModel || !BasicHouseModel->HasData()) {
+    Log::Warning("House '" + Id() + "' starts without its saved record; it stays idle");
+    return;
+  }
+  OnStart();
+}
+
+void BasicHouse::Update() {
+  if (BasicHouseModel && BasicHouseModel->HasData()) OnUpdate();
+}
+
+void BasicHouse::OnDestroy() { MyOnDestroy(); }
+
+void BasicHouse::MyOnDestroy() {
+  if (hubSubscribed_) {
+    if (auto* hub = EventManager::Instance()) {
+      hub->onMoneyUpdate().Unsubscribe(this, &BasicHouse::UpdateInteractabilityOfUpgradeButton);
+    }
+    hubSubscribed_ = false;
+  }
+  if (BasicHouseModel && awoken_) {
+    auto& started = BasicHouseModel->HouseUpgradingProcessStarted;
+    started.Unsubscribe(this, &BasicHouse::StartBuildingProcess);
+    started.Unsubscribe(this, &BasicHouse::HideUpgradeUI);
+    auto& upgraded = BasicHouseModel->HouseUpgraded;
+    upgraded.Unsubscribe(this, &BasicHouse::UpdateLevelText);
+    upgraded.Unsubscribe(this, &BasicHouse::UpdateCostText);
+    upgraded.Unsubscribe(this, &BasicHouse::UpdateInteractabilityOfUpgradeButton);
+    upgraded.Unsubscribe(this, &BasicHouse::UpdateSkin);
+  }
+}
+
+void BasicHouse::OnUpdate() {
+  InteractiveComponent* interactive = interactiveComponent.Get();
+  if (!interactive || !interactive->Interactive() || BasicHouseModel->BuildingInProcess()) return;
+
+  const Pointer& pointer = Pointer::Of(GetScene());
+  const Vec2 position = pointer.Position();
+  // The offset from the press point is summed every frame, so holding still a
+  // little away from it also counts as travel.
+  distance += (position - firstClickPosition).Length();
+
+  // A press the window's interface took (a panel button) is not a tap on the world.
+  if (pointer.TakenByUi()) return;
+
+  if (pointer.GetDown()) {
+    firstClickPosition = position;
+    distance = 0;
+    if (HitsThisHouse(position)) firstClick = true;
+  }
+  if (pointer.GetUp()) {
+    if (!firstClick || distance > kMaxTapTravel) return;
+    if (!HitsThisHouse(position)) return;
+    firstClick = false;
+    ShowUpgradeUI();
+    CheckFirstTutorial();
+  }
+}
+
+bool BasicHouse::HitsThisHouse(Vec2 screen) const {
+  Scene& scene = GetScene();
+  const ViewCamera* camera = ViewCamera::Main(scene);
+  if (!camera) return false;
+  const Ray ray = camera->ScreenPointToRay(screen);
+  const auto hit = PhysicsSystem::Of(scene).Raycast(ray.origin, ray.direction);
+  return hit && hit->object == &Object() && hit->object->Tag() == kTag;
+}
+
+void BasicHouse::Upgrade() {
+  if (!BasicHouseModel || !BasicHouseModel->HasData()) return;
+  CheckSecondTutorial();
+  // The button is the intended guard; a second start during an upgrade would
+  // pay twice and raise the level twice, so it is refused here as well.
+  if (BasicHouseModel->BuildingInProcess()) {
+    Log::Warning("House '" + Id() + "' is already upgrading");
+    return;
+  }
+  StartRoutine(BasicHouseModel->UpgradeWithDelay());
+}
+
+void BasicHouse::HideUpgradeUI() {
+  if (upgradeUI) upgradeUI->SetActive(false);
+  if (auto* hub = EventManager::Instance()) hub->InteractiveChange(true);
+}
+
+void BasicHouse::ShowUpgradeUI() {
+  if (upgradeUI) upgradeUI->SetActive(true);
+  if (auto* hub = EventManager::Instance()) hub->InteractiveChange(false);
+}
+
+bool BasicHouse::UpgradePanelShown() const { return upgradeUI && upgradeUI->ActiveSelf(); }
+
+void BasicHouse::UpdateLevelText() {
+  if (levelText && BasicHouseModel) levelText->SetText("LVL " + std::to_string(BasicHouseModel->Level()));
+}
+
+void BasicHouse::UpdateCostText() {
+  if (costText && BasicHouseModel) costText->SetText(std::to_string(BasicHouseModel->UpgradingCost()));
+}
+
+void BasicHouse::UpdateInteractabilityOfUpgradeButton() {
+  if (!upgradeButton || !BasicHouseModel) return;
+  const Player* player = Player::Instance();
+  const bool affordable = player && player->Money >= BasicHouseModel->UpgradingCost();
+  upgradeButton->SetInteractable(affordable && !BasicHouseModel->BuildingInProcess());
+}
+
+void BasicHouse::UpdateSkin() {
+  if (ChangeSkinComponent* skins = changeSkinComponent.Get()) skins->ShowSkinAtLevel(BasicHouseModel->Level());
+}
+
+void BasicHouse::StartBuildingProcess() {
+  const Vec3 position = Node().Position() + Vec3{0, kEffectHeight, 0};
+  const float destroyTime = static_cast<float>(BasicHouseModel->BuildingTime());
+  if (ShowEffectComponent* effects = showEffectComponent.Get()) {
+    effects->ShowEffect(upgradingEffect.Get(), position, Quat::Identity(), destroyTime);
+  }
+  StartRoutine(UpdateBuildingTimeRoutine());
+}
+
+Routine BasicHouse::UpdateBuildingTimeRoutine() {
+  if (infoUI) infoUI->SetActive(false);
+  if (buildingUI) buildingUI->SetActive(true);
+  int t = BasicHouseModel->BuildingTime();
+  for (;;) {
+    if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");
+    if (t <= 0) break;
+    co_await WaitSeconds(1);
+    --t;
+  }
+  if (buildingUI) buildingUI->SetActive(false);
+  if (infoUI) infoUI->SetActive(true);
+}
+
+void BasicHouse::CheckFirstTutorial() {
+  if (!Object().GetComponent<MainHouse>()) return;
+  const TutorialManager* tutorial = TutorialManager::Instance();
+  if (!tutorial || !tutorial->GameData || !tutorial->GameData->FirstStart) return;
+  if (auto* hub = EventManager::Instance()) hub->MainHouseFirstClickEvent();
+}
+
+void BasicHouse::CheckSecondTutorial() {
+  if (!Object().GetComponent<MainHouse>()) return;
+  const TutorialManager* tutorial = TutorialManager::Instance();
+  if (!tutorial || !tutorial->GameData || !tutorial->GameData->FirstStart) return;
+  if (auto* hub = EventManager::Instance()) hub->MainHouseFirstUpgradeEvent();
+}
+
+}  // namespace hg

@@ -1,0 +1,123 @@
+#pragma once
+// The scene component behind every building: owns the building's model,
+// receives the saved record (InitState), turns a tap on the building into its
+// upgrade panel, starts upgrades and keeps labels, upgrade button, skin,
+// upgrade effect and countdown in step with the model.
+//
+// Derived buildings override the four virtual operations:
+//   OnAwake:     create own model from own record, subscribe own handlers to
+//                the model's lists, store the model in BasicHouseModel, call
+//                BasicHouse::OnAwake(), fill own registry slot, refresh labels.
+//   OnStart:     BasicHouse::OnStart() first, then own labels and routines
+//                (runs twice: from InitState and before the first frame).
+//   MyOnDestroy: BasicHouse::MyOnDestroy() first, then unsubscribe own handlers.
+//   OnUpdate:    not overridden.
+// Authored fields: VisitFields of a derived house calls BasicHouse::VisitFields first.
+#include <memory>
+#include <string>
+
+#include "buildings/BasicHouseData.h"
+#include "buildings/BasicHouseModel.h"
+#include "core/EntityRef.h"
+#include "persistence/HouseStateReceiver.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/TuningAsset.h"
+#include "platform/core/UiButton.h"
+
+namespace hg {
+
+class InteractiveComponent;
+class ChangeSkinComponent;
+class ShowEffectComponent;
+
+class BasicHouse : public HouseStateReceiver {
+ public:
+  /// Tag a building's tapped collider object carries.
+  static constexpr const char* kTag = "House";
+  /// Accumulated pointer travel (pixels) above which a release is a drag, not a tap.
+  static constexpr float kMaxTapTravel = 100.f;
+  /// Height above the building at which the upgrade effect is shown (world units).
+  static constexpr float kEffectHeight = 3.5f;
+
+  /// The building's tuning record (authored as "BasicHouseData").
+  TuningRef<hg::BasicHouseData> BasicHouseData;
+
+  /// BasicHouseData's Id; when that is not authored, the derived house's own
+  /// record's Id (OwnRecord); empty when neither is set.
+  std::string Id() const override;
+  /// Binds the saved record: OnAwake when there is no model yet, assign the
+  /// record, InitLevelDependantData, UpdateSkin, OnStart. Only the first call
+  /// takes effect (later ones warn): level values are derived once per model.
+  void InitState(std::shared_ptr<HouseData> data) override;
+  /// The upgrade button's action: first-upgrade tutorial event (main house,
+  /// first start), then starts the model's upgrade routine on this component.
+  void Upgrade();
+  /// The close button's action: hides the upgrade panel, touch back on everywhere.
+  void HideUpgradeUI();
+
+  /// The model, or nullptr before InitState.
+  const hg::BasicHouseModel* Model() const { return BasicHouseModel.get(); }
+  /// True while the upgrade panel is shown.
+  bool UpgradePanelShown() const;
+
+  void VisitFields(FieldVisitor& v) override;
+  void Start() final;
+  void Update() final;
+  void OnDestroy() final;
+
+ protected:
+  /// Set-up (from InitState only): subscriptions, components of this object, panel hidden.
+  virtual void OnAwake();
+  /// Refreshes level, cost and the upgrade button.
+  virtual void OnStart();
+  /// Tap detection, once per frame.
+  virtual void OnUpdate();
+  /// Teardown: unsubscribes from the hub and the model.
+  virtual void MyOnDestroy();
+  /// The derived house's own tuning record, used for Id when BasicHouseData is
+  /// not authored; nullptr by default.
+  virtual const hg::BasicHouseData* OwnRecord() const { return nullptr; }
+
+  /// levelText <- "LVL " and the level.
+  void UpdateLevelText();
+  /// costText <- the next upgrade's cost.
+  void UpdateCostText();
+
+  std::unique_ptr<hg::BasicHouseModel> BasicHouseModel;
+  Ref<UiButton> closeButton;
+
+ private:
+  void ShowUpgradeUI();
+  void UpdateInteractabilityOfUpgradeButton();
+  void UpdateSkin();
+  void StartBuildingProcess();
+  void CheckFirstTutorial();
+  void CheckSecondTutorial();
+  Routine UpdateBuildingTimeRoutine();
+  /// True when a ray through `screen` hits this building's own tagged object first.
+  bool HitsThisHouse(Vec2 screen) const;
+
+  EntityRef<InteractiveComponent> interactiveComponent;
+  EntityRef<ChangeSkinComponent> changeSkinComponent;
+  EntityRef<ShowEffectComponent> showEffectComponent;
+  Ref<TextLabel> buildingTimeText;
+  Ref<TextLabel> costText;
+  Ref<TextLabel> levelText;
+  Ref<UiButton> upgradeButton;
+  Ref<SceneObject> upgradeUI;
+  TemplateRef upgradingEffect;
+  Ref<SceneObject> infoUI;
+  Ref<SceneObject> buildingUI;
+  bool firstClick = false;
+  Vec2 firstClickPosition;
+  float distance = 0;
+  bool awoken_ = false;
+  bool hubSubscribed_ = false;
+};
+
+}  // namespace hg

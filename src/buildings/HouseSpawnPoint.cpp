@@ -1,0 +1,142 @@
+#include "buildings/HouseSpawnPoint.h"
+
+#include <string>
+
+#include "buildings/BankHouse.h"
+#include "buildings/BasicHouse.h"
+#include "core/EventManager.h"
+#include "core/Player.h"
+#include "interaction/TutorialManager.h"
+#include "interaction/VibrationManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/view/Pointer.h"
+#include "platform/view/ViewCamera.h"
+#include "units/ShowEffectComponent.h"
+
+namespace hg {
+
+std::string HouseSpawnPoint::Id() const { return basicHouseData ? basicHouseData->Id : std::string(); }
+
+void HouseSpawnPoint::VisitFields(FieldVisitor& v) {
+  v.Field("HouseSpawnPointData", HouseSpawnPointData);
+  v.Field("basicHouseData", basicHouseData);
+  v.Field("BuildUI", BuildUI);
+  v.Field("woodCost", woodCost);
+  v.Field("buildingTimeText", buildingTimeText);
+  v.Field("buildingTimeUI", buildingTimeUI);
+}
+
+void HouseSpawnPoint::Awake() {
+  if (!basicHouseData) Log::Warning("HouseSpawnPoint '" + Object().Name() + "' has no basicHouseData; its Id is empty");
+  if (HouseSpawnPointData) {
+    buildingTime = HouseSpawnPointData->BuildingTime;
+    if (woodCost) woodCost->SetText(std::to_string(HouseSpawnPointData->WoodCost));
+  } else {
+    Log::Warning("HouseSpawnPoint '" + Object().Name() + "' has no HouseSpawnPointData; nothing can be built on it");
+  }
+  interactiveComponent.Set(Object().GetComponent<InteractiveComponent>());
+}
+
+void HouseSpawnPoint::InitState(std::shared_ptr<HouseData> data) {
+  if (!data) {
+    Log::Warning("HouseSpawnPoint '" + Id() + "' was handed no saved record");
+    return;
+  }
+  if (houseData) {
+    // A second copy of the building would stand beside the first.
+    Log::Warning("HouseSpawnPoint '" + Id() + "' already has its saved record; a second one is ignored");
+    return;
+  }
+  houseData = std::move(data);
+  SpawnHouse();
+  if (!houseData->WasBuilt && house) house->Object().SetActive(false);
+}
+
+void HouseSpawnPoint::SpawnHouse() {
+  if (!HouseSpawnPointData || !HouseSpawnPointData->HouseTemplate) {
+    Log::Warning("HouseSpawnPoint '" + Id() + "' has no HouseTemplate; no building is raised");
+    return;
+  }
+  SceneObject& copy =
+      HouseSpawnPointData->HouseTemplate->Instantiate(GetScene(), Node().Position(), Node().Rotation());
+  house.Set(copy.GetComponent<BasicHouse>());
+  if (!house) {
+    Log::Warning("HouseSpawnPoint '" + Id() + "': template '" + HouseSpawnPointData->HouseTemplate->Name() +
+                 "' carries no house");
+    return;
+  }
+  house->InitState(houseData);
+}
+
+void HouseSpawnPoint::Start() {
+  if (houseData && houseData->WasBuilt) GetScene().Destroy(Object());
+}
+
+void HouseSpawnPoint::Update() {
+  if (!houseData) return;
+  InteractiveComponent* interactive = interactiveComponent.Get();
+  if (!interactive || !interactive->Interactive() || buildingInProcess) return;
+
+  const Pointer& pointer = Pointer::Of(GetScene());
+  const Vec2 position = pointer.Position();
+  // Summed every frame, like the buildings' own tap rule.
+  distance += (position - firstClickPosition).Length();
+  if (pointer.TakenByUi()) return;
+
+  if (pointer.GetDown()) {
+    firstClickPosition = position;
+    distance = 0;
+    if (HitsThisSite(position)) firstClick = true;
+  }
+  if (pointer.GetUp()) {
+    if (!firstClick || distance > kMaxTapTravel) return;
+    if (!HitsThisSite(position)) return;
+    firstClick = false;
+    // Raised before the wood test: the tutorial reacts to the tap itself.
+    const TutorialManager* tutorial = house && house->Object().GetComponent<BankHouse>() ? TutorialManager::Instance() : nullptr;
+    if (tutorial && tutorial->GameData && tutorial->GameData->FirstStart) {
+      if (auto* hub = EventManager::Instance()) hub->BankBuildingStartEvent();
+    }
+    StartRoutine(SpawnHouseWithDelay());
+  }
+}
+
+bool HouseSpawnPoint::HitsThisSite(Vec2 screen) const {
+  Scene& scene = GetScene();
+  const ViewCamera* camera = ViewCamera::Main(scene);
+  if (!camera) return false;
+  const Ray ray = camera->ScreenPointToRay(screen);
+  const auto hit = PhysicsSystem::Of(scene).Raycast(ray.origin, ray.direction);
+  return hit && hit->object == &Object() && hit->object->Tag() == kTag;
+}
+
+Routine HouseSpawnPoint::SpawnHouseWithDelay() {
+  Player* player = Player::Instance();
+  const int cost = HouseSpawnPointData ? HouseSpawnPointData->WoodCost : 0;
+  if (!player || !HouseSpawnPointData || !house || player->Wood < cost) co_return;
+
+  if (BuildUI) BuildUI->SetActive(false);
+  player->DecreaseWood(cost);
+  ShowEffectComponent::Spawn(GetScene(), HouseSpawnPointData->BuildingEffect.Get(), Node().Position(),
+                             Quat::Identity(), static_cast<float>(buildingTime));
+  if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
+
+  buildingInProcess = true;
+  if (buildingTimeUI) buildingTimeUI->SetActive(true);
+  int t = buildingTime;
+  while (t > 0) {
+    co_await WaitSeconds(1);
+    --t;
+    if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");
+  }
+  if (buildingTimeUI) buildingTimeUI->SetActive(false);
+
+  if (house) house->Object().SetActive(true);
+  houseData->WasBuilt = true;
+  if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(false);
+  GetScene().Destroy(Object());
+}
+
+}  // namespace hg

@@ -1,0 +1,82 @@
+#pragma once
+// A construction site. It copies its building into the scene at scene start,
+// hands it the saved record and keeps it hidden until built; while unbuilt it
+// shows a build prompt with the wood cost, and a tap pays the wood and runs a
+// construction countdown, after which the building shows, its record reads
+// built and the site removes itself. A site whose building is already built
+// removes itself before its first frame.
+#include <memory>
+#include <string>
+
+#include "buildings/BasicHouse.h"
+#include "buildings/BasicHouseData.h"
+#include "buildings/HouseSpawnPointData.h"
+#include "interaction/InteractiveComponent.h"
+#include "persistence/HouseStateReceiver.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class HouseSpawnPoint : public HouseStateReceiver {
+ public:
+  /// Tag a site's tapped collider object carries.
+  static constexpr const char* kTag = "HouseSpawnPoint";
+  /// Accumulated pointer travel (pixels) above which a release is a drag, not a tap.
+  static constexpr float kMaxTapTravel = 100.f;
+
+  /// The site's tuning record (authored).
+  TuningRef<hg::HouseSpawnPointData> HouseSpawnPointData;
+  /// Found on the same object at creation.
+  Ref<InteractiveComponent> interactiveComponent;
+  /// The build prompt; hidden when construction starts.
+  Ref<SceneObject> BuildUI;
+  /// Shows the wood cost.
+  Ref<TextLabel> woodCost;
+  /// Construction seconds: 15 until creation copies HouseSpawnPointData.BuildingTime.
+  int buildingTime = 15;
+  /// The countdown label.
+  Ref<TextLabel> buildingTimeText;
+  /// The panel holding the countdown.
+  Ref<SceneObject> buildingTimeUI;
+
+  /// basicHouseData's Id (the key of the building's saved record); empty when not authored.
+  std::string Id() const override;
+  /// Copies the building here, hands it `data` and hides it unless built.
+  /// Only the first call takes effect (later ones warn).
+  void InitState(std::shared_ptr<HouseData> data) override;
+
+  /// The building copied by this site, or nullptr.
+  BasicHouse* House() const { return house.Get(); }
+  /// The shared saved record, or nullptr before InitState.
+  const std::shared_ptr<HouseData>& Data() const { return houseData; }
+  /// True while construction runs.
+  bool BuildingInProcess() const { return buildingInProcess; }
+
+  void VisitFields(FieldVisitor& v) override;
+  /// Copies the building time, shows the wood cost, finds the InteractiveComponent.
+  void Awake() override;
+  /// Removes the site when its building is already built.
+  void Start() override;
+  /// Tap detection.
+  void Update() override;
+
+ private:
+  void SpawnHouse();
+  Routine SpawnHouseWithDelay();
+  bool HitsThisSite(Vec2 screen) const;
+
+  Ref<BasicHouse> house;
+  std::shared_ptr<HouseData> houseData;
+  TuningRef<hg::BasicHouseData> basicHouseData;
+  bool buildingInProcess = false;
+  bool firstClick = false;
+  Vec2 firstClickPosition;
+  float distance = 0;
+};
+
+}  // namespace hg

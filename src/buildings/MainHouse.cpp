@@ -1,0 +1,118 @@
+#include "buildings/MainHouse.h"
+
+#include <memory>
+#include <string>
+
+#include "core/EntitiesManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace hg {
+
+void MainHouse::VisitFields(FieldVisitor& v) {
+  BasicHouse::VisitFields(v);
+  v.Field("MainHouseData", MainHouseData);
+  v.Field("CitizenTemplate", CitizenTemplate);
+  v.Field("WarriorTemplate", WarriorTemplate);
+  v.Field("spawnPosition", spawnPosition);
+  v.Field("citizenCountTexts", citizenCountTexts);
+}
+
+int MainHouse::Level() const { return MainHouseModel && MainHouseModel->HasData() ? MainHouseModel->Level() : 1; }
+
+SceneNode& MainHouse::SpawnPosition() const { return spawnPosition ? spawnPosition->Node() : Node(); }
+
+void MainHouse::OnAwake() {
+  if (!MainHouseData) {
+    Log::Warning("MainHouse has no MainHouseData record; it cannot take its saved state");
+    return;
+  }
+  auto model = std::make_unique<hg::MainHouseModel>(*MainHouseData);
+  MainHouseModel = model.get();
+  model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizenCountText);
+  model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizensCount);
+  BasicHouseModel = std::move(model);
+  BasicHouse::OnAwake();
+  if (auto* registry = EntitiesManager::Instance()) registry->MainHouse.Set(this);
+  if (!spawnPosition) Log::Warning("MainHouse has no spawnPosition; units appear at the house itself");
+}
+
+void MainHouse::OnStart() {
+  BasicHouse::OnStart();
+  UpdateCitizenCountText();
+  UpdateLevelText();
+  UpdateCostText();
+  StartRoutine(StartSpawningRoutine());
+}
+
+void MainHouse::MyOnDestroy() {
+  BasicHouse::MyOnDestroy();
+  if (MainHouseModel) {
+    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizenCountText);
+    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizensCount);
+  }
+  if (auto* registry = EntitiesManager::Instance()) {
+    if (registry->MainHouse.Refers(this)) registry->MainHouse.Reset();
+  }
+}
+
+void MainHouse::UpdateCitizenCountText() {
+  if (!MainHouseModel) return;
+  const std::string text = std::to_string(MainHouseModel->CitizensCount());
+  for (const auto& label : citizenCountTexts) {
+    if (label) label->SetText(text);
+  }
+}
+
+void MainHouse::UpdateCitizensCount() {
+  if (!MainHouseData) return;
+  // The batch size is the record's, not the model's (the two never differ in play).
+  SpawnCitizen(MainHouseData->CitizensIncreaseValue, CitizenTemplate);
+  SpawnCitizen(MainHouseData->CitizensIncreaseValue, WarriorTemplate);
+}
+
+void MainHouse::SpawnCitizen(int count, const TemplateRef& tmpl) {
+  if (!tmpl) {
+    Log::Warning("MainHouse has no template to spawn; nothing is added");
+    return;
+  }
+  const long long cap = 2LL * Level();
+  if (const EntitiesManager* registry = EntitiesManager::Instance()) {
+    // Equality, tested once before the batch: a count below the cap lets the
+    // whole batch through.
+    if (tmpl.Get() == CitizenTemplate.Get() && static_cast<long long>(registry->Citizens.size()) == cap) {
+      Log::Warning("Max number of citizens on scene, but you are trying to spawn another one");
+      return;
+    }
+    if (tmpl.Get() == WarriorTemplate.Get() && static_cast<long long>(registry->Warriors.size()) == cap) {
+      Log::Warning("Max number of warriors on scene, but you are trying to spawn another one");
+      return;
+    }
+  }
+  const Vec3 at = SpawnPosition().Position();
+  for (int i = 0; i < count; ++i) tmpl->Instantiate(GetScene(), at, Quat::Identity());
+}
+
+void MainHouse::SpawnWarriorWithDelay(float delay) { StartRoutine(SpawnWarriorRoutine(delay)); }
+
+Routine MainHouse::SpawnWarriorRoutine(float delay) {
+  co_await WaitSeconds(delay > 0 ? delay : 0.f);
+  SpawnCitizen(1, WarriorTemplate);
+}
+
+Routine MainHouse::StartSpawningRoutine() {
+  for (;;) {
+    const EntitiesManager* registry = EntitiesManager::Instance();
+    if (!registry || !MainHouseModel) co_return;
+    const size_t before = registry->Citizens.size();
+    if (static_cast<long long>(before) >= MainHouseModel->CitizensCount()) co_return;
+    UpdateCitizensCount();
+    // A batch that added no citizen (the cap reached below the target, or a
+    // template that spawns no citizen) would be retried every frame for ever;
+    // the village is as full as it gets, so filling ends here.
+    if (registry->Citizens.size() <= before) co_return;
+    co_await NextFrame();
+  }
+}
+
+}  // namespace hg

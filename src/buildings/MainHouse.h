@@ -1,0 +1,65 @@
+#pragma once
+// The village's central building. It stands from the start, keeps a target
+// number of citizens that grows with its level, fills the village with
+// citizens and warriors at scene start, adds a batch of each at every upgrade
+// and replaces fallen warriors. Its spawn point is where citizens bring wood
+// and warriors set out from.
+#include <vector>
+
+#include "buildings/BasicHouse.h"
+#include "buildings/MainHouseData.h"
+#include "buildings/MainHouseModel.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class MainHouse : public BasicHouse {
+ public:
+  /// The main house's tuning record (authored).
+  TuningRef<hg::MainHouseData> MainHouseData;
+  /// The citizen copied into the village.
+  TemplateRef CitizenTemplate;
+  /// The warrior copied into the village.
+  TemplateRef WarriorTemplate;
+
+  /// The model's level; 1 before the saved record has arrived.
+  int Level() const;
+  /// Where copies are placed: the authored spawn point, or the house itself
+  /// when none is authored.
+  SceneNode& SpawnPosition() const;
+  /// The model, or nullptr before InitState.
+  const hg::MainHouseModel* Model() const { return MainHouseModel; }
+
+  /// Copies `tmpl` `count` times at the spawn point (identity rotation, no
+  /// parent), unless `tmpl` is the citizen (warrior) template and exactly
+  /// 2 x Level citizens (warriors) are registered: then a warning and nothing.
+  /// An empty template spawns nothing.
+  void SpawnCitizen(int count, const TemplateRef& tmpl);
+  /// After `delay` seconds of game time, SpawnCitizen(1, WarriorTemplate).
+  void SpawnWarriorWithDelay(float delay);
+
+  void VisitFields(FieldVisitor& v) override;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void MyOnDestroy() override;
+  const hg::BasicHouseData* OwnRecord() const override { return MainHouseData.Get(); }
+
+ private:
+  void UpdateCitizenCountText();
+  void UpdateCitizensCount();
+  Routine StartSpawningRoutine();
+  Routine SpawnWarriorRoutine(float delay);
+
+  hg::MainHouseModel* MainHouseModel = nullptr;  // owned by the base's BasicHouseModel
+  Ref<SceneObject> spawnPosition;
+  std::vector<Ref<TextLabel>> citizenCountTexts;
+};
+
+}  // namespace hg

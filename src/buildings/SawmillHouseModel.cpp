@@ -1,0 +1,78 @@
+#include "buildings/SawmillHouseModel.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/Player.h"
+
+namespace hg {
+namespace {
+
+// Additive level steps and the store saturate, so authored extremes can never
+// overflow an int.
+int AddSaturated(int value, int increase) {
+  int sum = 0;
+  if (__builtin_add_overflow(value, increase, &sum)) return increase > 0 ? INT_MAX : INT_MIN;
+  return sum;
+}
+
+}  // namespace
+
+SawmillHouseModel::SawmillHouseModel(const SawmillHouseData& data)
+    : BasicHouseModel(data),
+      capacity(data.Capacity),
+      capacityIncreaseValue(data.CapacityIncreaseValue),
+      woodPerSecond(data.WoodPerSecond),
+      woodPerSecondIncreaseValue(data.WoodPerSecondIncreaseValue),
+      additionalWood(data.AdditionalWood),
+      additionalWoodIncreaseValue(data.AdditionalWoodIncreaseValue) {}
+
+void SawmillHouseModel::InitLevelDependantData() {
+  BasicHouseModel::InitLevelDependantData();
+  for (int i = 1; i < level(); ++i) StepValues();
+}
+
+void SawmillHouseModel::Upgrade() {
+  BasicHouseModel::Upgrade();
+  StepValues();
+}
+
+void SawmillHouseModel::StepValues() {
+  woodPerSecond = AddSaturated(woodPerSecond, woodPerSecondIncreaseValue);
+  additionalWood = AddSaturated(additionalWood, additionalWoodIncreaseValue);
+  capacity = LevelStep(capacity, capacityIncreaseValue);
+}
+
+Routine SawmillHouseModel::ProducingWood() {
+  for (;;) {
+    // Values are read at every step, so an upgrade counts from the next one.
+    SetAvailableWood(std::min(AddSaturated(availableWood, woodPerSecond), capacity));
+    co_await WaitSeconds(1);
+  }
+}
+
+void SawmillHouseModel::TakeAvailableWood() {
+  Player* wallet = Player::Instance();
+  if (!wallet) return;  // keep the wood rather than lose it
+  wallet->IncreaseWood(availableWood);
+  SetAvailableWood(0);
+}
+
+void SawmillHouseModel::SetAvailableWood(int value) {
+  // A negative authored capacity or production must never let a collection
+  // take wood out of the wallet.
+  availableWood = std::max(0, value);
+  AvailableWoodUpdated.Raise();
+}
+
+void SawmillHouseModel::Save(SawmillHouseData& data) const {
+  BasicHouseModel::Save(data);
+  data.Capacity = capacity;
+  data.CapacityIncreaseValue = capacityIncreaseValue;
+  data.WoodPerSecond = woodPerSecond;
+  data.WoodPerSecondIncreaseValue = woodPerSecondIncreaseValue;
+  data.AdditionalWood = additionalWood;
+  data.AdditionalWoodIncreaseValue = additionalWoodIncreaseValue;
+}
+
+}  // namespace hg

@@ -1,0 +1,59 @@
+#pragma once
+// The smithy: makes the whole village better with four bonuses read through
+// the registry's SmithyHouse slot (warriors' strength and hit points when
+// they wake, wood per cut tree, money per kill). Its level is one of the
+// three that set the strength of the night's enemies; at each completed
+// upgrade every registered warrior learns the new level.
+//
+// Content: SmithyHouseData (the record, also authored as BasicHouseData),
+// strengthTexts (list of labels), hpText, woodText, moneyText (labels, bare numbers).
+#include <vector>
+
+#include "buildings/BasicHouse.h"
+#include "buildings/SmithyHouseData.h"
+#include "buildings/SmithyHouseModel.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class SmithyHouse : public BasicHouse {
+ public:
+  /// The smithy's tuning record (authored).
+  TuningRef<hg::SmithyHouseData> SmithyHouseData;
+
+  /// The smithy's level; 1 before the saved state arrives.
+  int Level() const;
+  /// Strength added to each warrior's damage per strike; 0 before the saved state arrives.
+  int AdditionalStrength() const;
+  /// Hit points added to each warrior's starting health; 0 before the saved state arrives.
+  int AdditionalHP() const;
+  /// Extra wood per tree a citizen cuts; 0 before the saved state arrives.
+  int AdditionalWood() const;
+  /// Extra money per enemy killed; 0 before the saved state arrives.
+  int AdditionalMoney() const;
+  /// The smithy's model, or nullptr before the saved state arrives.
+  const hg::SmithyHouseModel* SmithyModel() const { return SmithyHouseModel; }
+
+  void VisitFields(FieldVisitor& v) override;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void MyOnDestroy() override;
+  const hg::BasicHouseData* OwnRecord() const override { return SmithyHouseData.Get(); }
+
+ private:
+  void UpdatePropertiesText();
+  // Hands the new level to every registered warrior, in list order.
+  void UpdateWarriois();
+
+  hg::SmithyHouseModel* SmithyHouseModel = nullptr;  // owned by the base as its model
+  std::vector<Ref<TextLabel>> strengthTexts;
+  Ref<TextLabel> hpText;
+  Ref<TextLabel> woodText;
+  Ref<TextLabel> moneyText;
+};
+
+}  // namespace hg

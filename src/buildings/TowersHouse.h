@@ -1,0 +1,46 @@
+#pragma once
+// The towers house: makes the towers stronger. Every cannonball blast reads
+// its Damage through the registry's TowersHouse slot; its level is one of the
+// three that set the strength of the night's enemies.
+//
+// Content: TowersHouseData (the record, also authored as BasicHouseData),
+// dmgTexts (list of labels showing the damage, bare numbers).
+#include <vector>
+
+#include "buildings/BasicHouse.h"
+#include "buildings/TowersHouseData.h"
+#include "buildings/TowersHouseModel.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class TowersHouse : public BasicHouse {
+ public:
+  /// The towers house's tuning record (authored).
+  TuningRef<hg::TowersHouseData> TowersHouseData;
+
+  /// The towers house's level; 1 before the saved state arrives.
+  int Level() const;
+  /// Damage of every cannonball blast to each enemy it reaches; 0 before the saved state arrives.
+  int Damage() const;
+  /// The towers house's model, or nullptr before the saved state arrives.
+  const hg::TowersHouseModel* TowersModel() const { return TowersHouseModel; }
+
+  void VisitFields(FieldVisitor& v) override;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void MyOnDestroy() override;
+  const hg::BasicHouseData* OwnRecord() const override { return TowersHouseData.Get(); }
+
+ private:
+  void UpdatePropertiesText();
+
+  hg::TowersHouseModel* TowersHouseModel = nullptr;  // owned by the base as its model
+  std::vector<Ref<TextLabel>> dmgTexts;
+};
+
+}  // namespace hg

@@ -1,0 +1,198 @@
+#include "combat/Warrior.h"
+
+#include "buildings/MainHouse.h"
+#include "buildings/SmithyHouse.h"
+#include "core/EntitiesManager.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "units/AnimDriver.h"
+#include "units/Citizen.h"
+#include "units/DefaultPositionComponent.h"
+#include "units/ShowEffectComponent.h"
+#include "units/SkinLevels.h"
+
+namespace hg {
+namespace {
+
+constexpr const char* kRallyTag = "DefaultPosition";
+constexpr float kEffectLifetime = 2;
+constexpr float kReplacementDelay = 0.1f;
+
+bool IsDay() {
+  const Game* game = Game::Instance();
+  return !game || game->DayIsNow();
+}
+
+// At most one: the first sleeping citizen in registry order.
+void WakeOneCitizen() {
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  if (!registry) return;
+  for (const auto& entry : registry->Citizens) {
+    Citizen* citizen = entry.Get();
+    if (citizen && !citizen->Object().ActiveSelf()) {
+      citizen->ActivateCitizenWhenDay();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void Warrior::VisitFields(FieldVisitor& v) {
+  v.Field("WarriorData", WarriorData);
+  v.Field("skins", skins);
+}
+
+void Warrior::Awake() {
+  if (!WarriorData) {
+    Log::Warning("Warrior '" + Object().Name() + "' has no WarriorData record; the defaults are used");
+    WarriorData.Set(std::make_shared<::hg::WarriorData>());
+  }
+  // Looked up here too, so a warrior woken before its first frame can walk.
+  agent.Set(Object().GetComponent<NavAgent>());
+  if (NavAgent* a = agent.Get()) {
+    a->SetSpeed(WarriorData->Speed);
+    a->SetAngularSpeed(WarriorData->AngularSpeed);
+  } else {
+    Log::Warning("Warrior '" + Object().Name() + "' has no NavAgent; it cannot walk");
+  }
+  anim.Set(Object().GetComponentInChildren<AnimDriver>());
+  if (auto* hub = EventManager::Instance()) hub->onDayStart().Subscribe(this, &Warrior::DayStartEventHandler);
+  if (auto* registry = EntitiesManager::Instance()) registry->Warriors.emplace_back(this);
+}
+
+void Warrior::OnDestroy() {
+  if (auto* hub = EventManager::Instance()) hub->onDayStart().Unsubscribe(this, &Warrior::DayStartEventHandler);
+  if (auto* registry = EntitiesManager::Instance()) RemoveFirst(registry->Warriors, this);
+}
+
+void Warrior::OnEnable() {
+  // Every night starts at full health with the smithy's bonuses of the moment.
+  healthPoints = WarriorData->HealthPoints;
+  damage = WarriorData->Damage;
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr;
+  if (smithy) {
+    healthPoints += static_cast<float>(smithy->AdditionalHP());
+    damage += static_cast<float>(smithy->AdditionalStrength());
+  }
+  level = smithy ? smithy->Level() : 1;
+  ShowSkinAtLevel(level);
+}
+
+void Warrior::Start() {
+  enemyChecker.Set(Object().GetComponent<Collider>());
+  agent.Set(Object().GetComponent<NavAgent>());
+  if (NavAgent* a = agent.Get()) {
+    a->SetSpeed(WarriorData->Speed);
+    a->SetAngularSpeed(WarriorData->AngularSpeed);
+  }
+  FindDefaultPosition();
+  GoToDefaultPosition();
+  if (IsDay()) {
+    DisactivateWarriorWhenDay();
+  } else {
+    ActivateWarriorWhenNight();
+  }
+}
+
+void Warrior::FindDefaultPosition() {
+  if (defaultPosition) return;
+  defaultPosition.Set(GetScene().FindWithTag(kRallyTag));
+  if (!defaultPosition || !defaultPosition->GetComponent<DefaultPositionComponent>()) {
+    Log::Warning("Warrior '" + Object().Name() +
+                 "' finds no object tagged \"DefaultPosition\" with a DefaultPositionComponent; it rallies where it stands");
+  }
+}
+
+void Warrior::ShowSkinAtLevel(int _level) { SkinLevels::ShowUnitSkin(skins, _level, anim); }
+
+void Warrior::Fire(const char* trigger) {
+  if (AnimDriver* a = anim.Get()) a->SetTrigger(trigger);
+}
+
+void Warrior::GoToDefaultPosition() {
+  NavAgent* a = agent.Get();
+  if (a) a->SetStopped(false);
+  Fire("Run");
+  FindDefaultPosition();
+  const SceneObject* marker = defaultPosition.Get();
+  const auto* rally = marker ? marker->GetComponent<DefaultPositionComponent>() : nullptr;
+  currentTarget = rally ? rally->GetRandomPositionWithinRadius() : Node().Position();
+  if (a) a->SetDestination(currentTarget);
+}
+
+void Warrior::ActivateWarriorWhenNight() {
+  Object().SetActive(true);
+  GoToDefaultPosition();
+}
+
+void Warrior::DisactivateWarriorWhenDay() { Object().SetActive(false); }
+
+void Warrior::Upgrade(int lvl) { level = lvl; }
+
+void Warrior::Update() {
+  if (IsDay()) return;
+  if (busy) return;  // chasing: steered by the fight, which comes with the enemies
+  NavAgent* a = agent.Get();
+  if (!a || a->IsStopped()) return;
+  if (Vec3::Distance(Node().Position(), currentTarget) <= WarriorData->DistanceToTarget) {
+    a->SetStopped(true);
+    Fire("Idle");
+  }
+}
+
+void Warrior::GetDamage(float amount) {
+  healthPoints -= amount;
+  if (healthPoints <= 0) Die();
+}
+
+void Warrior::Die() {
+  ShowEffectComponent::Spawn(GetScene(), WarriorData->DieEffect.Get(), Node().Position(), Quat::Identity(),
+                             kEffectLifetime);
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  if (MainHouse* house = registry ? registry->MainHouse.Get() : nullptr) house->SpawnWarriorWithDelay(kReplacementDelay);
+  if (IsDay()) WakeOneCitizen();
+  GetScene().Destroy(Object());
+}
+
+void Warrior::DayStartEventHandler() {
+  // A sleeping warrior has nothing to do at dawn (and routines need an active object).
+  if (!Object().ActiveInHierarchy()) return;
+  StartRoutine(DayStartRoutine());
+}
+
+Routine Warrior::DayStartRoutine() {
+  auto enemiesLeft = [] {
+    const EntitiesManager* registry = EntitiesManager::Instance();
+    return registry && !registry->Enemies.empty();
+  };
+  // Home in the first frame without enemies, the dawn frame itself included.
+  if (enemiesLeft()) co_await WaitWhile(enemiesLeft);
+
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  MainHouse* house = registry ? registry->MainHouse.Get() : nullptr;
+  if (house) {
+    Ref<SceneObject> home(&house->SpawnPosition().Owner());
+    if (NavAgent* a = agent.Get()) {
+      a->SetStopped(false);
+      a->SetDestination(home->Node().Position());
+    }
+    Fire("Run");
+    const float reach = WarriorData->DistanceToTarget;
+    co_await WaitUntil([this, home, reach] {
+      // A home that disappears on the way counts as reached.
+      return !home || Vec3::Distance(Node().Position(), home->Node().Position()) <= reach;
+    });
+  } else {
+    Log::Warning("Warrior '" + Object().Name() + "' has no main house to walk home to; it sleeps where it stands");
+  }
+  WakeOneCitizen();
+  DisactivateWarriorWhenDay();
+}
+
+}  // namespace hg

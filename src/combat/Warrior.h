@@ -1,0 +1,81 @@
+#pragma once
+// The night-time defender. By day it sleeps (inactive); a citizen coming home
+// at night wakes it and it walks to a random rally point around the marker
+// tagged "DefaultPosition". At dawn, once no enemy is left, it walks home,
+// wakes one sleeping citizen and goes back to sleep. Health, damage and look
+// are taken from the smithy at every activation.
+#include <vector>
+
+#include "combat/WarriorData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TuningAsset.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "units/AnimDriver.h"
+
+namespace hg {
+
+class Warrior : public Component {
+ public:
+  /// The tuning record (authored).
+  TuningRef<::hg::WarriorData> WarriorData;
+
+  /// One hit: health -= `damage`; at 0 or below the warrior dies (effect,
+  /// replacement asked of the main house, by day one citizen woken, destroyed).
+  void GetDamage(float damage);
+  /// Wakes a sleeping warrior (fresh health, damage and look from the smithy)
+  /// and sends it to a new rally point.
+  void ActivateWarriorWhenNight();
+  /// The smithy's new level: recorded only; look and bonuses follow at the
+  /// next activation.
+  void Upgrade(int lvl);
+
+  /// Current health.
+  float HealthPoints() const { return healthPoints; }
+  /// Damage per hit.
+  float Damage() const { return damage; }
+  /// The smithy level last applied or recorded.
+  int Level() const { return level; }
+  /// The rally point drawn last.
+  Vec3 RallyPoint() const { return currentTarget; }
+  /// The animation driver of the visible skin, or nullptr.
+  AnimDriver* Anim() const { return anim.Get(); }
+
+  void VisitFields(FieldVisitor& v) override;
+  /// Subscribes to day start and registers in the registry's Warriors list.
+  void Awake() override;
+  /// The activation steps: health, damage and look from the smithy.
+  void OnEnable() override;
+  void Start() override;
+  /// Stops at the rally point ("Idle") once in reach.
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void FindDefaultPosition();
+  void Fire(const char* trigger);
+  void GoToDefaultPosition();
+  void DisactivateWarriorWhenDay();
+  void DayStartEventHandler();
+  void Die();
+  void ShowSkinAtLevel(int _level);
+  Routine DayStartRoutine();
+
+  std::vector<Ref<SceneObject>> skins;
+  Ref<Collider> enemyChecker;
+  Ref<NavAgent> agent;
+  Ref<AnimDriver> anim;
+  Ref<SceneObject> defaultPosition;
+  Vec3 currentTarget;
+  bool busy = false;
+  float healthPoints = 0;
+  float damage = 0;
+  int level = 1;
+  RoutineHandle fightRoutine;
+};
+
+}  // namespace hg

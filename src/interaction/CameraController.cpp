@@ -1,0 +1,65 @@
+#include "interaction/CameraController.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/SceneObject.h"
+#include "platform/view/Pointer.h"
+
+namespace hg {
+namespace {
+// Lower bound first: a value below the minimum becomes the minimum, otherwise
+// one above the maximum becomes the maximum (so inverted bounds pin to max).
+float Clamp(float value, float min, float max) {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+}  // namespace
+
+void CameraController::VisitFields(FieldVisitor& v) {
+  v.Field("speed", speed);
+  v.Field("xMax", xMax);
+  v.Field("xMin", xMin);
+  v.Field("zMax", zMax);
+  v.Field("zMin", zMin);
+  v.Field("startPosition", startPosition);
+}
+
+void CameraController::Awake() {
+  interactiveComponent.Set(Object().GetComponent<InteractiveComponent>());
+  if (!interactiveComponent) {
+    Log::Warning("CameraController on '" + Object().Name() +
+                 "' needs an InteractiveComponent on the same object; panning stays off");
+  }
+}
+
+void CameraController::Start() { startPosition.y = Node().Position().y; }
+
+void CameraController::Update() {
+  if (!interactiveComponent || !interactiveComponent->Interactive()) return;
+  const Pointer& pointer = Pointer::Of(GetScene());
+  // A finger on a button of the interface is not a drag of the view.
+  if (pointer.TakenByUi()) return;
+
+  if (pointer.GetDown()) {
+    previousPos = pointer.Position();
+    return;
+  }
+  if (!pointer.Held()) return;
+
+  currentPos = pointer.Position();
+  const Vec2 d = currentPos - previousPos;
+  const float dt = DeltaTime();
+  Vec3 p = Node().Position();
+  // Screen right pans toward world -x and screen up toward world -z,
+  // whatever way the camera faces.
+  p.x += -d.x * speed * dt;
+  p.z += -d.y * speed * dt;
+  p.x = Clamp(p.x, xMin, xMax);
+  p.z = Clamp(p.z, zMin, zMax);
+  Node().SetPosition(p);
+  previousPos = currentPos;
+}
+
+}  // namespace hg

@@ -1,0 +1,31 @@
+#pragma once
+// Makes its object visible: the window host draws the named model of
+// assets/models/ at the object's placement, lit by the active light rig.
+// Headless runs keep it as plain data.
+#include <string>
+
+#include "platform/core/Colour.h"
+#include "platform/core/Component.h"
+
+namespace hg {
+
+class MeshRenderer : public Component {
+ public:
+  /// Name of the model file without folder and extension ("sawmill-1").
+  const std::string& Model() const { return model_; }
+  void SetModel(std::string model) { model_ = std::move(model); }
+  /// Multiplies the model's flat colours; alpha below 1 draws it see-through.
+  Colour Tint() const { return tint_; }
+  void SetTint(Colour tint) { tint_ = tint; }
+  /// Whether the model darkens what lies behind it from the sun.
+  bool CastShadows() const { return castShadows_; }
+
+  void VisitFields(FieldVisitor& v) override;
+
+ private:
+  std::string model_;
+  Colour tint_;
+  bool castShadows_ = true;
+};
+
+}  // namespace hg

@@ -1,0 +1,38 @@
+#pragma once
+// A panel of the user interface: a rounded backdrop behind the labels and
+// buttons below it. A press inside an open panel belongs to the interface
+// and never reaches the world.
+//
+// Placement of interface elements (TextLabel, UiButton, UiPanel), as the
+// window host draws them:
+// - Screen space (the default): the node's world x and y are pixels from
+//   the screen centre at the reference size of 1280 x 720 (y up); the host
+//   scales them with the window.
+// - World space: a TextLabel with worldSpace set, or a UiPanel with
+//   worldSpace set, anchors at its object's world position projected
+//   through the main camera. Elements below a world-space anchor are placed
+//   in pixels from that anchor: their position in the anchor's local space,
+//   x right and y up.
+#include "platform/core/Colour.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace hg {
+
+class UiPanel : public Component {
+ public:
+  /// Size in pixels at UI scale 1, centred on the panel's position.
+  Vec2 Size() const { return size_; }
+  Colour GetColour() const { return colour_; }
+  /// True when the panel follows its object in the world (see above).
+  bool WorldSpace() const { return worldSpace_; }
+
+  void VisitFields(FieldVisitor& v) override;
+
+ private:
+  Vec2 size_{240, 140};
+  Colour colour_{0.1f, 0.09f, 0.08f, 0.82f};
+  bool worldSpace_ = false;
+};
+
+}  // namespace hg

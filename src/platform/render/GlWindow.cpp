@@ -1,0 +1,97 @@
+#include "platform/render/GlWindow.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace hg {
+namespace {
+constexpr int kBaseWidth = 1280, kBaseHeight = 720;
+
+// A window of the reference size on a dense display would be tiny, so the
+// default size grows with the display's DPI (within the usable area).
+void DefaultSize(int& w, int& h) {
+  float ddpi = 0;
+  float factor = 1;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) factor = std::clamp(ddpi / 96.f, 1.f, 2.f);
+  w = static_cast<int>(std::lround(kBaseWidth * factor));
+  h = static_cast<int>(std::lround(kBaseHeight * factor));
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    float fit = std::min({1.f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(w),
+                          0.9f * static_cast<float>(usable.h) / static_cast<float>(h)});
+    w = static_cast<int>(static_cast<float>(w) * fit);
+    h = static_cast<int>(static_cast<float>(h) * fit);
+  }
+}
+}  // namespace
+
+Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
+  // Touch and mouse are read separately; SDL must not fake one from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  std::unique_ptr<GlWindow> w(new GlWindow());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) DefaultSize(width, height);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
+  if (!w->window_) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  w->fullscreen_ = options.fullscreen;
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) return Fail(std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError());
+  if (epoxy_gl_version() < 33) return Fail("OpenGL 3.3 is needed; the driver offers " +
+                                           std::to_string(epoxy_gl_version() / 10) + "." +
+                                           std::to_string(epoxy_gl_version() % 10));
+  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+    Log::Info("Window: the driver does not offer vsync; frames are not paced");
+  }
+  return w;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_Quit();
+}
+
+Vec2 GlWindow::WindowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+}
+
+Vec2 GlWindow::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+}
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::string GlWindow::RendererName() const {
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(r ? r : "?") + " (OpenGL " + (v ? v : "?") + ")";
+}
+
+}  // namespace hg

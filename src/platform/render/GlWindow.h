@@ -1,0 +1,51 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context,
+// resizable and high-DPI aware. Opening it initialises SDL's video;
+// destroying it shuts SDL down again.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Result.h"
+
+struct SDL_Window;
+
+namespace hg {
+
+class GlWindow {
+ public:
+  struct Options {
+    std::string title = "Hearthguard";
+    /// Size in screen coordinates; 0 picks 1280 x 720 scaled by the display's DPI.
+    int width = 0, height = 0;
+    bool vsync = true;
+    bool fullscreen = false;
+  };
+
+  /// Fails with SDL's message when no display or no OpenGL 3.3 core context is available.
+  static Result<std::unique_ptr<GlWindow>> Open(const Options& options);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  SDL_Window* Handle() const { return window_; }
+  void* Context() const { return context_; }
+  /// Size in screen coordinates (what mouse events use).
+  Vec2 WindowSize() const;
+  /// Size in pixels of the drawable (larger on high-DPI screens).
+  Vec2 DrawableSize() const;
+  /// Shows the drawn frame.
+  void Swap();
+  void ToggleFullscreen();
+  bool Fullscreen() const { return fullscreen_; }
+  /// The GL renderer's name ("llvmpipe ..."), for the log.
+  std::string RendererName() const;
+
+ private:
+  GlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+};
+
+}  // namespace hg

@@ -1,0 +1,71 @@
+#pragma once
+// Draws the scene through its main camera: every MeshRenderer on an active
+// object, lit by the active directional light and ambient lights, with a
+// shadow map for the directional light, then faded and see-through models
+// back to front. Needs a current OpenGL 3.3 context.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Colour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Result.h"
+#include "platform/render/AnimationState.h"
+#include "platform/render/GpuModel.h"
+#include "platform/render/ModelLibrary.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
+
+namespace hg {
+
+class MeshRenderer;
+class Scene;
+
+class SceneRenderer {
+ public:
+  struct Stats {
+    int objects = 0;
+    int drawCalls = 0;
+    size_t triangles = 0;
+  };
+  /// What the active light rig gives: used for the sky and the overlay.
+  struct Lighting {
+    Vec3 direction{0, -1, 0};
+    Vec3 colour;   // directional colour times intensity; zero without one
+    Vec3 ambient;
+    Vec3 sky;
+    bool hasSun = false;
+  };
+
+  /// Builds the shaders and the shadow map; models load from `modelsFolder` on first use.
+  static Result<std::unique_ptr<SceneRenderer>> Create(const std::string& modelsFolder, int shadowMapSize = 2048);
+
+  /// Draws one frame of `scene` into the default framebuffer of `drawable` pixels.
+  void Render(Scene& scene, Vec2 drawable);
+  const Stats& LastStats() const { return stats_; }
+  /// The light rig of `scene` as the renderer reads it.
+  static Lighting ReadLighting(Scene& scene);
+  ModelLibrary& Models() { return models_; }
+
+ private:
+  explicit SceneRenderer(const std::string& modelsFolder) : models_(modelsFolder) {}
+  GpuModel* ModelFor(const MeshRenderer& mr);
+
+  struct Tracked {
+    std::weak_ptr<LifeToken> alive;
+    double firstSeen = 0;
+    AnimationState animation;
+    bool seenThisFrame = false;
+  };
+
+  ModelLibrary models_;
+  std::map<std::string, std::unique_ptr<GpuModel>, std::less<>> gpuModels_;
+  std::unordered_map<const MeshRenderer*, Tracked> tracked_;
+  std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> depth_;
+  std::unique_ptr<ShadowMap> shadow_;
+  Stats stats_;
+};
+
+}  // namespace hg

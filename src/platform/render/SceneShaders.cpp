@@ -1,0 +1,111 @@
+#include "platform/render/SceneShaders.h"
+
+namespace hg {
+namespace {
+
+// Precision statements are required by ES and accepted (without effect) by
+// desktop GLSL 3.30, so the same bodies serve both.
+constexpr const char* kPrelude = R"(precision highp float;
+precision highp int;
+)";
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColour;
+
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+
+out vec3 vNormal;
+out vec3 vColour;
+out vec3 vWorld;
+out vec4 vLightClip;
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  // Scales are near uniform in this game, so the model matrix turns normals well enough.
+  vNormal = mat3(uModel) * aNormal;
+  vColour = aColour;
+  vWorld = world.xyz;
+  vLightClip = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vColour;
+in vec3 vWorld;
+in vec4 vLightClip;
+
+uniform vec3 uLightDirection;   // the way the light travels, unit length
+uniform vec3 uLightColour;      // colour times intensity; black without a sun
+uniform vec3 uAmbient;
+uniform vec4 uTint;
+uniform vec3 uFogColour;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;         // start and end distance
+uniform float uShadowStrength;  // 0 without a shadow map
+uniform vec2 uShadowTexel;      // 1 / shadow map size
+uniform highp sampler2DShadow uShadowMap;
+
+layout(location = 0) out vec4 fragColour;
+
+float Shadow(vec3 n) {
+  vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Steeper faces need more bias against acne.
+  float bias = mix(0.0025, 0.0008, clamp(dot(n, -uLightDirection), 0.0, 1.0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; x += 2) {
+    for (int y = -1; y <= 1; y += 2) {
+      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 0.75, p.z - bias));
+    }
+  }
+  return mix(1.0, lit * 0.25, uShadowStrength);
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  float direct = max(dot(n, -uLightDirection), 0.0);
+  float shade = direct > 0.0 ? Shadow(n) : 1.0;
+  // A touch of sky from above keeps the faces out of the sun readable.
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vec3 colour = vColour * uTint.rgb * (ambient + uLightColour * direct * shade);
+  float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  fragColour = vec4(mix(colour, uFogColour, fog), uTint.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+layout(location = 0) out vec4 fragColour;
+void main() {
+  fragColour = vec4(1.0);
+}
+)";
+
+}  // namespace
+
+std::string SceneShaders::Source(Program program, Stage stage, Dialect dialect) {
+  std::string s = dialect == Dialect::Desktop330 ? "#version 330 core\n" : "#version 300 es\n";
+  s += kPrelude;
+  if (program == Program::Lit) {
+    s += stage == Stage::Vertex ? kLitVertex : kLitFragment;
+  } else {
+    s += stage == Stage::Vertex ? kDepthVertex : kDepthFragment;
+  }
+  return s;
+}
+
+}  // namespace hg

@@ -1,0 +1,11 @@
+#include "units/ChangeSkinComponent.h"
+
+#include "units/SkinLevels.h"
+
+namespace hg {
+
+void ChangeSkinComponent::ShowSkinAtLevel(int level) { SkinLevels::ShowBuildingSkin(skins, level); }
+
+void ChangeSkinComponent::VisitFields(FieldVisitor& v) { v.Field("skins", skins); }
+
+}  // namespace hg

@@ -1,0 +1,17 @@
+#include "units/DefaultPositionComponent.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/SceneNode.h"
+
+namespace hg {
+
+Vec3 DefaultPositionComponent::GetRandomPositionWithinRadius() const {
+  const float dx = Random::Range(-radius, radius);  // drawn before dz: same seed, same points
+  const float dz = Random::Range(-radius, radius);
+  const Vec3 p = Node().Position();
+  return {p.x + dx, p.y, p.z + dz};
+}
+
+void DefaultPositionComponent::VisitFields(FieldVisitor& v) { v.Field("radius", radius); }
+
+}  // namespace hg

@@ -1,0 +1,31 @@
+#pragma once
+// A floating reward marker ("+" and the amount): before its first frame it
+// rises by yOffset while its image and text fade out over animationTime.
+// It never removes itself; whoever spawns it sets the text and destroys it.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TextLabel.h"
+#include "units/ColouredRef.h"
+
+namespace hg {
+
+class PlusOneCoin : public Component {
+ public:
+  /// Starts the rise (default ease) and both alpha fades (linear), once.
+  void Start() override;
+  void VisitFields(FieldVisitor& v) override;
+
+  /// Seconds of the rise and fades (default 1).
+  float AnimationTime() const { return animationTime; }
+  /// World units of the rise (default 1).
+  float YOffset() const { return yOffset; }
+  TextLabel* Text() const { return text.Get(); }
+
+ private:
+  ColouredRef coinImage;
+  Ref<TextLabel> text;
+  float animationTime = 1;
+  float yOffset = 1;
+};
+
+}  // namespace hg

@@ -1,0 +1,89 @@
+// The script's pointer commands reach the game as a finger would.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/GameSession.h"
+#include "app/HeadlessHost.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/view/Pointer.h"
+
+namespace hg::test {
+namespace {
+
+/// Records what the pointer shows in each frame step.
+class PointerProbe : public Component {
+ public:
+  void Update() override {
+    Pointer& p = Pointer::Of(GetScene());
+    if (p.GetDown()) events.push_back("down " + Where(p));
+    if (p.GetUp()) events.push_back("up " + Where(p));
+    if (p.Held() && !p.GetDown()) ++heldFrames;
+  }
+  static std::string Where(const Pointer& p) {
+    return std::to_string(static_cast<int>(p.Position().x)) + "," + std::to_string(static_cast<int>(p.Position().y));
+  }
+  std::vector<std::string> events;
+  int heldFrames = 0;
+};
+
+struct PointerRun {
+  std::vector<std::string> events;
+  int heldFrames = 0;
+  int warnings = 0;
+};
+
+PointerRun RunScript(const std::string& scriptText) {
+  ComponentRegistry::Global().Add<PointerProbe>("PointerProbe");
+  TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "scenes");
+  // A camera at the origin looking along +z, and a marker 10 m ahead of it.
+  std::string scene = assets.Write("scenes/probe.json", R"({"objects":[
+    {"name":"Camera","tag":"MainCamera","components":[{"type":"ViewCamera"}]},
+    {"name":"Ahead","position":[0,0,10]},
+    {"name":"Behind","position":[0,0,-10]},
+    {"name":"Probe","components":[{"type":"PointerProbe"}]}]})");
+  SessionConfig config;
+  config.assetsDir = assets.Path().string();
+  config.scenePath = scene;
+  config.inMemoryStore = true;
+  auto session = GameSession::Start(config);
+  EXPECT_TRUE(session.Ok()) << (session.Ok() ? "" : session.Error());
+  auto script = Script::Parse(scriptText, "probe.txt");
+  EXPECT_TRUE(script.Ok()) << (script.Ok() ? "" : script.Error());
+  LogCapture log;
+  HeadlessHost host(*session.Value(), 0.25f);
+  EXPECT_EQ(host.Run(&script.Value(), {}), 0);
+  auto* probe = session.Value()->GetScene().FindFirst<PointerProbe>();
+  int warnings = 0;
+  for (const auto& l : log.Lines()) warnings += l.level == LogLevel::Warning;
+  return {probe->events, probe->heldFrames, warnings};
+}
+
+TEST(ScriptPointer, TapPressesAtTheObjectsScreenPointForOneFrame) {
+  PointerRun r = RunScript("tap Ahead\nframes 2\n");
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 640,360", "up 640,360"}));
+  EXPECT_EQ(r.warnings, 0);
+}
+
+TEST(ScriptPointer, TapOffScreenWarnsAndDoesNothing) {
+  PointerRun r = RunScript("tap Behind\nframes 2\n");
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_EQ(r.warnings, 1);
+}
+
+TEST(ScriptPointer, DragMovesWhileHeldAndReleasesAtTheEnd) {
+  // One second of 0.25 s frames: down, four moves while held, then up.
+  PointerRun r = RunScript("drag 100 100 500 300 1\nframes 1\n");
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 100,100", "up 500,300"}));
+  EXPECT_EQ(r.heldFrames, 4);
+}
+
+TEST(ScriptPointer, PressMoveReleaseAreSeenByTheFollowingFrames) {
+  PointerRun r = RunScript("press 10 20\nframes 1\nmove 30 40\nframes 1\nrelease 50 60\nframes 1\n");
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 10,20", "up 50,60"}));
+  EXPECT_EQ(r.heldFrames, 1);
+}
+
+}  // namespace
+}  // namespace hg::test
