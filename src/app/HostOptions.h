@@ -7,8 +7,8 @@
 namespace hg {
 
 struct HostOptions {
-  enum class Mode { Headless, PrintSave, Exit };
-  Mode mode = Mode::Headless;
+  enum class Mode { Window, Headless, PrintSave, Exit };
+  Mode mode = Mode::Window;
   /// Exit status when mode is Exit (--help, --version, a bad option).
   int exitStatus = 0;
   float frameDt = 1.f / 60.f;
@@ -22,6 +22,13 @@ struct HostOptions {
   std::string stateOut;
   std::vector<std::string> overrides;
   bool verbose = false;
+  // Window mode only.
+  /// PNG written when the run ends (empty: none).
+  std::string screenshot;
+  /// Window size in screen coordinates; 0 picks one from the display.
+  int windowWidth = 0, windowHeight = 0;
+  bool vsync = true;
+  bool fullscreen = false;
 };
 
 /// Parses argv; on --help, --version or an error prints what users expect

@@ -2,12 +2,59 @@
 
 #include <cmath>
 
+#include "buildings/BankHouse.h"
+#include "buildings/BasicHouse.h"
+#include "buildings/BasicHouseModel.h"
+#include "buildings/MainHouse.h"
+#include "buildings/SawmillHouse.h"
+#include "buildings/SawmillHouseModel.h"
+#include "buildings/SmithyHouse.h"
+#include "buildings/TowersHouse.h"
+#include "combat/Warrior.h"
+#include "core/EntitiesManager.h"
 #include "core/Game.h"
 #include "core/Player.h"
 #include "interaction/TutorialManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "units/Citizen.h"
+#include "units/GameTree.h"
 
 namespace hg {
+namespace {
+
+OrderedJsonValue HouseState(const BasicHouse& house) {
+  OrderedJsonValue h = OrderedJsonValue::object();
+  const BasicHouseModel* model = house.Model();
+  h["kind"] = house.TypeName();
+  h["level"] = model ? model->Level() : 0;
+  h["built"] = model && model->Data() ? model->Data()->WasBuilt : false;
+  h["upgrading"] = model ? model->BuildingInProcess() : false;
+  h["cost"] = model ? model->UpgradingCost() : 0;
+  h["buildingTime"] = model ? model->BuildingTime() : 0;
+  if (const auto* sawmill = dynamic_cast<const SawmillHouse*>(&house)) {
+    h["store"] = sawmill->SawmillModel() ? sawmill->SawmillModel()->AvailableWood() : 0;
+  }
+  return h;
+}
+
+/// {"total": listed and alive, "active": of those, the ones active in the scene}.
+template <class T>
+OrderedJsonValue Count(const std::vector<EntityRef<T>>& list) {
+  int total = 0, active = 0;
+  for (const auto& e : list) {
+    if (T* t = e.Get()) {
+      ++total;
+      active += t->Object().ActiveInHierarchy() ? 1 : 0;
+    }
+  }
+  OrderedJsonValue j = OrderedJsonValue::object();
+  j["total"] = total;
+  j["active"] = active;
+  return j;
+}
+
+}  // namespace
 
 int CurrentDayOf(const Scene& scene) {
   const Game* game = scene.FindFirst<Game>();
@@ -27,6 +74,25 @@ OrderedJsonValue BuildStateDump(const Scene& scene) {
   j["money"] = player ? player->Money : 0;
   const TutorialManager* tutorial = scene.FindFirst<TutorialManager>();
   j["firstStart"] = tutorial && tutorial->GameData ? tutorial->GameData->FirstStart : true;
+  const EntitiesManager* registry = scene.FindFirst<EntitiesManager>();
+  if (!registry) return j;
+  OrderedJsonValue houses = OrderedJsonValue::object();
+  const BasicHouse* slots[] = {registry->MainHouse.Get(), registry->SawmillHouse.Get(), registry->SmithyHouse.Get(),
+                               registry->TowersHouse.Get(), registry->BankHouse.Get()};
+  for (const BasicHouse* house : slots) {
+    if (house && house->Model()) houses[house->Model()->Id()] = HouseState(*house);
+  }
+  j["houses"] = houses;
+  j["citizens"] = Count(registry->Citizens);
+  j["warriors"] = Count(registry->Warriors);
+  int trees = 0, available = 0;
+  for (const auto& t : registry->Trees) {
+    if (const GameTree* tree = t.Get()) {
+      ++trees;
+      available += tree->IsAvailable ? 1 : 0;
+    }
+  }
+  j["trees"] = OrderedJsonValue{{"total", trees}, {"available", available}};
   return j;
 }
 

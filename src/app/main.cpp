@@ -1,5 +1,5 @@
-// hearthguard: the game's executable. For now every run is headless: it
-// plays the village with a fixed frame time and prints the final state.
+// hearthguard: the game's executable. It opens a window on the village, or
+// with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,6 +8,7 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/StateDump.h"
+#include "app/WindowHost.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/PrefStore.h"
@@ -53,6 +54,32 @@ int WriteState(const hg::HostOptions& o, hg::Scene& scene) {
   return 0;
 }
 
+int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script) {
+  hg::WindowHost::Options w;
+  w.window.window.width = o.windowWidth;
+  w.window.window.height = o.windowHeight;
+  w.window.window.vsync = o.vsync;
+  w.window.window.fullscreen = o.fullscreen;
+  w.window.modelsFolder = o.assetsDir + "/models";
+  w.scriptFrameDt = o.frameDt;
+  w.screenshot = o.screenshot;
+  w.dataDir = o.dataDir;
+  auto host = hg::WindowHost::Open(session, w);
+  if (!host) {
+    std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
+    return 3;
+  }
+  int status = host.Value()->Run(script, {o.seconds, o.days});
+  if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";
+  hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s");
+  // Without a script, a window run has nothing to report unless asked.
+  if (!o.stateOut.empty() || script) {
+    int written = WriteState(o, session.GetScene());
+    if (status == 0) status = written;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +103,7 @@ int main(int argc, char** argv) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
+  if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});
   if (status != 0) std::cerr << "hearthguard: " << host.FailureMessage() << "\n";

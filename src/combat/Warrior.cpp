@@ -184,10 +184,13 @@ Routine Warrior::DayStartRoutine() {
     }
     Fire("Run");
     const float reach = WarriorData->DistanceToTarget;
-    co_await WaitUntil([this, home, reach] {
+    // A named awaiter: GCC 12 destroys a capturing lambda temporary inside a
+    // co_await expression twice (here it would release `home` twice).
+    WaitUntil arrived([this, home, reach] {
       // A home that disappears on the way counts as reached.
       return !home || Vec3::Distance(Node().Position(), home->Node().Position()) <= reach;
     });
+    co_await arrived;
   } else {
     Log::Warning("Warrior '" + Object().Name() + "' has no main house to walk home to; it sleeps where it stands");
   }

@@ -16,6 +16,8 @@ class ChangeSkinComponent : public Component {
   void ShowSkinAtLevel(int level);
   /// The authored stage models, index 0 the lowest.
   const std::vector<Ref<SceneObject>>& Skins() const { return skins; }
+  /// Replaces the stage models (objects built in code rather than authored).
+  void SetSkins(std::vector<Ref<SceneObject>> models) { skins = std::move(models); }
 
   void VisitFields(FieldVisitor& v) override;
 

@@ -123,9 +123,14 @@ HouseVillage::~HouseVillage() { scene.reset(); }
 void HouseVillage::Save(const std::string& text) {
   EXPECT_TRUE(store->SetString("PlayerData", text));
   EXPECT_TRUE(store->Flush());
+  saved_ = true;
 }
 
 void HouseVillage::Build(const std::string& objects, const std::string& sites, const std::string& mainHouse) {
+  if (!saved_ && !firstLaunch) {
+    Save(R"({"HouseDatas":[],"Money":)" + std::to_string(playerData->MoneyStartCount) + R"(,"Wood":)" +
+         std::to_string(playerData->WoodStartCount) + R"(,"CurrentDay":1,"FirstStart":false})");
+  }
   scene = std::make_unique<Scene>();
   scene->SetService<PrefStore>(store);
   scene->SetService<Haptics>(haptics);

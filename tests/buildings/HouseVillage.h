@@ -59,8 +59,11 @@ class HouseVillage {
   HouseVillage();
   ~HouseVillage();
 
-  /// Stores `text` as the saved progress; call before Build.
+  /// Stores `text` as the saved progress; call before Build. Without it,
+  /// Build stores the wallet's start counts and no first start (so the
+  /// tutorial leaves touch on), unless `firstLaunch` is set.
   void Save(const std::string& text);
+  bool firstLaunch = false;
   /// Builds the managers, the camera, `objects` (JSON objects separated by
   /// commas) and last the injector serving `sites` (JSON strings separated by
   /// commas) and `mainHouse` (a path, or "" for none). Creation steps run.
@@ -86,6 +89,9 @@ class HouseVillage {
   std::shared_ptr<RecordingHaptics> haptics = std::make_shared<RecordingHaptics>();
   std::shared_ptr<PrefStore> store;
   std::unique_ptr<Scene> scene;  // destroyed before the library it copies from
+
+ private:
+  bool saved_ = false;
 };
 
 }  // namespace hg::test

@@ -19,6 +19,8 @@ struct TreeChoiceCase {
   size_t first, second;  // the trees the two citizens reserve in the first frame
 };
 
+void PrintTo(const TreeChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class TreeChoiceTest : public VillageScene, public ::testing::WithParamInterface<TreeChoiceCase> {};
 
 TEST_P(TreeChoiceTest, TwoCitizensStartingTogetherNeverShareATree) {
@@ -159,6 +161,30 @@ TEST_F(CitizenTest, CitizensGoHomeAtNightAndWakeWarriorsWhoWakeThemAtDawn) {
   for (Citizen* c : citizens) EXPECT_TRUE(c->Object().ActiveSelf());
   StepSeconds(4);
   EXPECT_GT(Wood(), woodAtDawn) << "the woken citizens work again";
+}
+
+TEST_F(CitizenTest, SawmillUpgradeByDaySendsTheCitizenHomeForItsNewLook) {
+  Build({.trees = {{0, 0, 12}, {12, 0, 0}}});
+  StepSeconds(0.5);
+  Citizen& citizen = *Citizens()[0];
+  GameTree* tree = citizen.CurrentTree();
+  ASSERT_NE(tree, nullptr);
+  SceneObject& stage0 = *citizen.Object().FindDescendant("Skin0");
+  SceneObject& stage2 = *citizen.Object().FindDescendant("Skin2");
+  ASSERT_TRUE(stage0.ActiveSelf());
+
+  citizen.Upgrade(5);
+  EXPECT_TRUE(tree->IsAvailable) << "the walk to the tree is dropped";
+  EXPECT_TRUE(citizen.NeedsUpgrade());
+  EXPECT_TRUE(stage0.ActiveSelf()) << "the look changes at home";
+
+  ASSERT_TRUE(StepUntil([&] { return !citizen.NeedsUpgrade(); }, 10));
+  EXPECT_LE(Vec3::Distance(citizen.Node().Position(), Home()), citizenData->DistanceToMainHouse);
+  EXPECT_TRUE(stage2.ActiveSelf());
+  EXPECT_FALSE(stage0.ActiveSelf());
+  EXPECT_EQ(citizen.Anim(), stage2.GetComponent<AnimDriver>());
+  StepSeconds(0.1);
+  EXPECT_NE(citizen.CurrentTree(), nullptr) << "and it goes back to work";
 }
 
 TEST_F(CitizenTest, TreeWithoutAPathIsGivenBackAndAnotherOneIsCut) {

@@ -299,10 +299,8 @@ Result<std::shared_ptr<ContentLibrary>> ContentLibrary::Load(const std::string& 
                                                              const ComponentRegistry& registry) {
   auto lib = Empty(registry);
   std::vector<std::string> errors;
-  for (const auto& file : JsonFilesIn(fs::path(assetsDir) / "tuning")) {
-    if (auto r = lib->LoadTuningFile(file); !r) errors.push_back(r.Error());
-  }
-  // Templates may name each other, so add them all before checking any.
+  // Templates may name each other, and tuning records may name templates, so
+  // add them all before reading the records and checking the templates.
   std::vector<std::pair<std::string, JsonValue>> docs;
   for (const auto& file : JsonFilesIn(fs::path(assetsDir) / "templates")) {
     auto j = ParseJsonFile(file);
@@ -322,6 +320,9 @@ Result<std::shared_ptr<ContentLibrary>> ContentLibrary::Load(const std::string& 
     }
     lib->templates_[name] = std::make_shared<ObjectTemplate>(name, file, doc["root"], lib);
     docs.emplace_back(file, doc);
+  }
+  for (const auto& file : JsonFilesIn(fs::path(assetsDir) / "tuning")) {
+    if (auto r = lib->LoadTuningFile(file); !r) errors.push_back(r.Error());
   }
   for (const auto& [file, doc] : docs) {
     Scene scratch;
@@ -353,8 +354,26 @@ Result<void> ContentLibrary::LoadTuningFile(const std::string& file) {
     auto record = entry->create();
     record->Name = j["name"].get<std::string>();
     JsonValue fields = WithoutMembers(j, {"type", "name"});
-    JsonReader reader(fields, true);
+    std::vector<PendingRef> refs;
+    ContentReader reader(fields, refs);
     if (auto r = reader.Read(*record); !r) AddReaderErrors(errors, file, path, r.Error());
+    // A record may name templates (a site's building, an effect) and records read before it.
+    for (const PendingRef& ref : refs) {
+      bool bound = false;
+      if (ref.slot->Kind() == RefKind::Template) {
+        bound = ref.slot->BindTemplate(FindTemplate(ref.target));
+        if (!bound) errors.push_back(file + ": " + path + ref.path + ": no template \"" + ref.target + "\"");
+      } else if (ref.slot->Kind() == RefKind::Tuning) {
+        auto target = FindTuning(ref.target);
+        bound = target && ref.slot->BindTuning(target);
+        if (!bound) {
+          errors.push_back(file + ": " + path + ref.path + ": no " + ref.slot->TargetTypeName() + " record \"" + ref.target +
+                           "\" read before this one");
+        }
+      } else {
+        errors.push_back(file + ": " + path + ref.path + ": a tuning record cannot refer to scene objects");
+      }
+    }
     if (tuning_.count(record->Name)) errors.push_back(file + ": " + path + "/name: a second record named \"" + record->Name + "\"");
     tuning_[record->Name] = record;
   };

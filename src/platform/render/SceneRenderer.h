@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Colour.h"
+#include "platform/core/Liveness.h"
 #include "platform/core/Math.h"
 #include "platform/core/Result.h"
 #include "platform/render/AnimationState.h"
@@ -46,6 +47,16 @@ class SceneRenderer {
   const Stats& LastStats() const { return stats_; }
   /// The light rig of `scene` as the renderer reads it.
   static Lighting ReadLighting(Scene& scene);
+
+  /// Where the scene is seen from: its main camera, or a fixed overview
+  /// of the origin when it has none.
+  struct View {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView = 60, nearClip = 0.3f, farClip = 1000;
+    bool fromCamera = false;
+  };
+  static View ViewOf(Scene& scene);
   ModelLibrary& Models() { return models_; }
 
  private:

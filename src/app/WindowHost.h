@@ -1,0 +1,78 @@
+#pragma once
+// The window host: the game a person plays. It runs a game session in a
+// window at the speed of the display, or plays a script in the window with
+// a fixed frame time (as the headless host does, but through the real
+// input path and the drawn interface), and can write a screenshot when the
+// run ends. Quitting the window runs the application-quit callbacks.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/HeadlessHost.h"
+#include "app/Script.h"
+#include "platform/core/Result.h"
+#include "platform/render/GameWindow.h"
+
+namespace hg {
+
+class VisibilityRelay;
+
+class WindowHost {
+ public:
+  struct Options {
+    GameWindow::Options window;
+    /// Frame time while a script plays, seconds.
+    float scriptFrameDt = 1.f / 60.f;
+    /// PNG to write when the run ends (empty: none).
+    std::string screenshot;
+    /// Where F12 screenshots go (a "screenshots" folder is made in it).
+    std::string dataDir;
+  };
+
+  /// Opens the window for `session` and hands the session the window's
+  /// haptics and visibility; fails when no window can be opened.
+  static Result<std::unique_ptr<WindowHost>> Open(GameSession& session, const Options& options);
+  ~WindowHost();
+
+  /// Plays until the player quits, or the script (may be null) ends and no
+  /// limit remains, or a limit is reached. Returns the exit status: 0, 1
+  /// after a failed expect or a screenshot that could not be written.
+  int Run(const Script* script, const HeadlessHost::Limits& limits);
+  const std::string& FailureMessage() const { return failure_; }
+
+  /// Seconds from `Open` to the first frame shown.
+  double FirstFrameSeconds() const { return firstFrameSeconds_; }
+  /// Duration of every frame so far (step and draw), milliseconds.
+  const std::vector<double>& FrameMilliseconds() const { return frameMs_; }
+
+ private:
+  WindowHost(GameSession& session, Options options) : session_(session), options_(std::move(options)) {}
+  /// One frame: events, a step of `dt` (real time when negative), drawing.
+  /// False once the run must end.
+  bool Frame(float dt);
+  bool Execute(const ScriptCommand& c, const Script& script);
+  bool LimitReached() const;
+  std::vector<std::string> OverlayLines() const;
+  void SaveF12Screenshot();
+
+  GameSession& session_;
+  Options options_;
+  std::unique_ptr<GameWindow> window_;
+  std::shared_ptr<VisibilityRelay> visibility_;
+  HeadlessHost::Limits limits_;
+  double hostTime_ = 0;
+  int startDay_ = 0;
+  bool ended_ = false;
+  bool aborted_ = false;
+  bool quitRequested_ = false;
+  bool visible_ = true;
+  std::string failure_;
+  double openedAt_ = 0;
+  double lastFrameAt_ = 0;
+  double firstFrameSeconds_ = 0;
+  std::vector<double> frameMs_;
+};
+
+}  // namespace hg

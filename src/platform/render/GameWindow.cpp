@@ -1,0 +1,197 @@
+#include "platform/render/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiLayer.h"
+#include "platform/render/UiLayout.h"
+#include "platform/view/Pointer.h"
+#include "platform/view/ViewCamera.h"
+
+namespace hg {
+namespace {
+constexpr float kMinUiScale = 0.5f, kMaxUiScale = 3.f, kUiScaleStep = 1.1f;
+}  // namespace
+
+Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  auto window = GlWindow::Open(options.window);
+  if (!window) return Fail(window.Error());
+  w->window_ = std::move(window).Value();
+  auto renderer = SceneRenderer::Create(options.modelsFolder);
+  if (!renderer) return Fail(renderer.Error());
+  w->renderer_ = std::move(renderer).Value();
+  auto ui = UiLayer::Create(*w->window_, options.fontPath);
+  if (!ui) return Fail(ui.Error());
+  w->ui_ = std::move(ui).Value();
+  Log::Info("Window: drawing with " + w->window_->RendererName());
+  return w;
+}
+
+// The interface and renderer hold GL objects: they go before the context.
+GameWindow::~GameWindow() {
+  ui_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+Vec2 GameWindow::DrawToPointer(Vec2 draw) const { return UiLayout(DrawableSize(), uiScale_).DrawToPointer(draw); }
+
+void GameWindow::Press(Scene& scene, Vec2 pixels, Events*) {
+  UiLayout layout(DrawableSize(), uiScale_);
+  bool onUi = hits_.Press(layout.PointerToDraw(pixels));
+  hover_ = pixels;
+  Pointer::Of(scene).Press(pixels, onUi);
+}
+
+void GameWindow::Release(Scene& scene, Vec2 pixels, Events* events) {
+  UiLayout layout(DrawableSize(), uiScale_);
+  UiButton* clicked = hits_.Release(layout.PointerToDraw(pixels));
+  hover_ = pixels;
+  Pointer::Of(scene).Release(pixels);
+  if (clicked && events) events->clicks.emplace_back(clicked);
+}
+
+void GameWindow::Apply(Scene& scene, const std::optional<PointerMapper::Action>& a, Events& events) {
+  if (!a) return;
+  switch (a->kind) {
+    case PointerMapper::Action::Kind::Press:
+      Press(scene, a->position, &events);
+      break;
+    case PointerMapper::Action::Kind::Move:
+      hover_ = a->position;
+      Pointer::Of(scene).Move(a->position);
+      break;
+    case PointerMapper::Action::Kind::Release:
+      Release(scene, a->position, &events);
+      break;
+  }
+}
+
+void GameWindow::InjectPress(Scene& scene, Vec2 pixels) { Press(scene, pixels, nullptr); }
+
+void GameWindow::InjectMove(Scene& scene, Vec2 pixels) {
+  hover_ = pixels;
+  Pointer::Of(scene).Move(pixels);
+}
+
+UiButton* GameWindow::InjectRelease(Scene& scene, Vec2 pixels) {
+  Events e;
+  Release(scene, pixels, &e);
+  return e.clicks.empty() ? nullptr : e.clicks.front().Get();
+}
+
+GameWindow::Events GameWindow::PollEvents(Scene& scene, bool wait) {
+  Events events;
+  mapper_.SetWindow(window_->WindowSize(), window_->DrawableSize());
+  SDL_Event e;
+  bool waitFirst = wait;
+  while (waitFirst ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0) {
+    waitFirst = false;
+    switch (e.type) {
+      case SDL_QUIT:
+        events.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!minimised_) events.visible = false;
+            minimised_ = true;
+            Apply(scene, mapper_.Cancel(), events);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) events.visible = true;
+            minimised_ = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Apply(scene, mapper_.Cancel(), events);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            mapper_.SetWindow(window_->WindowSize(), window_->DrawableSize());
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F11) {
+          window_->ToggleFullscreen();
+        } else if (k == SDLK_F3) {
+          overlay_ = !overlay_;
+        } else if (k == SDLK_F12) {
+          events.screenshot = true;
+        } else if (ctrl && k == SDLK_q) {
+          events.quit = true;
+        } else if (ctrl && (k == SDLK_EQUALS || k == SDLK_PLUS || k == SDLK_KP_PLUS)) {
+          uiScale_ = std::min(kMaxUiScale, uiScale_ * kUiScaleStep);
+        } else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS)) {
+          uiScale_ = std::max(kMinUiScale, uiScale_ / kUiScaleStep);
+        } else if (ctrl && (k == SDLK_0 || k == SDLK_KP_0)) {
+          uiScale_ = 1;
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers are read as fingers
+        Apply(scene,
+              mapper_.MouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN,
+                                  {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}),
+              events);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Apply(scene, mapper_.MouseMotion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), events);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        auto phase = e.type == SDL_FINGERDOWN   ? PointerMapper::FingerPhase::Down
+                     : e.type == SDL_FINGERUP ? PointerMapper::FingerPhase::Up
+                                              : PointerMapper::FingerPhase::Motion;
+        Apply(scene, mapper_.Finger(phase, static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y}),
+              events);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return events;
+}
+
+void GameWindow::PrepareFrame(Scene& scene) {
+  if (ViewCamera* cam = ViewCamera::Main(scene)) cam->SetViewport(DrawableSize());
+}
+
+void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
+  Vec2 drawable = DrawableSize();
+  renderer_->Render(scene, drawable);
+  UiLayout layout(drawable, uiScale_);
+  SceneRenderer::View v = SceneRenderer::ViewOf(scene);
+  UiLayer::Frame frame;
+  frame.layout = &layout;
+  frame.view.emplace(v.position, v.rotation, v.fieldOfView, v.nearClip, v.farClip, drawable);
+  frame.nearClip = v.nearClip;
+  if (hover_) frame.hover = layout.PointerToDraw(*hover_);
+  if (overlay_) frame.overlay = overlay;
+  ui_->Draw(scene, frame, hits_);
+}
+
+void GameWindow::Present() { window_->Swap(); }
+
+Image GameWindow::ReadBack() const {
+  Vec2 d = DrawableSize();
+  return Screenshot::ReadBack(static_cast<int>(d.x), static_cast<int>(d.y));
+}
+
+}  // namespace hg

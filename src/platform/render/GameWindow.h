@@ -1,0 +1,101 @@
+#pragma once
+// The game as a person sees and touches it: the window, the 3D frame and the
+// interface over it. It turns mouse and touch into the scene's primary
+// pointer (presses on the interface are marked taken by it and click its
+// buttons), handles the window's keys (F11 fullscreen, F3 overlay, F12
+// screenshot, Ctrl + and Ctrl - UI scale, Ctrl+Q quit) and draws frames.
+// Hosts own the game loop; this class owns no game state.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Result.h"
+#include "platform/core/UiButton.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/PointerMapper.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/UiHitMap.h"
+
+namespace hg {
+
+class Scene;
+class SceneRenderer;
+class UiLayer;
+
+class GameWindow {
+ public:
+  struct Options {
+    GlWindow::Options window;
+    /// Folder of the model descriptions (assets/models).
+    std::string modelsFolder;
+    /// TrueType font of the interface.
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  };
+
+  /// Opens the window, the renderer and the interface; fails with a
+  /// message when no display or no suitable OpenGL is available.
+  static Result<std::unique_ptr<GameWindow>> Open(const Options& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// What happened in the window since the last call.
+  struct Events {
+    bool quit = false;        // window closed or Ctrl+Q
+    bool screenshot = false;  // F12
+    /// The window was hidden (false) or shown again (true).
+    std::optional<bool> visible;
+    /// Buttons clicked through the interface, in order.
+    std::vector<Ref<UiButton>> clicks;
+  };
+  /// Reads the pending window events into `scene`'s pointer; with `wait`
+  /// sleeps up to 100 ms for the first event (a minimised window).
+  Events PollEvents(Scene& scene, bool wait = false);
+
+  /// Sets the main camera's viewport to the drawable size; call before a step.
+  void PrepareFrame(Scene& scene);
+  /// Draws the scene and its interface into the back buffer.
+  void Draw(Scene& scene, const std::vector<std::string>& overlay);
+  /// Shows the drawn frame.
+  void Present();
+  /// The frame drawn last, read from the back buffer (before Present).
+  Image ReadBack() const;
+
+  /// Pointer events as the mouse would make them, in drawable pixels (y up),
+  /// going through the interface first: scripts drive the real input path.
+  void InjectPress(Scene& scene, Vec2 pixels);
+  void InjectMove(Scene& scene, Vec2 pixels);
+  /// Returns the button the release clicked, if any (its click has not run yet).
+  UiButton* InjectRelease(Scene& scene, Vec2 pixels);
+
+  /// Where `button` was drawn in the last frame (draw coordinates), if it was.
+  const UiRect* ButtonRect(const UiButton& button) const { return hits_.RectOf(button); }
+  /// Draw coordinates (y down) to pointer pixels (y up) for this window.
+  Vec2 DrawToPointer(Vec2 draw) const;
+  Vec2 DrawableSize() const { return window_->DrawableSize(); }
+  bool OverlayShown() const { return overlay_; }
+  float UiScale() const { return uiScale_; }
+  const SceneRenderer& Renderer() const { return *renderer_; }
+  const GlWindow& Window() const { return *window_; }
+
+ private:
+  GameWindow() = default;
+  void Press(Scene& scene, Vec2 pixels, Events* events);
+  void Release(Scene& scene, Vec2 pixels, Events* events);
+  void Apply(Scene& scene, const std::optional<PointerMapper::Action>& a, Events& events);
+
+  std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<UiLayer> ui_;
+  PointerMapper mapper_;
+  UiHitMap hits_;
+  std::optional<Vec2> hover_;  // pointer pixels, y up
+  float uiScale_ = 1;
+  bool overlay_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace hg
