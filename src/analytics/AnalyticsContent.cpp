@@ -1,9 +1,16 @@
 #include "analytics/AnalyticsContent.h"
 
+#include "analytics/AnalyticsEventManager.h"
+#include "analytics/FacebookSingleton.h"
+#include "core/GAEventManager.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace hg {
 
-void RegisterAnalyticsContent(ComponentRegistry& /*registry*/) {}
+void RegisterAnalyticsContent(ComponentRegistry& registry) {
+  registry.Add<GAEventManager>("GAEventManager");
+  registry.Add<AnalyticsEventManager>("AnalyticsEventManager");
+  registry.Add<FacebookSingleton>("FacebookSingleton");
+}
 
 }  // namespace hg

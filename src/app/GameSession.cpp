@@ -3,9 +3,13 @@
 #include "analytics/AnalyticsContent.h"
 #include "buildings/BuildingsContent.h"
 #include "combat/CombatContent.h"
+#include "buildings/MainHouse.h"
 #include "core/CoreContent.h"
+#include "core/EntitiesManager.h"
 #include "interaction/InteractionContent.h"
 #include "persistence/PersistenceContent.h"
+#include "units/CitizenData.h"
+#include "units/GameTree.h"
 #include "units/UnitsContent.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
@@ -34,6 +38,37 @@ void RegisterGameContent(ComponentRegistry& registry) {
 }
 
 namespace {
+
+// Citizens walk from the main house to every tree; a tree they can never
+// reach is a content error, not something to find out in play.
+Result<void> CheckTreesReachable(Scene& scene, const ContentLibrary& content, const std::string& file) {
+  const EntitiesManager* registry = scene.FindFirst<EntitiesManager>();
+  const MainHouse* house = registry ? registry->MainHouse.Get() : nullptr;
+  if (!house) return {};
+  NavSystem& nav = NavSystem::Of(scene);
+  Vec3 home = house->SpawnPosition().Position();
+  // A citizen cuts once it stands within its record's reach of the tree.
+  float reach = CitizenData().DistanceToTree;
+  for (const auto& [name, record] : content.TuningRecords()) {
+    if (auto* citizen = dynamic_cast<const CitizenData*>(record.get())) {
+      reach = citizen->DistanceToTree;
+      break;
+    }
+  }
+  std::string errors;
+  for (const auto& entry : registry->Trees) {
+    const GameTree* tree = entry.Get();
+    if (!tree) continue;
+    auto near = nav.NearestPoint(tree->Node().Position());
+    if (!near || Vec3::Distance(*near, tree->Node().Position()) > reach || !nav.IsReachable(home, *near)) {
+      errors += (errors.empty() ? "" : "\n") + file + ": tree \"" + tree->Object().Name() +
+                "\" cannot be reached from the main house";
+    }
+  }
+  if (!errors.empty()) return Fail(errors);
+  return {};
+}
+
 ComponentRegistry& GameRegistry() {
   static ComponentRegistry& registry = [] () -> ComponentRegistry& {
     RegisterGameContent(ComponentRegistry::Global());
@@ -75,6 +110,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   // whose surface cannot be baked cannot be played.
   if (scene.FindFirst<NavSurface>()) {
     if (auto r = NavSystem::Of(scene).Bake(); !r) return Fail(config.scenePath + ": " + r.Error());
+    if (auto r = CheckTreesReachable(scene, *s->content_, config.scenePath); !r) return Fail(r.Error());
   }
   return s;
 }

@@ -4,6 +4,10 @@
 
 namespace hg {
 
+void GAEventManager::Awake() {
+  if (auto* client = GetScene().GetService<ProgressionClient>()) client->Initialise();
+}
+
 void GAEventManager::LogLevel(ProgressionStatus status, const std::string& levelName) {
   // Headless runs and tests without analytics simply report nowhere.
   Scene* scene = Scene::Current();

@@ -1,9 +1,12 @@
 // The real binary, as players' tools and CI use it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "AppTestSupport.h"
+#include "platform/core/JsonValue.h"
 
 namespace hg::test {
 namespace {
@@ -110,6 +113,39 @@ TEST(HeadlessGame, HelpAndVersion) {
   EXPECT_NE(version.out.find("hearthguard"), std::string::npos);
   auto bad = RunGame("--no-such-option");
   EXPECT_NE(bad.status, 0);
+}
+
+}  // namespace
+}  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(HeadlessGame, ATreeCitizensCannotReachIsAContentError) {
+  // The shipped village with one more tree, far beyond the ground.
+  JsonValue scene = JsonValue::parse(Slurp(AssetsDir() + "/scenes/village.json"));
+  JsonValue* forest = nullptr;
+  for (auto& o : scene["objects"]) {
+    if (o["name"] == "Forest") forest = &o;
+  }
+  ASSERT_NE(forest, nullptr);
+  JsonValue far = (*forest)["children"][0];
+  far["name"] = "Tree.Far";
+  far["position"] = {400, 0, 400};
+  (*forest)["children"].push_back(far);
+  TempDir dir;
+  std::string file = dir.Write("far.json", scene.dump());
+  auto run = RunGame("--headless --seconds 1 --data-dir '" + dir.Path().string() + "' --scene '" + file + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("far.json: tree \"Tree.Far\" cannot be reached from the main house"), std::string::npos)
+      << run.err;
 }
 
 }  // namespace

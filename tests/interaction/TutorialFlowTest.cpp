@@ -233,6 +233,17 @@ TEST_F(TutorialFlowTest, WithoutTheFlagTheStartHidesTheGuidanceAndOnlySwitchesTo
   EXPECT_EQ(Guidance(), "");
 }
 
+TEST_F(TutorialFlowTest, AFirstNightThatNoRoutineCanWaitOutEndsTheTutorialAtOnce) {
+  // A manager whose object was switched off cannot run the 15 s wait; touch
+  // must not stay off for good.
+  Load(true);
+  scene.FindByPath("Tutorial")->SetActive(false);
+  Hub().FirstNightStartEvent();
+  EXPECT_FALSE(flag->FirstStart);
+  EXPECT_TRUE(Interactive("Site.Smithy"));
+  EXPECT_TRUE(Interactive("Camera"));
+}
+
 TEST_F(TutorialFlowTest, WhenTheBankSiteIsGoneTheTourGoesOnToTheMainHouse) {
   // A first run whose bank was built before the tutorial ended: there is no
   // site to tap, so the guidance moves on instead of leaving touch off.

@@ -11,6 +11,11 @@
 //     co_await WaitUntil([&] { return ready; });
 //     co_await otherHandle;         // until another Routine has ended
 //   }
+//
+// GCC 12 destroys a lambda twice when it is written inside the co_await
+// expression and captures something with a destructor (a Ref, a string):
+// name the awaiter first, `WaitUntil w([this, ref] { ... }); co_await w;`.
+// Lambdas capturing only `this` or by reference are safe inline.
 #include <coroutine>
 #include <functional>
 #include <memory>

@@ -74,6 +74,9 @@ void main() {
   // A touch of sky from above keeps the faces out of the sun readable.
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
   vec3 colour = vColour * uTint.rgb * (ambient + uLightColour * direct * shade);
+  // Sun plus sky can pass 1; an exponential curve rolls highlights off
+  // instead of clipping them, and keeps the night's low values apart.
+  colour = vec3(1.0) - exp(-colour * 1.8);
   float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   fragColour = vec4(mix(colour, uFogColour, fog), uTint.a);
 }

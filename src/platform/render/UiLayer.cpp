@@ -38,10 +38,17 @@ struct Element {
   Kind kind;
   Component* component;
   const SceneObject* anchor;  // world-space anchor, or nullptr for the screen
+  const SceneObject* group;   // the object holding it, for implicit backdrops
   Vec2 at;                    // draw position of the element's centre
-  float depth;                // distance of the anchor from the camera
+  float depth;                // distance of the anchor from the camera; -1 on the screen
+  float textScale;            // world labels shrink with distance
   size_t order;               // creation order, for stable ties
+  UiRect rect;                // filled by the layout pass
 };
+
+bool IsUiComponent(const Component& c) {
+  return dynamic_cast<const TextLabel*>(&c) || dynamic_cast<const UiButton*>(&c) || dynamic_cast<const UiPanel*>(&c);
+}
 
 bool IsWorldAnchor(const SceneObject& o) {
   for (const auto& c : o.Components()) {
@@ -60,6 +67,31 @@ const SceneObject* AnchorOf(const SceneObject& o) {
   }
   return anchor;
 }
+
+// An object that does something in the world (a building, a manager) rather
+// than only holding interface elements.
+bool IsWorldObject(const SceneObject& o) {
+  for (const auto& c : o.Components()) {
+    if (!IsUiComponent(*c)) return true;
+  }
+  return false;
+}
+
+// A screen-space element's pixels from the screen centre: its own offset
+// plus those of the interface containers above it, up to the world object
+// the interface belongs to (whose place in the world does not move it).
+Vec2 ScreenOffsetOf(const SceneObject& o) {
+  Vec3 p = o.Node().LocalPosition();
+  for (const SceneObject* a = o.Node().Parent(); a && !IsWorldObject(*a); a = a->Node().Parent()) {
+    p += a->Node().LocalPosition();
+  }
+  return {p.x, p.y};
+}
+
+// World labels are sized for the usual view of the village; nearer ones
+// grow and farther ones shrink, within limits, so they stay in proportion
+// to the buildings they name.
+constexpr float kWorldTextDepth = 24, kMinWorldTextScale = 0.6f, kMaxWorldTextScale = 1.6f;
 
 }  // namespace
 
@@ -142,10 +174,9 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   auto place = [&](Kind kind, Component* c) {
     const SceneObject& o = c->Object();
     const SceneObject* anchor = AnchorOf(o);
-    Element e{kind, c, anchor, {}, -1, order++};
+    Element e{kind, c, anchor, o.Node().Parent(), {}, -1, 1, order++, {}};
     if (!anchor) {
-      Vec3 p = o.Node().Position();
-      e.at = layout.ScreenSpace({p.x, p.y});
+      e.at = layout.ScreenSpace(ScreenOffsetOf(o));
     } else {
       if (!frame.view) return;
       auto a = layout.WorldSpace(*frame.view, anchor->Node().Position(), frame.nearClip);
@@ -153,6 +184,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       Vec3 local = anchor->Node().InverseTransformPoint(o.Node().Position());
       e.at = *a + layout.Offset({local.x, local.y});
       e.depth = frame.view->WorldToScreen(anchor->Node().Position()).z;
+      e.textScale = std::clamp(kWorldTextDepth / std::max(e.depth, 0.01f), kMinWorldTextScale, kMaxWorldTextScale);
     }
     elements.push_back(e);
   };
@@ -168,28 +200,90 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     return a.order < b.order;
   });
 
+  // Layout pass: the rectangle of every element.
+  for (Element& e : elements) {
+    Vec2 size;
+    if (e.kind == Kind::Panel) {
+      size = static_cast<UiPanel*>(e.component)->Size() * s;
+    } else if (e.kind == Kind::Button) {
+      auto* b = static_cast<UiButton*>(e.component);
+      const std::string& caption = b->Caption().empty() ? b->Object().Name() : b->Caption();
+      float px = kButtonFont * s;
+      ImVec2 ts = FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
+      size = {std::max(ts.x + 28 * s, 96 * s), ts.y + 14 * s};
+    } else {
+      auto* l = static_cast<TextLabel*>(e.component);
+      float px = l->FontSize() * s * e.textScale;
+      ImVec2 ts = FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, l->Text().c_str());
+      size = {ts.x, ts.y};
+    }
+    e.rect = {{std::round(e.at.x - size.x * 0.5f), std::round(e.at.y - size.y * 0.5f)}, size};
+  }
+
+  // Interface groups without a panel of their own (the labels and buttons
+  // under one container) get a backdrop around them, so an open panel reads
+  // as one and takes the presses that land on it.
+  struct Backdrop {
+    const SceneObject* group;
+    Vec2 lo, hi;
+    int count = 0;
+    bool hasPanel = false, hasButton = false, world = false;
+    float depth = -1;
+  };
+  std::vector<Backdrop> backdrops;
+  for (const Element& e : elements) {
+    if (!e.group || !e.group->Node().Parent()) continue;  // a root container is the whole screen's HUD
+    auto it = std::find_if(backdrops.begin(), backdrops.end(), [&](const Backdrop& b) { return b.group == e.group; });
+    if (it == backdrops.end()) {
+      backdrops.push_back({e.group, e.rect.min, e.rect.min + e.rect.size, 0, false, false, e.anchor != nullptr, e.depth});
+      it = backdrops.end() - 1;
+    }
+    it->lo = {std::min(it->lo.x, e.rect.min.x), std::min(it->lo.y, e.rect.min.y)};
+    it->hi = {std::max(it->hi.x, e.rect.min.x + e.rect.size.x), std::max(it->hi.y, e.rect.min.y + e.rect.size.y)};
+    ++it->count;
+    it->hasPanel |= e.kind == Kind::Panel;
+    it->hasButton |= e.kind == Kind::Button;
+  }
+
   hits.BeginFrame();
   countdowns_.BeginFrame();
+  auto drawBackdrops = [&](bool world) {
+    for (const Backdrop& b : backdrops) {
+      if (b.world != world || b.hasPanel || b.count < 2) continue;
+      // World groups are labels over buildings: a light backdrop that does
+      // not take taps meant for the building below.
+      float pad = (world ? 8 : 22) * s;
+      ImVec2 lo(b.lo.x - pad, b.lo.y - pad), hi(b.hi.x + pad, b.hi.y + pad);
+      dl->AddRectFilled(lo, hi, world ? ToU32(0.08f, 0.07f, 0.06f, 0.45f) : ToU32(0.1f, 0.09f, 0.08f, 0.85f),
+                        (world ? 6 : 12) * s);
+      if (!world) {
+        dl->AddRect(lo, hi, ToU32(1, 0.85f, 0.5f, 0.45f), 12 * s, 0, 2 * s);
+        hits.AddSurface({{lo.x, lo.y}, {hi.x - lo.x, hi.y - lo.y}});
+      }
+    }
+  };
+  drawBackdrops(true);
+  bool screenBackdropsDrawn = false;
   for (const Element& e : elements) {
+    if (!screenBackdropsDrawn && e.depth < 0) {
+      drawBackdrops(false);
+      screenBackdropsDrawn = true;
+    }
+    ImVec2 lo(e.rect.min.x, e.rect.min.y), hi(e.rect.min.x + e.rect.size.x, e.rect.min.y + e.rect.size.y);
     if (e.kind == Kind::Panel) {
       auto* p = static_cast<UiPanel*>(e.component);
-      Vec2 size = p->Size() * s;
-      ImVec2 lo(e.at.x - size.x * 0.5f, e.at.y - size.y * 0.5f), hi(e.at.x + size.x * 0.5f, e.at.y + size.y * 0.5f);
       Colour c = p->GetColour();
       dl->AddRectFilled(lo, hi, ToU32(c.r, c.g, c.b, c.a), 10 * s);
       dl->AddRect(lo, hi, ToU32(1, 0.9f, 0.7f, 0.35f * c.a), 10 * s, 0, 1.5f * s);
-      hits.AddSurface({{lo.x, lo.y}, size});
+      hits.AddSurface(e.rect);
     } else if (e.kind == Kind::Button) {
       auto* b = static_cast<UiButton*>(e.component);
       const std::string& caption = b->Caption().empty() ? b->Object().Name() : b->Caption();
       float px = kButtonFont * s;
       ImFont* font = FontFor(px);
       ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
-      Vec2 size{std::max(ts.x + 28 * s, 96 * s), ts.y + 14 * s};
-      ImVec2 lo(e.at.x - size.x * 0.5f, e.at.y - size.y * 0.5f), hi(e.at.x + size.x * 0.5f, e.at.y + size.y * 0.5f);
-      UiRect rect{{lo.x, lo.y}, size};
       bool pressed = hits.PressedButton() == b;
-      bool hover = frame.hover && rect.Contains(*frame.hover);
+      bool hover = frame.hover && e.rect.Contains(*frame.hover);
       ImU32 fill, text;
       if (!b->Interactable()) {
         fill = ToU32(0.38f, 0.37f, 0.36f, 0.9f);
@@ -203,29 +297,29 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       }
       dl->AddRectFilled(ImVec2(lo.x, lo.y + 3 * s), ImVec2(hi.x, hi.y + 3 * s), ToU32(0, 0, 0, 0.35f), 8 * s);
       dl->AddRectFilled(lo, hi, fill, 8 * s);
-      dl->AddText(font, px, ImVec2(e.at.x - ts.x * 0.5f, e.at.y - ts.y * 0.5f), text, caption.c_str());
-      hits.AddButton(rect, *b);
+      dl->AddText(font, px, ImVec2(std::round(e.at.x - ts.x * 0.5f), std::round(e.at.y - ts.y * 0.5f)), text,
+                  caption.c_str());
+      hits.AddButton(e.rect, *b);
     } else {
       auto* l = static_cast<TextLabel*>(e.component);
       const std::string& text = l->Text();
-      if (text.empty()) continue;
       Colour c = l->GetColour();
-      if (c.a <= 0.003f) continue;
-      float px = l->FontSize() * s;
+      if (text.empty() || c.a <= 0.003f) continue;
+      float px = l->FontSize() * s * e.textScale;
       ImFont* font = FontFor(px);
-      ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, text.c_str());
-      ImVec2 pos(std::round(e.at.x - ts.x * 0.5f), std::round(e.at.y - ts.y * 0.5f));
       // A soft drop shadow keeps text readable over a bright sky or grass.
-      dl->AddText(font, px, ImVec2(pos.x + 1.5f * s, pos.y + 1.5f * s), ToU32(0, 0, 0, 0.55f * c.a), text.c_str());
-      dl->AddText(font, px, pos, ToU32(c.r, c.g, c.b, c.a), text.c_str());
+      float sh = std::max(1.f, 1.5f * s * e.textScale);
+      dl->AddText(font, px, ImVec2(lo.x + sh, lo.y + sh), ToU32(0, 0, 0, 0.6f * c.a), text.c_str());
+      dl->AddText(font, px, lo, ToU32(c.r, c.g, c.b, c.a), text.c_str());
       if (auto left = countdowns_.Observe(l, text)) {
-        float w = std::max(ts.x, 120 * s), h = 8 * s;
-        ImVec2 lo(e.at.x - w * 0.5f, pos.y + ts.y + 3 * s), hi(e.at.x + w * 0.5f, pos.y + ts.y + 3 * s + h);
-        dl->AddRectFilled(lo, hi, ToU32(0, 0, 0, 0.55f * c.a), h * 0.5f);
-        dl->AddRectFilled(lo, ImVec2(lo.x + w * *left, hi.y), ToU32(0.35f, 0.85f, 0.35f, c.a), h * 0.5f);
+        float w = std::max(e.rect.size.x, 120 * s * e.textScale), h = 8 * s * e.textScale;
+        ImVec2 blo(e.at.x - w * 0.5f, hi.y + 3 * s), bhi(e.at.x + w * 0.5f, hi.y + 3 * s + h);
+        dl->AddRectFilled(blo, bhi, ToU32(0, 0, 0, 0.55f * c.a), h * 0.5f);
+        if (*left > 0) dl->AddRectFilled(blo, ImVec2(blo.x + w * *left, bhi.y), ToU32(0.35f, 0.85f, 0.35f, c.a), h * 0.5f);
       }
     }
   }
+  if (!screenBackdropsDrawn) drawBackdrops(false);
   countdowns_.EndFrame();
   hits.EndFrame();
 

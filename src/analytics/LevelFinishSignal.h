@@ -1,0 +1,11 @@
+#pragma once
+// Announces that a level has finished; carries the level number, the time
+// taken and whether it was won.
+#include "platform/core/Signal.h"
+
+namespace hg {
+
+/// Dispatch(levelNumber, time, win).
+struct LevelFinishSignal : Signal<LevelFinishSignal, int, int, bool> {};
+
+}  // namespace hg

@@ -1,0 +1,10 @@
+#pragma once
+// Announces that a level has started; carries the level number.
+#include "platform/core/Signal.h"
+
+namespace hg {
+
+/// Dispatch(levelNumber).
+struct LevelStartSignal : Signal<LevelStartSignal, int> {};
+
+}  // namespace hg

@@ -1,0 +1,89 @@
+#pragma once
+// The night attacker. Spawned by the enemy spawner with the night's EnemyData
+// record, it walks to a random spot around the marker tagged
+// "DefaultPositionEnemy", chases and strikes any warrior touching its trigger
+// volume every 0.5 s, and walks back once that warrior is gone. Warriors and
+// cannonballs hurt it through GetDamage; a kill pays money (plus the smithy's
+// money bonus), vibrates briefly and floats a "+" label. At dawn every enemy
+// vanishes without reward.
+#include <memory>
+#include <vector>
+
+#include "combat/EnemyData.h"
+#include "core/EntityRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TuningAsset.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "units/AnimDriver.h"
+
+namespace hg {
+
+class Warrior;
+
+class Enemy : public Component {
+ public:
+  /// The record in use: authored on the template, replaced by SetData.
+  TuningRef<::hg::EnemyData> EnemyData;
+
+  /// Takes `currentEnemyData` as the record (a null record is refused with a
+  /// warning and the current one kept), then applies it: agent speeds, full
+  /// hit points, skin of its level.
+  void SetData(std::shared_ptr<::hg::EnemyData> currentEnemyData);
+  /// One hit: hit points -= `damage`; at 0 or below the enemy dies (vibration,
+  /// effect, reward paid and shown, destroyed). Not marked dead: a further
+  /// lethal hit before the destruction takes effect dies (and pays) again.
+  void GetDamage(float damage);
+
+  /// Current hit points.
+  float HealthPoints() const { return healthPoints; }
+  /// True while chasing a warrior, until the fight starts.
+  bool Busy() const { return busy; }
+  /// The warrior chased or fought, or nullptr (none, or destroyed).
+  Warrior* Target() const { return target.Get(); }
+  /// The spot near the enemies' marker drawn last.
+  Vec3 WalkTarget() const { return currentTarget; }
+  /// The animation driver of the visible skin, or nullptr.
+  AnimDriver* Anim() const { return anim.Get(); }
+  /// The trigger that detects warriors (the object's first collision volume), or nullptr.
+  Collider* WarriorChecker() const { return warriorChecker.Get(); }
+
+  void VisitFields(FieldVisitor& v) override;
+  /// Takes its volume and agent, subscribes to day start, registers in the
+  /// registry's Enemies list and finds the "DefaultPositionEnemy" marker.
+  void Awake() override;
+  /// Applies the record again (full hit points) and sets off for its spot.
+  void Start() override;
+  /// The chase: follows the target and starts the fight within reach.
+  void Update() override;
+  /// Detects warriors (tag "Warrior") while not chasing.
+  void OnTriggerEnter(Collider& other) override;
+  /// Unsubscribes and unregisters (only where the hub and registry remain).
+  void OnDestroy() override;
+
+ private:
+  void InitData();
+  void ShowSkinAtLevel(int level);
+  void GoToDefaultPosition();
+  void StartFighting();
+  void Die();
+  void DieWhenDayStart();
+  void Fire(const char* trigger);
+  Routine FightingRoutine();
+
+  Ref<Collider> warriorChecker;
+  Ref<NavAgent> agent;
+  std::vector<Ref<SceneObject>> skins;
+  Ref<AnimDriver> anim;
+  Ref<SceneObject> defaultPosition;
+  EntityRef<Warrior> target;  // Warrior.h names Enemy too: a handle over a forward declaration
+  Vec3 currentTarget;
+  bool busy = false;
+  float healthPoints = 0;
+};
+
+}  // namespace hg

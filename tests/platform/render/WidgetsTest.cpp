@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/CountdownTracker.h"
+#include "platform/render/SceneShaders.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/VisibilityRelay.h"
+
+namespace hg {
+namespace {
+
+struct ParseCase {
+  const char* text;
+  std::optional<int> seconds;
+};
+
+TEST(CountdownTrackerTest, ParsesTheSecondsBeforeSec) {
+  const ParseCase cases[] = {{"Building: 12 sec", 12}, {"Building: 0 sec", 0}, {"3 sec", 3},
+                             {"Building: -1 sec", -1}, {"Building:  sec", std::nullopt}, {"12 seconds", std::nullopt},
+                             {"LVL 3", std::nullopt},  {"sec", std::nullopt},         {"x12y sec", std::nullopt}};
+  for (const ParseCase& c : cases) EXPECT_EQ(CountdownTracker::ParseSeconds(c.text), c.seconds) << c.text;
+}
+
+TEST(CountdownTrackerTest, ShowsTheShareLeftAndRestartsWhenTheCountRises) {
+  CountdownTracker t;
+  int label = 0;
+  auto frame = [&](const char* text) {
+    t.BeginFrame();
+    auto v = t.Observe(&label, text);
+    t.EndFrame();
+    return v;
+  };
+  EXPECT_EQ(frame("Building: 4 sec"), 1.f);
+  EXPECT_EQ(frame("Building: 3 sec"), 0.75f);
+  EXPECT_EQ(frame("Building: 1 sec"), 0.25f);
+  EXPECT_EQ(frame("Building: 0 sec"), 0.f);
+  EXPECT_EQ(frame("Building: 8 sec"), 1.f);  // a new upgrade
+  EXPECT_EQ(frame("Building: 2 sec"), 0.25f);
+  EXPECT_EQ(frame("LVL 2"), std::nullopt);
+  // Hidden for a frame: the next countdown is measured afresh.
+  frame("Building: 6 sec");
+  t.BeginFrame();
+  t.EndFrame();
+  EXPECT_EQ(frame("Building: 3 sec"), 1.f);
+}
+
+TEST(ScreenshotTest, PngRoundTripKeepsPixelsAndRowOrder) {
+  auto dir = std::filesystem::temp_directory_path() / ("hg-shot-" + std::to_string(::getpid()));
+  Image img{3, 2, {}};
+  for (int i = 0; i < 6; ++i) {
+    img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(i * 40), static_cast<uint8_t>(255 - i), 7, 255});
+  }
+  std::string path = (dir / "nested" / "a.png").string();
+  ASSERT_TRUE(Screenshot::WritePng(path, img).Ok());
+  auto back = Screenshot::ReadPng(path);
+  ASSERT_TRUE(back.Ok()) << back.Error();
+  EXPECT_EQ(back.Value().width, 3);
+  EXPECT_EQ(back.Value().height, 2);
+  EXPECT_EQ(back.Value().rgba, img.rgba);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScreenshotTest, BadImagesAndPathsFailWithTheirPath) {
+  Image bad{4, 4, std::vector<uint8_t>(10)};
+  auto r = Screenshot::WritePng("/tmp/never.png", bad);
+  ASSERT_FALSE(r.Ok());
+  EXPECT_NE(r.Error().find("/tmp/never.png"), std::string::npos);
+  Image ok{1, 1, {1, 2, 3, 255}};
+  EXPECT_FALSE(Screenshot::WritePng("/proc/hg-cannot/x.png", ok).Ok());
+  EXPECT_FALSE(Screenshot::ReadPng("/nonexistent/file.png").Ok());
+}
+
+// The shaders are written once for desktop and ES; the ES dialect must stay
+// valid GLSL ES 3.00 so a browser or phone build can use them unchanged.
+TEST(SceneShadersTest, EsDialectIsValidGlslEs300) {
+  if (std::system("command -v glslangValidator >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "glslangValidator is not installed (Debian package glslang-tools)";
+  }
+  using S = SceneShaders;
+  auto dir = std::filesystem::temp_directory_path() / ("hg-glsl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (auto program : {S::Program::Lit, S::Program::ShadowDepth}) {
+    for (auto [stage, ext] : {std::pair{S::Stage::Vertex, "vert"}, std::pair{S::Stage::Fragment, "frag"}}) {
+      std::string es = S::Source(program, stage, S::Dialect::Es300);
+      std::string desktop = S::Source(program, stage, S::Dialect::Desktop330);
+      EXPECT_EQ(es.substr(es.find('\n')), desktop.substr(desktop.find('\n')));  // same body
+      auto file = dir / (std::string(program == S::Program::Lit ? "lit." : "depth.") + ext);
+      std::ofstream(file) << es;
+      std::string cmd = "glslangValidator " + file.string() + " >" + (dir / "log").string() + " 2>&1";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << file << ":\n" << std::ifstream(dir / "log").rdbuf();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(VisibilityRelayTest, TellsTheGameOnlyChangesAfterItInitialised) {
+  VisibilityRelay relay(nullptr);
+  std::vector<bool> seen;
+  relay.SetVisible(false);  // before the game listens: nothing to call
+  relay.SetVisible(true);
+  bool initialised = false;
+  relay.Initialise([&] { initialised = true; }, [&](bool shown) { seen.push_back(shown); });
+  EXPECT_TRUE(initialised);
+  EXPECT_TRUE(relay.IsInitialised());
+  relay.SetVisible(true);  // already shown
+  relay.SetVisible(false);
+  relay.SetVisible(false);
+  relay.SetVisible(true);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace hg
