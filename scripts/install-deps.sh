@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libspdlog-dev libfmt-dev
   libcli11-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri glslang-tools
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

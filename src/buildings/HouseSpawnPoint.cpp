@@ -108,7 +108,8 @@ bool HouseSpawnPoint::HitsThisSite(Vec2 screen) const {
   const ViewCamera* camera = ViewCamera::Main(scene);
   if (!camera) return false;
   const Ray ray = camera->ScreenPointToRay(screen);
-  const auto hit = PhysicsSystem::Of(scene).Raycast(ray.origin, ray.direction);
+  // Units' detection spheres are trigger volumes; a finger aims past them.
+  const auto hit = PhysicsSystem::Of(scene).Raycast(ray.origin, ray.direction, TriggerHits::Ignore);
   return hit && hit->object == &Object() && hit->object->Tag() == kTag;
 }
 

@@ -44,7 +44,7 @@ class Enemy : public Component {
   /// True while chasing a warrior, until the fight starts.
   bool Busy() const { return busy; }
   /// The warrior chased or fought, or nullptr (none, or destroyed).
-  Warrior* Target() const { return target.Get(); }
+  Warrior* Target() const;
   /// The spot near the enemies' marker drawn last.
   Vec3 WalkTarget() const { return currentTarget; }
   /// The animation driver of the visible skin, or nullptr.

@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/tween/TweenSystem.h"
 #include "units/AnimDriver.h"
 #include "units/Citizen.h"
 #include "units/DefaultPositionComponent.h"
@@ -19,12 +20,20 @@ namespace hg {
 namespace {
 
 constexpr const char* kRallyTag = "DefaultPosition";
+constexpr const char* kEnemyTag = "Enemy";
 constexpr float kEffectLifetime = 2;
 constexpr float kReplacementDelay = 0.1f;
+constexpr double kHitPeriod = 0.5;
+constexpr float kTurnSeconds = 0.5f;
 
 bool IsDay() {
   const Game* game = Game::Instance();
   return !game || game->DayIsNow();
+}
+
+bool EnemiesLeft() {
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  return registry && !registry->Enemies.empty();
 }
 
 // At most one: the first sleeping citizen in registry order.
@@ -52,7 +61,9 @@ void Warrior::Awake() {
     Log::Warning("Warrior '" + Object().Name() + "' has no WarriorData record; the defaults are used");
     WarriorData.Set(std::make_shared<::hg::WarriorData>());
   }
-  // Looked up here too, so a warrior woken before its first frame can walk.
+  // Looked up here too, so a warrior woken before its first frame can walk
+  // and detect.
+  enemyChecker.Set(Object().GetComponent<Collider>());
   agent.Set(Object().GetComponent<NavAgent>());
   if (NavAgent* a = agent.Get()) {
     a->SetSpeed(WarriorData->Speed);
@@ -128,7 +139,16 @@ void Warrior::GoToDefaultPosition() {
 
 void Warrior::ActivateWarriorWhenNight() {
   Object().SetActive(true);
+  // A warrior sent to sleep in the middle of a fight (its routine ended with
+  // the deactivation) would otherwise wake blind, its detector still off.
+  busy = false;
+  target.Set(nullptr);
+  SetCheckerEnabled(true);
   GoToDefaultPosition();
+}
+
+void Warrior::SetCheckerEnabled(bool enabled) {
+  if (Collider* checker = enemyChecker.Get()) checker->SetEnabled(enabled);
 }
 
 void Warrior::DisactivateWarriorWhenDay() { Object().SetActive(false); }
@@ -137,16 +157,68 @@ void Warrior::Upgrade(int lvl) { level = lvl; }
 
 void Warrior::Update() {
   if (IsDay()) return;
-  if (busy) return;  // chasing: steered by the fight, which comes with the enemies
   NavAgent* a = agent.Get();
+  const float reach = WarriorData->DistanceToTarget;
+  if (busy) {
+    Enemy* enemy = target.Get();
+    if (!enemy) {
+      busy = false;
+      SetCheckerEnabled(true);
+      GoToDefaultPosition();
+      return;
+    }
+    const Vec3 at = enemy->Node().Position();
+    // A warrior that stopped at its rally point keeps the flag: it holds its
+    // ground and fights once the enemy comes within reach.
+    if (a) a->SetDestination(at);
+    if (Vec3::Distance(Node().Position(), at) <= reach) {
+      TweenSystem::Of(GetScene()).LookAtY(Object(), at, kTurnSeconds);
+      StartFighting();
+      busy = false;
+      if (a) a->SetStopped(true);
+    }
+    return;
+  }
   if (!a || a->IsStopped()) return;
-  if (Vec3::Distance(Node().Position(), currentTarget) <= WarriorData->DistanceToTarget) {
+  if (Vec3::Distance(Node().Position(), currentTarget) <= reach) {
     a->SetStopped(true);
     Fire("Idle");
   }
 }
 
+void Warrior::OnTriggerEnter(Collider& other) {
+  if (other.Object().Tag() != kEnemyTag) return;
+  if (NavAgent* a = agent.Get()) a->SetDestination(other.Node().Position());
+  busy = true;
+  SetCheckerEnabled(false);
+  // An object tagged "Enemy" without the component leaves the target empty;
+  // the next night frame sends the warrior back to a rally point.
+  target.Set(other.Object().GetComponent<Enemy>());
+}
+
+void Warrior::StartFighting() {
+  Fire("Attack");
+  fightRoutine = StartRoutine(FightingRoutine());
+}
+
+Routine Warrior::FightingRoutine() {
+  for (;;) {
+    Enemy* enemy = target.Get();
+    if (!enemy) {
+      SetCheckerEnabled(true);
+      if (!IsDay() || EnemiesLeft()) GoToDefaultPosition();
+      co_return;
+    }
+    // Whatever the distance: the enemy is hit until it is gone.
+    enemy->GetDamage(damage);
+    co_await WaitSeconds(kHitPeriod);
+  }
+}
+
 void Warrior::GetDamage(float amount) {
+  // Dead already, waiting for the end of the frame: a second death would show
+  // a second effect, ask for a second replacement and wake a second citizen.
+  if (Object().DestroyRequested()) return;
   healthPoints -= amount;
   if (healthPoints <= 0) Die();
 }
@@ -167,12 +239,8 @@ void Warrior::DayStartEventHandler() {
 }
 
 Routine Warrior::DayStartRoutine() {
-  auto enemiesLeft = [] {
-    const EntitiesManager* registry = EntitiesManager::Instance();
-    return registry && !registry->Enemies.empty();
-  };
   // Home in the first frame without enemies, the dawn frame itself included.
-  if (enemiesLeft()) co_await WaitWhile(enemiesLeft);
+  if (EnemiesLeft()) co_await WaitWhile(EnemiesLeft);
 
   const EntitiesManager* registry = EntitiesManager::Instance();
   MainHouse* house = registry ? registry->MainHouse.Get() : nullptr;

@@ -62,6 +62,12 @@ class AnalyticsTest : public SceneFixture {
   std::shared_ptr<RecordingSocialClient> social = std::make_shared<RecordingSocialClient>(journal);
 };
 
+/// Starts level 1 in its first frame.
+class LevelStarter : public Component {
+ public:
+  void Start() override { LevelStartSignal::Instance().Dispatch(1); }
+};
+
 struct LevelEventCase {
   const char* name;
   std::function<void()> dispatch;
@@ -105,11 +111,12 @@ TEST_F(AnalyticsTest, SecondManagerDestroysItselfAtFrameEndAndNeverReportsTwice)
   Ref<AnalyticsEventManager> second(Spawn<AnalyticsEventManager>("Analytics again"));
   EXPECT_TRUE(second);  // its destruction waits for the end of the frame
   EXPECT_EQ(AnalyticsEventManager::Instance(), &first);
-  scene.Step(kFrame);  // both start in this frame; only the registered one may listen
+  // Both managers start in this frame and the duplicate still lives while
+  // the level starts: only the registered one may be listening.
+  Spawn<LevelStarter>("Level");
+  scene.Step(kFrame);
   EXPECT_FALSE(second);
   EXPECT_EQ(AnalyticsEventManager::Instance(), &first);
-
-  LevelStartSignal::Instance().Dispatch(1);
   EXPECT_EQ(Count("metrics.ReportEvent"), 1);
   EXPECT_EQ(Count("social.LogAppEvent"), 1);
 }

@@ -6,7 +6,8 @@ void AnimationState::Observe(const std::string& trigger, int count, double now) 
   if (seen_ && trigger == trigger_ && count == count_) return;
   // The first trigger shows at once: a unit appearing mid-run does not
   // blend in from an idle it never had.
-  from_ = seen_ ? PoseAt(now) : BodyPose::Of(trigger, 0);
+  blending_ = seen_;
+  if (seen_) from_ = PoseAt(now);
   trigger_ = trigger;
   count_ = count;
   start_ = now;
@@ -17,7 +18,7 @@ BodyPose AnimationState::PoseAt(double now) const {
   float t = static_cast<float>(now - start_);
   if (t < 0) t = 0;
   BodyPose target = BodyPose::Of(trigger_, t);
-  if (t >= kBlendSeconds) return target;
+  if (!blending_ || t >= kBlendSeconds) return target;
   return BodyPose::Blend(from_, target, t / kBlendSeconds);
 }
 

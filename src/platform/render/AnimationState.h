@@ -25,6 +25,7 @@ class AnimationState {
   int count_ = 0;
   double start_ = 0;
   bool seen_ = false;
+  bool blending_ = false;
   // The pose being left, frozen when the change happened.
   BodyPose from_;
 };

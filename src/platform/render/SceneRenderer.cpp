@@ -41,6 +41,42 @@ const Animated* FindAnimated(const SceneObject& object) {
   return nullptr;
 }
 
+// A driver that does not implement Animated still shows its state through
+// its authored "trigger" field (the entry animation, then the last trigger
+// fired); reading it by name keeps the engine free of the game's types.
+class TriggerField final : public FieldVisitor {
+ public:
+  void Field(std::string_view name, std::string& value) override {
+    if (name == "trigger") {
+      found = true;
+      trigger = value;
+    }
+  }
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, float&) override {}
+  void Field(std::string_view, bool&) override {}
+  void Field(std::string_view, Vec2&) override {}
+  void Field(std::string_view, Vec3&) override {}
+  void Field(std::string_view, Quat&) override {}
+  void Nested(std::string_view, Record&) override {}
+  void List(std::string_view, ListAccess&) override {}
+  void Reference(std::string_view, RefSlot&) override {}
+  bool found = false;
+  std::string trigger;
+};
+
+// The component on `object` or an ancestor whose fields name a trigger.
+Component* FindTriggerField(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Node().Parent()) {
+    for (const auto& c : o->Components()) {
+      TriggerField probe;
+      c->VisitFields(probe);
+      if (probe.found) return c.get();
+    }
+  }
+  return nullptr;
+}
+
 struct Draw {
   GpuModel* model;
   glm::mat4 base;
@@ -162,21 +198,31 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
     GpuModel* model = ModelFor(*mr);
     if (!model) continue;
     Tracked& t = tracked_[mr];
-    if (t.alive.expired()) t = Tracked{mr->WeakToken(), now, {}, false};
+    if (t.alive.expired()) t = Tracked{mr->WeakToken(), now, {}, false, false, {}};
     t.seenThisFrame = true;
     const SceneNode& node = mr->Node();
     glm::mat4 object = ModelMatrix(node.Position(), node.Rotation(), node.LossyScale());
     const Animated* anim = FindAnimated(mr->Object());
+    if (!anim && !t.probed) {
+      t.probed = true;
+      if (Component* c = FindTriggerField(mr->Object())) t.triggerField = Ref<Component>(c);
+    }
     BodyPose pose;
+    bool animated = anim != nullptr;
     if (anim) {
       t.animation.Observe(anim->CurrentTrigger(), anim->TriggerCount(), now);
-      pose = t.animation.PoseAt(now);
+    } else if (Component* c = t.triggerField.Get()) {
+      TriggerField read;
+      c->VisitFields(read);
+      t.animation.Observe(read.trigger, 0, now);
+      animated = true;
     }
+    if (animated) pose = t.animation.PoseAt(now);
     Colour tint = mr->Tint();
     const ModelMesh& mesh = model->Mesh();
     for (const ModelPoser::Instance& inst : ModelPoser::Instances(mesh.motion, object, static_cast<float>(now - t.firstSeen))) {
       glm::vec3 where = glm::vec3(inst.base[3]);
-      Draw d{model, inst.base, pose, anim != nullptr, {tint.r, tint.g, tint.b, tint.a * inst.alpha},
+      Draw d{model, inst.base, pose, animated, {tint.r, tint.g, tint.b, tint.a * inst.alpha},
              mr->CastShadows(), glm::distance(where, ToGlm(camPos))};
       if (d.tint.a <= 0.003f) continue;
       ++stats_.objects;

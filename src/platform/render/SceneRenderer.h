@@ -11,6 +11,7 @@
 #include "platform/core/Colour.h"
 #include "platform/core/Liveness.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Result.h"
 #include "platform/render/AnimationState.h"
 #include "platform/render/GpuModel.h"
@@ -68,6 +69,8 @@ class SceneRenderer {
     double firstSeen = 0;
     AnimationState animation;
     bool seenThisFrame = false;
+    bool probed = false;           // looked for a driver's trigger field
+    Ref<Component> triggerField;   // the driver found, if any
   };
 
   ModelLibrary models_;

@@ -254,7 +254,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       // not take taps meant for the building below.
       float pad = (world ? 8 : 22) * s;
       ImVec2 lo(b.lo.x - pad, b.lo.y - pad), hi(b.hi.x + pad, b.hi.y + pad);
-      dl->AddRectFilled(lo, hi, world ? ToU32(0.08f, 0.07f, 0.06f, 0.45f) : ToU32(0.1f, 0.09f, 0.08f, 0.85f),
+      dl->AddRectFilled(lo, hi, world ? ToU32(0.08f, 0.07f, 0.06f, 0.45f) : ToU32(0.1f, 0.09f, 0.08f, 0.92f),
                         (world ? 6 : 12) * s);
       if (!world) {
         dl->AddRect(lo, hi, ToU32(1, 0.85f, 0.5f, 0.45f), 12 * s, 0, 2 * s);

@@ -185,13 +185,20 @@ TEST(ShippedModelsTest, EveryModelBuildsAndEveryStageExists) {
     EXPECT_GT(m.Value()->VertexCount(), 0u) << n;
   }
   for (const char* kind : {"mainhouse", "sawmill", "smithy", "towershouse", "bank", "citizen", "warrior", "enemy"}) {
-    size_t previous = 0;
+    std::vector<std::vector<float>> stages;
     for (int s = 1; s <= 5; ++s) {
       auto m = lib.Get(std::string(kind) + "-" + std::to_string(s));
       ASSERT_TRUE(m.Ok()) << m.Error();
-      // Stages differ at a glance: no two neighbours are the same mesh.
-      EXPECT_NE(m.Value()->VertexCount(), previous) << kind << " stage " << s;
-      previous = m.Value()->VertexCount();
+      std::vector<float> flat;
+      for (const MeshGroup& g : m.Value()->groups) {
+        for (const MeshVertex& v : g.vertices) flat.insert(flat.end(), {v.position.x, v.position.y, v.position.z,
+                                                                        v.colour.x, v.colour.y, v.colour.z});
+      }
+      stages.push_back(std::move(flat));
+    }
+    // Stages are told apart: no two are the same shape in the same colours.
+    for (size_t a = 0; a < stages.size(); ++a) {
+      for (size_t b = a + 1; b < stages.size(); ++b) EXPECT_NE(stages[a], stages[b]) << kind << " stages " << a + 1 << ", " << b + 1;
     }
   }
   for (const char* unit : {"citizen-1", "warrior-3", "enemy-5"}) {

@@ -1,0 +1,175 @@
+#include "combat/Enemy.h"
+
+#include <string>
+
+#include "buildings/SmithyHouse.h"
+#include "combat/Warrior.h"
+#include "core/EntitiesManager.h"
+#include "core/EventManager.h"
+#include "core/Player.h"
+#include "interaction/VibrationManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TextLabel.h"
+#include "units/DefaultPositionComponent.h"
+#include "units/ShowEffectComponent.h"
+#include "units/SkinLevels.h"
+
+namespace hg {
+namespace {
+
+constexpr const char* kMarkerTag = "DefaultPositionEnemy";
+constexpr const char* kWarriorTag = "Warrior";
+constexpr float kEffectLifetime = 2;
+constexpr double kStrikePeriod = 0.25;
+
+}  // namespace
+
+void Enemy::VisitFields(FieldVisitor& v) {
+  v.Field("EnemyData", EnemyData);
+  v.Field("skins", skins);
+}
+
+void Enemy::Awake() {
+  if (!EnemyData) {
+    Log::Warning("Enemy '" + Object().Name() + "' has no EnemyData record; the defaults are used");
+    EnemyData.Set(std::make_shared<::hg::EnemyData>());
+  }
+  warriorChecker.Set(Object().GetComponent<Collider>());
+  if (!warriorChecker) Log::Warning("Enemy '" + Object().Name() + "' has no collision volume; it detects no warrior");
+  agent.Set(Object().GetComponent<NavAgent>());
+  if (!agent) Log::Warning("Enemy '" + Object().Name() + "' has no NavAgent; it cannot walk");
+  if (auto* hub = EventManager::Instance()) hub->onDayStart().Subscribe(this, &Enemy::DieWhenDayStart);
+  if (auto* registry = EntitiesManager::Instance()) registry->Enemies.emplace_back(this);
+  defaultPosition.Set(GetScene().FindWithTag(kMarkerTag));
+  if (!defaultPosition || !defaultPosition->GetComponent<DefaultPositionComponent>()) {
+    Log::Warning("Enemy '" + Object().Name() +
+                 "' finds no object tagged \"DefaultPositionEnemy\" with a DefaultPositionComponent; it stays where it stands");
+  }
+}
+
+Warrior* Enemy::Target() const { return target.Get(); }
+
+void Enemy::OnDestroy() {
+  if (auto* hub = EventManager::Instance()) hub->onDayStart().Unsubscribe(this, &Enemy::DieWhenDayStart);
+  if (auto* registry = EntitiesManager::Instance()) RemoveFirst(registry->Enemies, this);
+}
+
+void Enemy::SetData(std::shared_ptr<::hg::EnemyData> currentEnemyData) {
+  if (!currentEnemyData) {
+    Log::Warning("Enemy '" + Object().Name() + "' was handed no EnemyData record; it keeps its own");
+  } else {
+    EnemyData.Set(std::move(currentEnemyData));
+  }
+  InitData();
+}
+
+void Enemy::InitData() {
+  if (NavAgent* a = agent.Get()) {
+    a->SetSpeed(EnemyData->Speed);
+    a->SetAngularSpeed(EnemyData->AngularSpeed);
+  }
+  healthPoints = EnemyData->HealthPoints;
+  ShowSkinAtLevel(EnemyData->Level);
+}
+
+void Enemy::ShowSkinAtLevel(int level) { SkinLevels::ShowUnitSkin(skins, level, anim); }
+
+void Enemy::Start() {
+  InitData();
+  GoToDefaultPosition();
+}
+
+void Enemy::Fire(const char* trigger) {
+  if (AnimDriver* a = anim.Get()) a->SetTrigger(trigger);
+}
+
+void Enemy::GoToDefaultPosition() {
+  Fire("Run");
+  const SceneObject* marker = defaultPosition.Get();
+  const auto* spot = marker ? marker->GetComponent<DefaultPositionComponent>() : nullptr;
+  currentTarget = spot ? spot->GetRandomPositionWithinRadius() : Node().Position();
+  if (NavAgent* a = agent.Get()) a->SetDestination(currentTarget);
+}
+
+void Enemy::OnTriggerEnter(Collider& other) {
+  if (busy || other.Object().Tag() != kWarriorTag) return;
+  if (NavAgent* a = agent.Get()) a->SetDestination(other.Node().Position());
+  busy = true;
+  if (Collider* checker = warriorChecker.Get()) checker->SetEnabled(false);
+  // An object tagged "Warrior" without the component leaves the target empty;
+  // the next frame sends the enemy back to its spot.
+  target.Set(other.Object().GetComponent<Warrior>());
+}
+
+void Enemy::Update() {
+  if (!busy) return;
+  Warrior* warrior = target.Get();
+  if (!warrior) {
+    busy = false;
+    if (Collider* checker = warriorChecker.Get()) checker->SetEnabled(true);
+    GoToDefaultPosition();
+    return;
+  }
+  const Vec3 at = warrior->Node().Position();
+  if (NavAgent* a = agent.Get()) a->SetDestination(at);
+  if (Vec3::Distance(Node().Position(), at) <= EnemyData->DistanceToTarget) {
+    StartFighting();
+    busy = false;
+  }
+}
+
+void Enemy::StartFighting() {
+  Fire("Attack");
+  StartRoutine(FightingRoutine());
+}
+
+Routine Enemy::FightingRoutine() {
+  for (;;) {
+    // `target` is read afresh at every strike: a contact accepted during the
+    // fight redirects this routine too.
+    Warrior* warrior = target.Get();
+    if (!warrior) {
+      if (Collider* checker = warriorChecker.Get()) checker->SetEnabled(true);
+      GoToDefaultPosition();
+      co_return;
+    }
+    warrior->GetDamage(EnemyData->Damage);
+    co_await WaitSeconds(kStrikePeriod);
+  }
+}
+
+void Enemy::GetDamage(float damage) {
+  // Once the enemy has died (or vanished at dawn) its object is only waiting
+  // for the end of the frame; later hits in that frame must not kill and pay
+  // again.
+  if (Object().DestroyRequested()) return;
+  healthPoints -= damage;
+  if (healthPoints <= 0) Die();
+}
+
+void Enemy::Die() {
+  if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
+  const Vec3 at = Node().Position();
+  ShowEffectComponent::Spawn(GetScene(), EnemyData->DieEffect.Get(), at, Quat::Identity(), kEffectLifetime);
+
+  int reward = EnemyData->Money;
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward += smithy->AdditionalMoney();
+  if (auto* player = Player::Instance()) player->IncreaseMoney(reward);
+
+  if (SceneObject* label =
+          ShowEffectComponent::Spawn(GetScene(), EnemyData->PlusOneCoin.Get(), at, Quat::Identity(), kEffectLifetime)) {
+    if (auto* text = label->GetComponentInChildren<TextLabel>(true)) text->SetText("+" + std::to_string(reward));
+  }
+  GetScene().Destroy(Object());
+}
+
+void Enemy::DieWhenDayStart() {
+  if (Object().DestroyRequested()) return;
+  ShowEffectComponent::Spawn(GetScene(), EnemyData->DieEffect.Get(), Node().Position(), Quat::Identity(),
+                             kEffectLifetime);
+  GetScene().Destroy(Object());
+}
+
+}  // namespace hg

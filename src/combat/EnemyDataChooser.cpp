@@ -1,0 +1,78 @@
+#include "combat/EnemyDataChooser.h"
+
+#include <string>
+
+#include "buildings/MainHouse.h"
+#include "buildings/SmithyHouse.h"
+#include "buildings/TowersHouse.h"
+#include "combat/EnemySpawner.h"
+#include "core/EntitiesManager.h"
+#include "core/EventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace hg {
+namespace {
+
+template <class House>
+long long LevelOf(const House* house, const char* name) {
+  if (house) return house->Level();
+  Log::Warning(std::string("EnemyDataChooser finds no ") + name + " in the registry; it counts as level 1");
+  return 1;
+}
+
+std::string NameOf(const EnemyData* data) { return data ? "'" + data->Name + "'" : "(empty)"; }
+
+}  // namespace
+
+void EnemyDataChooser::VisitFields(FieldVisitor& v) {
+  v.Field("enemyDatas", enemyDatas);
+  v.Field("enemySpawner", enemySpawner);
+}
+
+void EnemyDataChooser::Awake() {
+  if (auto* hub = EventManager::Instance()) hub->onNightStart().Subscribe(this, &EnemyDataChooser::ChooseData);
+}
+
+void EnemyDataChooser::Start() { ChooseData(); }
+
+int EnemyDataChooser::GetCurrentLevel() {
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  const TowersHouse* towers = registry ? registry->TowersHouse.Get() : nullptr;
+  const MainHouse* main = registry ? registry->MainHouse.Get() : nullptr;
+  const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr;
+  // Summed wide: three levels from a damaged save must not overflow.
+  const long long sum = LevelOf(towers, "TowersHouse") + LevelOf(main, "MainHouse") + LevelOf(smithy, "SmithyHouse");
+  return static_cast<int>(sum / 3);
+}
+
+size_t EnemyDataChooser::RecordIndex(int level, size_t count) {
+  if (count == 0 || level <= 1) return 0;
+  const auto index = static_cast<size_t>(level) - 1;
+  return index < count ? index : count - 1;
+}
+
+void EnemyDataChooser::ChooseData() {
+  const int level = GetCurrentLevel();
+  if (level > 0 && enemyDatas.size() < static_cast<size_t>(level)) Log::Warning(kBeyondRecords);
+  if (enemyDatas.empty()) {
+    Log::Warning("EnemyDataChooser on '" + Object().Name() + "' has no enemy records; the spawner keeps its record");
+    return;
+  }
+  const size_t index = RecordIndex(level, enemyDatas.size());
+
+  std::string list;
+  for (size_t i = 0; i < enemyDatas.size(); ++i) list += (i ? ", " : "") + NameOf(enemyDatas[i].Get());
+  EnemySpawner* spawner = enemySpawner.Get();
+  Log::Info("EnemyDataChooser: spawner " + (spawner ? "'" + spawner->Object().Name() + "'" : std::string("(none)")) +
+            ", records [" + list + "], level " + std::to_string(level) + ", chosen " +
+            NameOf(enemyDatas[index].Get()));
+
+  if (!spawner) {
+    Log::Warning("EnemyDataChooser on '" + Object().Name() + "' has no enemySpawner; the choice goes nowhere");
+    return;
+  }
+  spawner->SetEnemyData(enemyDatas[index].Shared());
+}
+
+}  // namespace hg

@@ -1,0 +1,74 @@
+#include "combat/EnemySpawner.h"
+
+#include <string>
+#include <utility>
+
+#include "combat/Enemy.h"
+#include "combat/Warrior.h"
+#include "core/Game.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace hg {
+namespace {
+
+bool IsDay() {
+  // Without the clock there is no night to spawn in.
+  const Game* game = Game::Instance();
+  return !game || game->DayIsNow();
+}
+
+std::string Describe(const EnemyData* data) {
+  if (!data) return "no record (the template's own)";
+  return "'" + data->Name + "' (Level " + std::to_string(data->Level) + ")";
+}
+
+}  // namespace
+
+void EnemySpawner::VisitFields(FieldVisitor& v) {
+  v.Field("SpawnTimeDelay", SpawnTimeDelay);
+  v.Field("EnemyTemplate", EnemyTemplate);
+  v.Field("_currentEnemyData", _currentEnemyData);
+}
+
+void EnemySpawner::SetEnemyData(std::shared_ptr<EnemyData> currentEnemyData) {
+  _currentEnemyData.Set(std::move(currentEnemyData));
+}
+
+void EnemySpawner::Start() {
+  if (!EnemyTemplate) Log::Warning("EnemySpawner '" + Object().Name() + "' has no EnemyTemplate; it spawns nothing");
+  started_ = true;
+  StartRoutine(SpawnRoutine());
+}
+
+void EnemySpawner::OnEnable() {
+  // Deactivation ends the routine; the first start is Start's.
+  if (started_) StartRoutine(SpawnRoutine());
+}
+
+Routine EnemySpawner::SpawnRoutine() {
+  for (;;) {
+    if (IsDay()) {
+      co_await NextFrame();
+      continue;
+    }
+    SpawnEnemy();
+    co_await WaitSeconds(SpawnTimeDelay);
+  }
+}
+
+void EnemySpawner::SpawnEnemy() {
+  Log::Info("EnemySpawner spawns with " + Describe(_currentEnemyData.Get()));
+  if (!EnemyTemplate) return;
+  SceneObject& copy = EnemyTemplate->Instantiate(GetScene(), Node().Position(), Quat::Identity());
+  Enemy* enemy = copy.GetComponent<Enemy>();
+  if (!enemy) {
+    Log::Warning("Enemy template '" + EnemyTemplate->Name() + "' has no Enemy component; the copy is removed");
+    GetScene().Destroy(copy);
+    return;
+  }
+  if (_currentEnemyData) enemy->SetData(_currentEnemyData.Shared());
+}
+
+}  // namespace hg

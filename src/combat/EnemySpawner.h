@@ -1,0 +1,45 @@
+#pragma once
+// Brings the night's enemies: throughout the night it copies one enemy at its
+// own position every SpawnTimeDelay seconds, handing each the record the
+// enemy chooser set last; by day it checks again every frame.
+//
+// Content: SpawnTimeDelay (seconds), EnemyTemplate (an object tagged "Enemy"
+// carrying an Enemy component).
+#include <memory>
+
+#include "combat/EnemyData.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class EnemySpawner : public Component {
+ public:
+  /// Seconds between two spawns at night.
+  float SpawnTimeDelay = 5;
+  /// The enemy copied at each spawn.
+  TemplateRef EnemyTemplate;
+
+  /// The record handed to every enemy spawned from now on (nullptr: the
+  /// template's own record stays in use).
+  void SetEnemyData(std::shared_ptr<EnemyData> currentEnemyData);
+  /// The record handed to spawned enemies, or nullptr before the chooser set one.
+  const std::shared_ptr<EnemyData>& CurrentEnemyData() const { return _currentEnemyData.Shared(); }
+
+  void VisitFields(FieldVisitor& v) override;
+  /// Starts the spawn routine.
+  void Start() override;
+  /// Takes the spawn routine up again when the spawner is re-enabled.
+  void OnEnable() override;
+
+ private:
+  Routine SpawnRoutine();
+  void SpawnEnemy();
+
+  TuningRef<EnemyData> _currentEnemyData;
+  bool started_ = false;
+};
+
+}  // namespace hg

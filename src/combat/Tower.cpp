@@ -1,0 +1,120 @@
+#include "combat/Tower.h"
+
+#include <memory>
+
+#include "combat/Cannonball.h"
+#include "combat/Enemy.h"
+#include "combat/Warrior.h"
+#include "core/EntitiesManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneNode.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace hg {
+namespace {
+
+constexpr float kFireEffectLifetime = 1;
+
+}  // namespace
+
+void Tower::VisitFields(FieldVisitor& v) {
+  v.Field("TowerData", TowerData);
+  v.Field("head", head);
+  v.Field("firePosition", firePosition);
+}
+
+std::optional<size_t> Tower::NearestInRange(Vec3 from, const std::vector<Vec3>& positions, float radius) {
+  std::optional<size_t> nearest;
+  float best = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const float d = Vec3::Distance(from, positions[i]);
+    // Strictly nearer only: of equals, the one registered first stays.
+    if (!nearest || d < best) {
+      nearest = i;
+      best = d;
+    }
+  }
+  if (nearest && best < radius) return nearest;
+  return std::nullopt;
+}
+
+SceneNode* Tower::FindNearestEnemy() const {
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  if (!registry || registry->Enemies.empty()) return nullptr;
+  std::vector<Enemy*> enemies;
+  std::vector<Vec3> positions;
+  enemies.reserve(registry->Enemies.size());
+  positions.reserve(registry->Enemies.size());
+  for (const auto& entry : registry->Enemies) {
+    if (Enemy* enemy = entry.Get()) {
+      enemies.push_back(enemy);
+      positions.push_back(enemy->Node().Position());
+    }
+  }
+  const auto index = NearestInRange(Node().Position(), positions, TowerData->AttackRadius);
+  return index ? &enemies[*index]->Node() : nullptr;
+}
+
+void Tower::Awake() {
+  if (!TowerData) {
+    Log::Warning("Tower '" + Object().Name() + "' has no TowerData record; the defaults are used");
+    TowerData.Set(std::make_shared<::hg::TowerData>());
+  }
+  if (!head) Log::Warning("Tower '" + Object().Name() + "' has no head; it does not turn");
+  if (!firePosition) Log::Warning("Tower '" + Object().Name() + "' has no firePosition; it fires from its own position");
+  if (!TowerData->CannonballTemplate) Log::Warning("Tower '" + Object().Name() + "' has no CannonballTemplate; it cannot fire");
+}
+
+void Tower::OnEnable() { fireRoutine_ = StartRoutine(FireRoutine()); }
+
+void Tower::OnDisable() { StopRoutine(fireRoutine_); }
+
+void Tower::FixedUpdate() { RotateHead(); }
+
+void Tower::RotateHead() {
+  SceneNode* target = FindNearestEnemy();
+  if (!target || !head) return;
+  // Turns already under way are left to finish; the latest one started wins
+  // each frame.
+  TweenSystem::Of(GetScene()).LookAtY(*head, target->Position(), TowerData->HeadRotationSmoothness);
+}
+
+bool Tower::AnyEnemy() const {
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  return registry && !registry->Enemies.empty();
+}
+
+Routine Tower::FireRoutine() {
+  for (;;) {
+    if (!AnyEnemy()) {
+      co_await NextFrame();
+      continue;
+    }
+    co_await WaitSeconds(TowerData->FireDelay);
+    Fire();
+  }
+}
+
+void Tower::Fire() {
+  SceneNode* target = FindNearestEnemy();
+  if (!target || !TowerData->CannonballTemplate) return;
+  Scene& scene = GetScene();
+  const SceneNode& muzzle = firePosition ? firePosition->Node() : Node();
+  // Copied straight at the muzzle (Fire places it there anyway), so its
+  // volume never enters the world at the template's own placement.
+  SceneObject& ball = TowerData->CannonballTemplate->Instantiate(scene, muzzle.Position(), muzzle.Rotation());
+  if (Cannonball* cannonball = ball.GetComponent<Cannonball>()) {
+    cannonball->Fire(muzzle, *target);
+  } else {
+    Log::Warning("Cannonball template '" + TowerData->CannonballTemplate->Name() +
+                 "' has no Cannonball component; the copy is removed");
+    scene.Destroy(ball);
+  }
+  if (TowerData->FireEffect) {
+    SceneObject& effect = TowerData->FireEffect->Instantiate(scene, muzzle.Position(), muzzle.Rotation());
+    scene.Destroy(effect, kFireEffectLifetime);
+  }
+}
+
+}  // namespace hg

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "CombatVillage.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TextLabel.h"
+#include "units/AnimDriver.h"
+
+namespace hg::test {
+namespace {
+
+class EnemyTest : public CombatVillage {};
+
+struct SkinCase {
+  int level;
+  int skin;
+};
+
+class EnemySkin : public EnemyTest, public ::testing::WithParamInterface<SkinCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, EnemySkin,
+                         ::testing::Values(SkinCase{1, 0}, SkinCase{2, 0}, SkinCase{3, 1}, SkinCase{4, 1},
+                                           SkinCase{5, 2}, SkinCase{6, 2}, SkinCase{8, 3}, SkinCase{9, 4},
+                                           SkinCase{10, 4}, SkinCase{11, 0}, SkinCase{0, 0}, SkinCase{-3, 0}));
+
+TEST_P(EnemySkin, SpawnedEnemyTakesTheHandedRecordWithItsSkinAndFullHealth) {
+  templateEnemyData->HealthPoints = 10;
+  Build({});
+  auto data = NewEnemyData();
+  data->Level = GetParam().level;
+  data->HealthPoints = 25;
+  data->Speed = 4;
+  data->AngularSpeed = 90;
+  Enemy& enemy = SpawnEnemy({0, 0, 20}, data);
+  EXPECT_EQ(enemy.EnemyData.Get(), data.get());
+  EXPECT_EQ(enemy.HealthPoints(), 25);
+  EXPECT_EQ(ActiveSkin(enemy.Object()), GetParam().skin);
+  EXPECT_EQ(enemy.Anim(), enemy.Object().FindDescendant("Skin" + std::to_string(GetParam().skin))->GetComponent<AnimDriver>());
+  const NavAgent* agent = enemy.Object().GetComponent<NavAgent>();
+  EXPECT_EQ(agent->Speed(), 4);
+  EXPECT_EQ(agent->AngularSpeed(), 90);
+  ASSERT_EQ(EnemyCount(), 1u);
+  EXPECT_EQ(EntitiesManager::Instance()->Enemies[0].Get(), &enemy);
+
+  // Before its first frame the record is applied again: full health.
+  enemy.GetDamage(5);
+  EXPECT_EQ(enemy.HealthPoints(), 20);
+  StepFrames(1);
+  EXPECT_EQ(enemy.HealthPoints(), 25);
+  EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Run");
+  EXPECT_LE(Vec3::Distance(agent->Destination(), {0, 0, 25}), 0.05f) << "off to its marker";
+}
+
+struct RewardCase {
+  int smithyLevel;  // 0: no smithy
+  int money;
+  int reward;
+};
+
+class EnemyReward : public EnemyTest, public ::testing::WithParamInterface<RewardCase> {};
+
+// The smithy's money bonus is 1 at level 1 and grows by 1 per level.
+INSTANTIATE_TEST_SUITE_P(Smithy, EnemyReward,
+                         ::testing::Values(RewardCase{0, 1, 1}, RewardCase{1, 1, 2}, RewardCase{2, 1, 3},
+                                           RewardCase{4, 5, 9}));
+
+TEST_P(EnemyReward, KillPaysMoneyPlusTheSmithyBonusOnceShowsItAndVibrates) {
+  const RewardCase c = GetParam();
+  Build({.smithyLevel = c.smithyLevel});
+  auto data = NewEnemyData();
+  data->Money = c.money;
+  Ref<Enemy> enemy(SpawnEnemy({0, 0, 20}, data));
+  StepFrames(1);
+  const int before = Money();
+
+  enemy->GetDamage(4);
+  EXPECT_EQ(Money(), before);
+  enemy->GetDamage(6);  // exactly 0
+  EXPECT_EQ(Money(), before + c.reward);
+  enemy->GetDamage(6);  // another lethal hit before the destruction takes effect
+  EXPECT_EQ(Money(), before + c.reward) << "one kill, one reward";
+  EXPECT_EQ(haptics->requests, std::vector<HapticKind>{HapticKind::ShortPulse});
+  EXPECT_EQ(CountNamed("EnemyDieEffect"), 1u);
+  ASSERT_EQ(CountNamed("PlusOneCoin"), 1u);
+  EXPECT_EQ(scene->FindByPath("PlusOneCoin/Text")->GetComponent<TextLabel>()->Text(), "+" + std::to_string(c.reward));
+
+  StepFrames(1);
+  EXPECT_FALSE(enemy);
+  EXPECT_EQ(EnemyCount(), 0u);
+  StepSeconds(2);
+  EXPECT_EQ(CountNamed("PlusOneCoin"), 0u) << "the label lives 2 s";
+  EXPECT_EQ(CountNamed("EnemyDieEffect"), 0u);
+}
+
+TEST_F(EnemyTest, KillWithoutEffectTemplatesStillPays) {
+  Build({});
+  Ref<Enemy> enemy(SpawnEnemy({0, 0, 20}, std::make_shared<EnemyData>()));
+  enemy->GetDamage(10);
+  EXPECT_EQ(Money(), 1);
+  EXPECT_EQ(haptics->requests.size(), 1u);
+  StepFrames(1);
+  EXPECT_FALSE(enemy);
+}
+
+TEST_F(EnemyTest, EnemyStrikesItsWarriorEveryHalfSecondAndWalksBackOnceItFalls) {
+  Build({.dailyTime = 20, .enemyMarker = {0, 0, 5}});
+  UntilNight();
+  Warrior& warrior = SpawnWarrior({0, 0, 0});
+  ASSERT_TRUE(StepUntil([&] { return warrior.Anim()->CurrentTrigger() == "Idle"; }, 10));
+  Ref<Warrior> target(&warrior);
+
+  auto data = NewEnemyData();
+  data->Damage = 4;  // 10 health: the third strike kills
+  data->HealthPoints = 100;
+  Enemy& enemy = SpawnEnemy({0, 0, 20}, data);
+  ASSERT_TRUE(StepUntil([&] { return enemy.Busy(); }, 10));
+  EXPECT_EQ(enemy.Target(), &warrior);
+  EXPECT_FALSE(enemy.WarriorChecker()->Enabled());
+  ASSERT_TRUE(StepUntil([&] { return enemy.Anim()->CurrentTrigger() == "Attack"; }, 10));
+  EXPECT_FALSE(enemy.Busy());
+  EXPECT_FALSE(enemy.WarriorChecker()->Enabled());
+  EXPECT_EQ(warrior.HealthPoints(), 6) << "the first strike lands at once";
+  StepFrames(8);
+  EXPECT_EQ(warrior.HealthPoints(), 2);
+  StepFrames(7);
+  ASSERT_TRUE(target);
+  StepFrames(1);
+  EXPECT_FALSE(target) << "the third strike, 1 s after the first";
+  EXPECT_EQ(CountNamed("WarriorDieEffect"), 1u);
+
+  // At its routine's next step the enemy looks for warriors again and walks to a new spot.
+  StepFrames(7);
+  EXPECT_FALSE(enemy.WarriorChecker()->Enabled());
+  EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Attack");
+  StepFrames(1);
+  EXPECT_TRUE(enemy.WarriorChecker()->Enabled());
+  EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Run");
+  EXPECT_LE(Vec3::Distance(enemy.Object().GetComponent<NavAgent>()->Destination(), {0, 0, 5}), 0.05f);
+  EXPECT_EQ(enemy.HealthPoints(), 100 - 3 * warrior.Damage());
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -1,0 +1,182 @@
+// The game in a real window: the village played for a few seconds under a
+// script that opens the main house's panel and clicks its upgrade button
+// through the drawn interface, with screenshots by day and by night. Runs
+// on the desktop's display, else under Xvfb; skipped (saying why) only when
+// neither can be had.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/core/JsonValue.h"
+#include "platform/render/Screenshot.h"
+
+namespace hg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int status = -1;
+  std::string output;
+};
+
+class WindowGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hg-window-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+      prefix_ = "";
+    } else if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+      prefix_ = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    } else {
+      GTEST_SKIP() << "no display can be made: DISPLAY is not set and xvfb-run is not installed (Debian package xvfb)";
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  GameRun Game(const std::string& args, bool window) {
+    std::string out = (dir_ / "out.txt").string();
+    // Third-party drivers keep some allocations until exit; our own leaks
+    // still show under the sanitizers.
+    std::string env = "LSAN_OPTIONS=suppressions=" HG_RENDER_TEST_DIR "/lsan.supp ";
+    std::string cmd = env + (window ? prefix_ : "") + HG_TEST_BINARY " " + args + " --data-dir " +
+                      (dir_ / "data").string() + " >" + out + " 2>&1";
+    GameRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.output = ss.str();
+    return r;
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  // A village past its first-run tutorial: fast headless play through the
+  // first night leaves a save whose first-run flag is cleared.
+  void PrepareVillage() {
+    GameRun prep = Game("--headless --set Game.dailyTime=1 --seconds 20 --state-out /dev/null", false);
+    ASSERT_EQ(prep.status, 0) << prep.output;
+  }
+
+  // Runs a window game; skips when the window cannot be opened at all.
+  GameRun WindowGame(const std::string& args) {
+    GameRun r = Game(args, true);
+    if (r.status == 3 || r.output.find("xvfb-run: error") != std::string::npos) {
+      skipped_ = true;
+      skipWhy_ = r.output;
+    }
+    return r;
+  }
+
+  fs::path dir_;
+  std::string prefix_;
+  bool skipped_ = false;
+  std::string skipWhy_;
+};
+
+struct Look {
+  double meanLuma = 0;
+  double lumaDeviation = 0;
+  size_t colours = 0;
+};
+
+Look LookAt(const Image& img) {
+  Look l;
+  std::set<uint32_t> colours;
+  double sum = 0, sum2 = 0;
+  const size_t n = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = &img.rgba[i * 4];
+    double y = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+    sum += y;
+    sum2 += y * y;
+    colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+  }
+  l.meanLuma = sum / static_cast<double>(n);
+  l.lumaDeviation = std::sqrt(std::max(0.0, sum2 / static_cast<double>(n) - l.meanLuma * l.meanLuma));
+  l.colours = colours.size();
+  return l;
+}
+
+double ShareOfDifferentPixels(const Image& a, const Image& b) {
+  size_t differ = 0, n = a.rgba.size() / 4;
+  for (size_t i = 0; i < n; ++i) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d += std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]);
+    differ += d > 24 ? 1 : 0;
+  }
+  return static_cast<double>(differ) / static_cast<double>(n);
+}
+
+TEST_F(WindowGameTest, PanelClickTakesEffectAndNightLooksUnlikeDay) {
+  PrepareVillage();
+  const std::string day = (dir_ / "day.png").string(), night = (dir_ / "night.png").string();
+  const std::string state = (dir_ / "state.json").string();
+  // The upgrade button is pressed and released where it is drawn, through
+  // the window's own input path.
+  std::string dayScript = Write("day.txt",
+                                "wait 0.5\n"
+                                "tap MainHouse\n"
+                                "frames 2\n"
+                                "click MainHouse/UpgradeButton\n"
+                                "wait 0.5\n"
+                                "expect houses.MainHouse.upgrading == true\n");
+  GameRun d =
+      WindowGame("-v --script " + dayScript + " --screenshot " + day + " --size 1280x720 --state-out " + state);
+  if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+  ASSERT_EQ(d.status, 0) << d.output;
+  // The button was on screen and clicked there, not behind the interface's back.
+  EXPECT_EQ(d.output.find("clicking it directly"), std::string::npos) << d.output;
+  // A click the interface took is in the state: the upgrade runs and is paid.
+  std::ifstream in(state);
+  JsonValue s = JsonValue::parse(in);
+  EXPECT_TRUE(s["houses"]["MainHouse"]["upgrading"].get<bool>());
+  EXPECT_EQ(s["money"].get<int>(), 10 - s["houses"]["MainHouse"]["cost"].get<int>());
+
+  std::string nightScript = Write("night.txt", "wait 1.5\nexpect phase == \"night\"\n");
+  GameRun n = WindowGame("--script " + nightScript + " --set Game.dailyTime=1 --screenshot " + night +
+                     " --size 1280x720 --state-out /dev/null");
+  ASSERT_EQ(n.status, 0) << n.output;
+
+  auto dayImg = Screenshot::ReadPng(day);
+  auto nightImg = Screenshot::ReadPng(night);
+  ASSERT_TRUE(dayImg.Ok()) << dayImg.Error();
+  ASSERT_TRUE(nightImg.Ok()) << nightImg.Error();
+  ASSERT_EQ(dayImg.Value().width, 1280);
+  ASSERT_EQ(dayImg.Value().height, 720);
+  Look dl = LookAt(dayImg.Value()), nl = LookAt(nightImg.Value());
+  // Not blank: a lit village has many colours and real contrast.
+  EXPECT_GT(dl.colours, 500u);
+  EXPECT_GT(dl.lumaDeviation, 8);
+  EXPECT_GT(nl.colours, 200u);
+  // Night is darker and most of the picture changes.
+  EXPECT_LT(nl.meanLuma, dl.meanLuma - 40) << "day " << dl.meanLuma << ", night " << nl.meanLuma;
+  EXPECT_GT(ShareOfDifferentPixels(dayImg.Value(), nightImg.Value()), 0.5);
+}
+
+TEST_F(WindowGameTest, BadOptionsAndMissingContentFailWithAMessage) {
+  GameRun size = Game("--size 12x7 --seconds 0", true);
+  EXPECT_EQ(size.status, 2);
+  EXPECT_NE(size.output.find("--size"), std::string::npos) << size.output;
+  GameRun scene = Game("--scene " + (dir_ / "none.json").string() + " --seconds 0", true);
+  EXPECT_EQ(scene.status, 2) << scene.output;
+}
+
+}  // namespace
+}  // namespace hg
