@@ -22,7 +22,7 @@ void AnalyticsEventManager::Awake() {
 void AnalyticsEventManager::Start() {
   // A duplicate still alive in its first frame must not listen too, or every
   // event would be delivered twice.
-  // mutated
+  if (instance.Get() != this) return;
   // The signals are global and outlive any scene: the listeners drop out by
   // themselves once this manager is destroyed instead of calling into it.
   LevelStartSignal::Instance().AddListener(

@@ -99,12 +99,19 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   s->content_ = content.Value();
   s->haptics_ = std::make_shared<RecordingHaptics>();
   s->progression_ = std::make_shared<RecordingProgressionClient>();
+  s->journal_ = std::make_shared<AnalyticsJournal>();
+  // No outside service is reachable from here: the clients record, and the
+  // social client reports itself started at once.
+  auto social = std::make_shared<RecordingSocialClient>(s->journal_);
+  social->initialiseAtOnce = true;
   s->scene_ = std::make_unique<Scene>();
   Scene& scene = *s->scene_;
   scene.SetService<PrefStore>(s->store_);
   scene.SetService<ContentLibrary>(s->content_);
   scene.SetService<Haptics>(s->haptics_);
   scene.SetService<ProgressionClient>(s->progression_);
+  scene.SetService<MetricsClient>(std::make_shared<RecordingMetricsClient>(s->journal_));
+  scene.SetService<SocialClient>(social);
   if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
   // The walkable surface is baked once the scene's obstacles exist; a scene
   // whose surface cannot be baked cannot be played.

@@ -39,6 +39,8 @@ class GameSession {
   ContentLibrary& Content() { return *content_; }
   RecordingHaptics& HapticsLog() { return *haptics_; }
   RecordingProgressionClient& ProgressionLog() { return *progression_; }
+  /// Every metrics and social-network call, in order.
+  const AnalyticsJournal& AnalyticsLog() const { return *journal_; }
   /// One frame of `dt` seconds.
   void Step(float dt) { scene_->Step(dt); }
   /// The application-quit callbacks (the quit save); once per session.
@@ -51,6 +53,7 @@ class GameSession {
   std::shared_ptr<ContentLibrary> content_;
   std::shared_ptr<RecordingHaptics> haptics_;
   std::shared_ptr<RecordingProgressionClient> progression_;
+  std::shared_ptr<AnalyticsJournal> journal_;
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;
 };

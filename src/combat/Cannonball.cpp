@@ -7,7 +7,6 @@
 
 #include "buildings/TowersHouse.h"
 #include "combat/Enemy.h"
-#include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

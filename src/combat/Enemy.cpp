@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kMarkerTag = "DefaultPositionEnemy";
 constexpr const char* kWarriorTag = "Warrior";
 constexpr float kEffectLifetime = 2;
-constexpr double kStrikePeriod = 0.25;
+constexpr double kStrikePeriod = 0.5;
 
 }  // namespace
 

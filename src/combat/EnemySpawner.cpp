@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "combat/Enemy.h"
-#include "combat/Warrior.h"
 #include "core/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -38,6 +37,10 @@ void EnemySpawner::SetEnemyData(std::shared_ptr<EnemyData> currentEnemyData) {
 
 void EnemySpawner::Start() {
   if (!EnemyTemplate) Log::Warning("EnemySpawner '" + Object().Name() + "' has no EnemyTemplate; it spawns nothing");
+  if (!(SpawnTimeDelay > 0)) {
+    Log::Warning("EnemySpawner '" + Object().Name() + "' has a SpawnTimeDelay of " + std::to_string(SpawnTimeDelay) +
+                 " s; at night it spawns at most once a frame");
+  }
   started_ = true;
   StartRoutine(SpawnRoutine());
 }

@@ -1,10 +1,10 @@
 #include "combat/Tower.h"
 
 #include <memory>
+#include <string>
 
 #include "combat/Cannonball.h"
 #include "combat/Enemy.h"
-#include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -64,6 +64,10 @@ void Tower::Awake() {
   if (!head) Log::Warning("Tower '" + Object().Name() + "' has no head; it does not turn");
   if (!firePosition) Log::Warning("Tower '" + Object().Name() + "' has no firePosition; it fires from its own position");
   if (!TowerData->CannonballTemplate) Log::Warning("Tower '" + Object().Name() + "' has no CannonballTemplate; it cannot fire");
+  if (!(TowerData->FireDelay > 0)) {
+    Log::Warning("Tower '" + Object().Name() + "' has a FireDelay of " + std::to_string(TowerData->FireDelay) +
+                 " s; it fires at most once a frame");
+  }
 }
 
 void Tower::OnEnable() { fireRoutine_ = StartRoutine(FireRoutine()); }

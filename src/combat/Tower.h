@@ -37,9 +37,11 @@ class Tower : public Component {
   SceneNode* FindNearestEnemy() const;
 
   void VisitFields(FieldVisitor& v) override;
+  /// Warns about missing content; without a record the defaults are used.
   void Awake() override;
   /// Starts the fire routine (again at every enable).
   void OnEnable() override;
+  /// Ends the fire routine.
   void OnDisable() override;
   /// Turns the head toward the target.
   void FixedUpdate() override;

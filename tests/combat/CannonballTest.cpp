@@ -7,7 +7,6 @@
 #include "combat/Cannonball.h"
 #include "combat/CombatScene.h"
 #include "combat/Enemy.h"
-#include "combat/Warrior.h"
 #include "platform/core/Ref.h"
 
 namespace hg::test {

@@ -6,7 +6,6 @@
 #include "app/GameSession.h"
 #include "buildings/BasicHouse.h"
 #include "combat/Enemy.h"
-#include "combat/Warrior.h"
 #include "persistence/HouseData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/JsonValue.h"

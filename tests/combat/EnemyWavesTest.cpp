@@ -11,7 +11,6 @@
 #include "combat/Enemy.h"
 #include "combat/EnemyDataChooser.h"
 #include "combat/EnemySpawner.h"
-#include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
 

@@ -8,7 +8,6 @@
 #include "combat/CombatScene.h"
 #include "combat/Enemy.h"
 #include "combat/Tower.h"
-#include "combat/Warrior.h"
 
 namespace hg::test {
 namespace {

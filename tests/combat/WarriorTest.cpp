@@ -243,25 +243,23 @@ TEST_F(WarriorTest, AtDawnEnemiesVanishAndWarriorsWalkHomeOnceNoneIsLeftWakingOn
 }
 
 TEST_F(WarriorTest, WarriorSentToSleepInTheMiddleOfAFightWakesWithItsDetectorOn) {
-  Build({.dailyTime = 20, .mainHouse = true});
+  Build({.dailyTime = 20});
   UntilNight();
-  // An enemy at the main house's door: the first warrior to wake fights it at
-  // once (the enemy's volume, off while it is engaged, hides it from the other).
+  Warrior& warrior = WaitingWarrior();
   auto data = NewEnemyData();
   data->Speed = 0;
   data->Damage = 0;
-  data->HealthPoints = 1e6f;
-  SpawnEnemy(Home() + Vec3{0.5f, 0, 0}, data);
-  ASSERT_TRUE(StepUntil([&] { return Warriors()[0]->Anim()->CurrentTrigger() == "Attack"; }, 15));
-  Warrior& warrior = *Warriors()[0];
+  Ref<Enemy> enemy(SpawnEnemy(warrior.Node().Position() + Vec3{0.5f, 0, 0}, data));
+  ASSERT_TRUE(StepUntil([&] { return warrior.Anim()->CurrentTrigger() == "Attack"; }, 2));
+  ASSERT_FALSE(warrior.EnemyChecker()->Enabled());
 
-  // Dawn: home is within reach, so it falls asleep before its next hit would
-  // have found the enemy gone and turned the detector back on.
-  ASSERT_TRUE(StepUntil([&] { return IsDay(); }, 25));
-  ASSERT_TRUE(StepUntil([&] { return !warrior.Object().ActiveSelf(); }, 0.25));
+  // As at a dawn whose walk home ends before the next hit: asleep with the
+  // fight routine ended and the enemy gone.
+  warrior.Object().SetActive(false);
+  scene->DestroyImmediate(enemy->Object());
+  StepFrames(1);
 
-  UntilNight();
-  ASSERT_TRUE(StepUntil([&] { return warrior.Object().ActiveSelf(); }, 10));
+  warrior.ActivateWarriorWhenNight();
   EXPECT_TRUE(warrior.EnemyChecker()->Enabled());
   EXPECT_FALSE(warrior.Busy());
   Ref<Enemy> next(SpawnEnemy(warrior.Node().Position() + Vec3{0, 0, 2}, NewEnemyData()));

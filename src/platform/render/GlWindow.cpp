@@ -65,8 +65,10 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
 GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  if (!getenv("HG_NO_SDL_QUIT")) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   SDL_Quit();
+  }
 }
 
 Vec2 GlWindow::WindowSize() const {
