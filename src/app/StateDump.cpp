@@ -10,6 +10,7 @@
 #include "buildings/SawmillHouseModel.h"
 #include "buildings/SmithyHouse.h"
 #include "buildings/TowersHouse.h"
+#include "combat/Enemy.h"
 #include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
@@ -85,6 +86,9 @@ OrderedJsonValue BuildStateDump(const Scene& scene) {
   j["houses"] = houses;
   j["citizens"] = Count(registry->Citizens);
   j["warriors"] = Count(registry->Warriors);
+  int enemies = 0;
+  for (const auto& e : registry->Enemies) enemies += e.Get() ? 1 : 0;
+  j["enemies"] = OrderedJsonValue{{"total", enemies}};
   int trees = 0, available = 0;
   for (const auto& t : registry->Trees) {
     if (const GameTree* tree = t.Get()) {

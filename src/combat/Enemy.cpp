@@ -39,6 +39,9 @@ void Enemy::Awake() {
   if (!warriorChecker) Log::Warning("Enemy '" + Object().Name() + "' has no collision volume; it detects no warrior");
   agent.Set(Object().GetComponent<NavAgent>());
   if (!agent) Log::Warning("Enemy '" + Object().Name() + "' has no NavAgent; it cannot walk");
+  // A single authored model drives its own animations (the skin rule only
+  // applies to lists of two or more).
+  anim.Set(Object().GetComponentInChildren<AnimDriver>());
   if (auto* hub = EventManager::Instance()) hub->onDayStart().Subscribe(this, &Enemy::DieWhenDayStart);
   if (auto* registry = EntitiesManager::Instance()) registry->Enemies.emplace_back(this);
   defaultPosition.Set(GetScene().FindWithTag(kMarkerTag));

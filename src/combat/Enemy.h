@@ -35,8 +35,8 @@ class Enemy : public Component {
   /// hit points, skin of its level.
   void SetData(std::shared_ptr<::hg::EnemyData> currentEnemyData);
   /// One hit: hit points -= `damage`; at 0 or below the enemy dies (vibration,
-  /// effect, reward paid and shown, destroyed). Not marked dead: a further
-  /// lethal hit before the destruction takes effect dies (and pays) again.
+  /// effect, reward paid and shown, destroyed). An enemy already dying or
+  /// vanishing (destruction requested) ignores further hits: one kill, one reward.
   void GetDamage(float damage);
 
   /// Current hit points.

@@ -39,7 +39,7 @@ void EnemySpawner::Start() {
   if (!EnemyTemplate) Log::Warning("EnemySpawner '" + Object().Name() + "' has no EnemyTemplate; it spawns nothing");
   if (!(SpawnTimeDelay > 0)) {
     Log::Warning("EnemySpawner '" + Object().Name() + "' has a SpawnTimeDelay of " + std::to_string(SpawnTimeDelay) +
-                 " s; at night it spawns at most once a frame");
+                 " s, not a positive number of seconds");
   }
   started_ = true;
   StartRoutine(SpawnRoutine());

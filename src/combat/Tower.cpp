@@ -66,7 +66,7 @@ void Tower::Awake() {
   if (!TowerData->CannonballTemplate) Log::Warning("Tower '" + Object().Name() + "' has no CannonballTemplate; it cannot fire");
   if (!(TowerData->FireDelay > 0)) {
     Log::Warning("Tower '" + Object().Name() + "' has a FireDelay of " + std::to_string(TowerData->FireDelay) +
-                 " s; it fires at most once a frame");
+                 " s, not a positive number of seconds");
   }
 }
 

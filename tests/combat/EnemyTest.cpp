@@ -107,6 +107,7 @@ TEST_F(EnemyTest, EnemyStrikesItsWarriorEveryHalfSecondAndWalksBackOnceItFalls) 
   Warrior& warrior = SpawnWarrior({0, 0, 0});
   ASSERT_TRUE(StepUntil([&] { return warrior.Anim()->CurrentTrigger() == "Idle"; }, 10));
   Ref<Warrior> target(&warrior);
+  const float warriorDamage = warrior.Damage();
 
   auto data = NewEnemyData();
   data->Damage = 4;  // 10 health: the third strike kills
@@ -135,7 +136,7 @@ TEST_F(EnemyTest, EnemyStrikesItsWarriorEveryHalfSecondAndWalksBackOnceItFalls) 
   EXPECT_TRUE(enemy.WarriorChecker()->Enabled());
   EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Run");
   EXPECT_LE(Vec3::Distance(enemy.Object().GetComponent<NavAgent>()->Destination(), {0, 0, 5}), 0.05f);
-  EXPECT_EQ(enemy.HealthPoints(), 100 - 3 * warrior.Damage());
+  EXPECT_EQ(enemy.HealthPoints(), 100 - 3 * warriorDamage) << "the warrior hit back three times";
 }
 
 }  // namespace
