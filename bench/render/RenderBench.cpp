@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "core/Game.h"
 #include "platform/core/Log.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/SceneRenderer.h"
@@ -96,7 +97,11 @@ void FrameTime(benchmark::State& state, std::vector<std::string> overrides, doub
   state.counters["models"] = st.objects;
   state.counters["draws"] = st.drawCalls;
   state.counters["triangles"] = static_cast<double>(st.triangles);
-  state.SetLabel(night ? "night" : "day");
+  // The phase actually drawn, so a change of tuning cannot mislabel the figures.
+  const Game* game = scene.FindFirst<Game>();
+  bool isNight = game && !game->DayIsNow();
+  if (isNight != night) state.SkipWithError("the village was not in the phase this benchmark measures");
+  state.SetLabel(isNight ? "night" : "day");
   session->Quit();
 }
 

@@ -1,20 +1,16 @@
 #include "app/HeadlessHost.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
-#include "platform/core/Log.h"
 #include "platform/core/UiButton.h"
 #include "platform/view/Pointer.h"
-#include "platform/view/ViewCamera.h"
 
 namespace hg {
 namespace {
 constexpr double kEpsilon = 1e-9;
 }
 
-bool HeadlessHost::StepFrame() {
+bool HeadlessHost::ScriptFrame() {
   if (ended_) return false;
   session_.Step(frameDt_);
   hostTime_ += frameDt_;
@@ -23,121 +19,36 @@ bool HeadlessHost::StepFrame() {
   return !ended_;
 }
 
-bool HeadlessHost::Execute(const ScriptCommand& c, const Script& script) {
-  auto where = [&] { return script.File() + ":" + std::to_string(c.line) + ": "; };
-  Scene& scene = session_.GetScene();
-  switch (c.kind) {
-    case ScriptCommand::Kind::Wait: {
-      double until = hostTime_ + c.number;
-      while (hostTime_ + kEpsilon < until) {
-        if (!StepFrame()) return false;
-      }
-      return true;
-    }
-    case ScriptCommand::Kind::Frames:
-      for (long long i = 0; i < static_cast<long long>(c.number); ++i) {
-        if (!StepFrame()) return false;
-      }
-      return true;
-    case ScriptCommand::Kind::Click: {
-      SceneObject* o = scene.FindByPath(c.object);
-      UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-      if (!o) {
-        Log::Warning(where() + "click: no object " + c.object);
-      } else if (!b) {
-        Log::Warning(where() + "click: " + c.object + " has no button");
-      } else if (!b->Click()) {
-        Log::Warning(where() + "click: " + c.object + " is not active or not interactable; nothing happens");
-      }
-      return true;
-    }
-    case ScriptCommand::Kind::TimeScale:
-      scene.SetTimeScale(static_cast<float>(c.number));
-      return true;
-    case ScriptCommand::Kind::Quit:
-      session_.Quit();
-      ended_ = true;
-      return false;
-    case ScriptCommand::Kind::Abort:
-      aborted_ = true;
-      ended_ = true;
-      return false;
-    case ScriptCommand::Kind::Tap: {
-      SceneObject* o = scene.FindByPath(c.object);
-      ViewCamera* camera = ViewCamera::Main(scene);
-      if (!o) {
-        Log::Warning(where() + "tap: no object " + c.object);
-        return true;
-      }
-      if (!camera) {
-        Log::Warning(where() + "tap: the scene has no camera");
-        return true;
-      }
-      Vec3 p = camera->WorldToScreenPoint(o->Node().Position());
-      if (!camera->IsOnScreen(o->Node().Position())) {
-        Log::Warning(where() + "tap: " + c.object + " is off screen; nothing happens");
-        return true;
-      }
-      Pointer& pointer = Pointer::Of(scene);
-      pointer.Press({p.x, p.y});
-      if (!StepFrame()) return false;
-      pointer.Release({p.x, p.y});
-      return StepFrame();
-    }
-    case ScriptCommand::Kind::Press:
-      Pointer::Of(scene).Press({static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
-      return true;
-    case ScriptCommand::Kind::Move:
-      Pointer::Of(scene).Move({static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
-      return true;
-    case ScriptCommand::Kind::Release:
-      Pointer::Of(scene).Release({static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
-      return true;
-    case ScriptCommand::Kind::Drag: {
-      Pointer& pointer = Pointer::Of(scene);
-      Vec2 from{static_cast<float>(c.args[0]), static_cast<float>(c.args[1])};
-      Vec2 to{static_cast<float>(c.args[2]), static_cast<float>(c.args[3])};
-      pointer.Press(from);
-      if (!StepFrame()) return false;
-      int frames = std::max(1, static_cast<int>(std::lround(c.number / frameDt_)));
-      for (int i = 1; i <= frames; ++i) {
-        pointer.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-        if (!StepFrame()) return false;
-      }
-      pointer.Release(to);
-      return StepFrame();
-    }
-    case ScriptCommand::Kind::Expect: {
-      JsonValue dump = JsonValue::parse(BuildStateDump(scene).dump());
-      const JsonValue* actual = JsonAtPath(dump, c.field);
-      if (!actual) {
-        failure_ = where() + "expect: the state has no field " + c.field;
-        return false;
-      }
-      if (!CompareJson(*actual, c.op, c.value)) {
-        failure_ = where() + "expect " + c.field + " " + c.op + " " + c.value.dump() + " failed: it is " + actual->dump();
-        return false;
-      }
-      return true;
-    }
-  }
+void HeadlessHost::PointerPress(Vec2 at) { Pointer::Of(session_.GetScene()).Press(at); }
+void HeadlessHost::PointerMove(Vec2 at) { Pointer::Of(session_.GetScene()).Move(at); }
+void HeadlessHost::PointerRelease(Vec2 at) { Pointer::Of(session_.GetScene()).Release(at); }
+
+bool HeadlessHost::ClickButton(UiButton& button) {
+  button.Click();
   return true;
+}
+
+void HeadlessHost::EndRun(bool quit) {
+  if (quit) session_.Quit();
+  ended_ = true;
 }
 
 int HeadlessHost::Run(const Script* script, const Limits& limits) {
   limits_ = limits;
   startDay_ = CurrentDayOf(session_.GetScene());
   if (!script && !limits_.seconds && !limits_.days) limits_.days = 1;
+  bool aborted = false;
   if (script) {
-    for (const ScriptCommand& c : script->Commands()) {
-      if (!Execute(c, *script)) break;
+    ScriptPlayer player(*this);
+    player.Play(*script);
+    failure_ = player.Failure();
+    aborted = player.Aborted();
+  }
+  if (failure_.empty() && !aborted && (limits_.seconds || limits_.days)) {
+    while (ScriptFrame()) {
     }
   }
-  if (failure_.empty() && !aborted_ && (limits_.seconds || limits_.days)) {
-    while (StepFrame()) {
-    }
-  }
-  if (!aborted_) session_.Quit();
+  if (!aborted) session_.Quit();  // once per session; a script's quit already ran it
   return failure_.empty() ? 0 : 1;
 }
 

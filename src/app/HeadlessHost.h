@@ -7,10 +7,11 @@
 
 #include "app/GameSession.h"
 #include "app/Script.h"
+#include "app/ScriptDriver.h"
 
 namespace hg {
 
-class HeadlessHost {
+class HeadlessHost final : public ScriptDriver {
  public:
   HeadlessHost(GameSession& session, float frameDt) : session_(session), frameDt_(frameDt) {}
 
@@ -21,23 +22,29 @@ class HeadlessHost {
   /// Plays `script` (may be null) then runs until a limit (none: stop at the
   /// script's end; no script either: one full day and night). Ends with the
   /// quit callbacks unless the script aborted. Returns the exit status: 0, or
-  /// 1 after a failed expect (the message is in Failure()).
+  /// 1 after a failed expect (the message is in FailureMessage()).
   int Run(const Script* script, const Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
-  /// Frame time stepped so far, in seconds.
-  double HostTime() const { return hostTime_; }
+
+  // The script's view of this host: pointer events go straight to the
+  // platform's pointer, buttons are clicked directly.
+  Scene& ScriptScene() override { return session_.GetScene(); }
+  bool ScriptFrame() override;
+  double ScriptTime() const override { return hostTime_; }
+  float ScriptFrameDt() const override { return frameDt_; }
+  void PointerPress(Vec2 at) override;
+  void PointerMove(Vec2 at) override;
+  void PointerRelease(Vec2 at) override;
+  bool ClickButton(UiButton& button) override;
+  void EndRun(bool quit) override;
 
  private:
-  bool StepFrame();  // false once a limit is reached
-  bool Execute(const ScriptCommand& c, const Script& script);
-
   GameSession& session_;
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;
   int startDay_ = 0;
   bool ended_ = false;
-  bool aborted_ = false;
   std::string failure_;
 };
 

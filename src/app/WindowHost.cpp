@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Haptics.h"
@@ -14,7 +15,6 @@
 #include "platform/core/UiButton.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlHaptics.h"
-#include "platform/render/VisibilityRelay.h"
 #include "platform/store/DataDir.h"
 #include "platform/view/ViewCamera.h"
 
@@ -48,12 +48,6 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Open(GameSession& session, const
   // The scene's first frame has not run yet, so the game prepares the real
   // device rather than the recorder of headless runs.
   scene.SetService<Haptics>(std::make_shared<SdlHaptics>());
-  if (!scene.GetService<SocialClient>()) {
-    host->visibility_ = std::make_shared<VisibilityRelay>(nullptr);
-    scene.SetService<SocialClient>(host->visibility_);
-  } else {
-    Log::Info("Window: the scene brings its own social client; minimising does not reach the game");
-  }
   return host;
 }
 
@@ -105,7 +99,13 @@ bool WindowHost::Frame(float dt) {
   auto events = window_->PollEvents(scene, dt < 0 && !visible_);
   if (events.visible) {
     visible_ = *events.visible;
-    if (visibility_) visibility_->SetVisible(visible_);
+    // The game hears of it as the social SDK's screens hiding or showing it
+    // (its time stops while hidden). This host's SDK is the recording one.
+    if (auto* social = dynamic_cast<RecordingSocialClient*>(scene.GetService<SocialClient>())) {
+      social->SetGameShown(visible_);
+    } else {
+      Log::Info("Window: the scene's social client cannot be told the window is hidden or shown");
+    }
   }
   // Clicks run between frames, as a player's tap does.
   for (const Ref<UiButton>& b : events.clicks) {
@@ -133,125 +133,37 @@ bool WindowHost::Frame(float dt) {
   return !ended_;
 }
 
-bool WindowHost::Execute(const ScriptCommand& c, const Script& script) {
-  auto where = [&] { return script.File() + ":" + std::to_string(c.line) + ": "; };
-  Scene& scene = session_.GetScene();
-  const float dt = options_.scriptFrameDt;
-  auto clickThrough = [&](UiButton* clicked) {
-    if (clicked) clicked->Click();
-  };
-  switch (c.kind) {
-    case ScriptCommand::Kind::Wait: {
-      double until = hostTime_ + c.number;
-      while (hostTime_ + kEpsilon < until) {
-        if (!Frame(dt)) return false;
-      }
-      return true;
-    }
-    case ScriptCommand::Kind::Frames:
-      for (long long i = 0; i < static_cast<long long>(c.number); ++i) {
-        if (!Frame(dt)) return false;
-      }
-      return true;
-    case ScriptCommand::Kind::Click: {
-      SceneObject* o = scene.FindByPath(c.object);
-      UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-      if (!o) {
-        Log::Warning(where() + "click: no object " + c.object);
-        return true;
-      }
-      if (!b) {
-        Log::Warning(where() + "click: " + c.object + " has no button");
-        return true;
-      }
-      if (!o->ActiveInHierarchy() || !b->Interactable()) {
-        Log::Warning(where() + "click: " + c.object + " is not active or not interactable; nothing happens");
-        return true;
-      }
-      const UiRect* rect = window_->ButtonRect(*b);
-      if (!rect) {
-        // Not drawn (off screen, or not shown yet): click it as the headless host does.
-        Log::Info(where() + "click: " + c.object + " is not on screen; clicking it directly");
-        b->Click();
-        return true;
-      }
-      // Press and release on the drawn button, through the interface.
-      Vec2 at = window_->DrawToPointer(rect->min + rect->size * 0.5f);
-      window_->InjectPress(scene, at);
-      if (!Frame(dt)) return false;
-      clickThrough(window_->InjectRelease(scene, at));
-      return Frame(dt);
-    }
-    case ScriptCommand::Kind::TimeScale:
-      scene.SetTimeScale(static_cast<float>(c.number));
-      return true;
-    case ScriptCommand::Kind::Quit:
-      session_.Quit();
-      ended_ = true;
-      return false;
-    case ScriptCommand::Kind::Abort:
-      aborted_ = true;
-      ended_ = true;
-      return false;
-    case ScriptCommand::Kind::Tap: {
-      SceneObject* o = scene.FindByPath(c.object);
-      ViewCamera* camera = ViewCamera::Main(scene);
-      if (!o) {
-        Log::Warning(where() + "tap: no object " + c.object);
-        return true;
-      }
-      if (!camera) {
-        Log::Warning(where() + "tap: the scene has no camera");
-        return true;
-      }
-      camera->SetViewport(window_->DrawableSize());
-      Vec3 p = camera->WorldToScreenPoint(o->Node().Position());
-      if (!camera->IsOnScreen(o->Node().Position())) {
-        Log::Warning(where() + "tap: " + c.object + " is off screen; nothing happens");
-        return true;
-      }
-      window_->InjectPress(scene, {p.x, p.y});
-      if (!Frame(dt)) return false;
-      clickThrough(window_->InjectRelease(scene, {p.x, p.y}));
-      return Frame(dt);
-    }
-    case ScriptCommand::Kind::Press:
-      window_->InjectPress(scene, {static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
-      return true;
-    case ScriptCommand::Kind::Move:
-      window_->InjectMove(scene, {static_cast<float>(c.args[0]), static_cast<float>(c.args[1])});
-      return true;
-    case ScriptCommand::Kind::Release:
-      clickThrough(window_->InjectRelease(scene, {static_cast<float>(c.args[0]), static_cast<float>(c.args[1])}));
-      return true;
-    case ScriptCommand::Kind::Drag: {
-      Vec2 from{static_cast<float>(c.args[0]), static_cast<float>(c.args[1])};
-      Vec2 to{static_cast<float>(c.args[2]), static_cast<float>(c.args[3])};
-      window_->InjectPress(scene, from);
-      if (!Frame(dt)) return false;
-      int frames = std::max(1, static_cast<int>(std::lround(c.number / dt)));
-      for (int i = 1; i <= frames; ++i) {
-        window_->InjectMove(scene, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-        if (!Frame(dt)) return false;
-      }
-      clickThrough(window_->InjectRelease(scene, to));
-      return Frame(dt);
-    }
-    case ScriptCommand::Kind::Expect: {
-      JsonValue dump = JsonValue::parse(BuildStateDump(scene).dump());
-      const JsonValue* actual = JsonAtPath(dump, c.field);
-      if (!actual) {
-        failure_ = where() + "expect: the state has no field " + c.field;
-        return false;
-      }
-      if (!CompareJson(*actual, c.op, c.value)) {
-        failure_ = where() + "expect " + c.field + " " + c.op + " " + c.value.dump() + " failed: it is " + actual->dump();
-        return false;
-      }
-      return true;
-    }
+bool WindowHost::ScriptFrame() { return Frame(options_.scriptFrameDt); }
+
+void WindowHost::PointerPress(Vec2 at) { window_->InjectPress(session_.GetScene(), at); }
+void WindowHost::PointerMove(Vec2 at) { window_->InjectMove(session_.GetScene(), at); }
+
+void WindowHost::PointerRelease(Vec2 at) {
+  // A release over a drawn button is that button's click.
+  if (UiButton* clicked = window_->InjectRelease(session_.GetScene(), at)) clicked->Click();
+}
+
+bool WindowHost::ClickButton(UiButton& button) {
+  const UiRect* rect = window_->ButtonRect(button);
+  if (!rect) {
+    // Not drawn (off screen, or not shown yet): click it as the headless host does.
+    Log::Info("click: " + button.Object().Name() + " is not on screen; clicking it directly");
+    button.Click();
+    return true;
   }
-  return true;
+  // Press and release on the drawn button, through the interface.
+  Vec2 at = window_->DrawToPointer(rect->min + rect->size * 0.5f);
+  PointerPress(at);
+  if (!ScriptFrame()) return false;
+  PointerRelease(at);
+  return ScriptFrame();
+}
+
+void WindowHost::PrepareTap(ViewCamera& camera) { camera.SetViewport(window_->DrawableSize()); }
+
+void WindowHost::EndRun(bool quit) {
+  if (quit) session_.Quit();
+  ended_ = true;
 }
 
 int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
@@ -259,9 +171,10 @@ int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
   startDay_ = CurrentDayOf(session_.GetScene());
   lastFrameAt_ = NowSeconds();
   if (script) {
-    for (const ScriptCommand& c : script->Commands()) {
-      if (!Execute(c, *script)) break;
-    }
+    ScriptPlayer player(*this);
+    player.Play(*script);
+    failure_ = player.Failure();
+    aborted_ = player.Aborted();
     if (failure_.empty() && !aborted_ && (limits_.seconds || limits_.days)) {
       while (Frame(options_.scriptFrameDt)) {
       }

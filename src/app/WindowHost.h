@@ -12,14 +12,13 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/Script.h"
+#include "app/ScriptDriver.h"
 #include "platform/core/Result.h"
 #include "platform/render/GameWindow.h"
 
 namespace hg {
 
-class VisibilityRelay;
-
-class WindowHost {
+class WindowHost final : public ScriptDriver {
  public:
   struct Options {
     GameWindow::Options window;
@@ -31,8 +30,8 @@ class WindowHost {
     std::string dataDir;
   };
 
-  /// Opens the window for `session` and hands the session the window's
-  /// haptics and visibility; fails when no window can be opened.
+  /// Opens the window for `session` and gives its scene the device's
+  /// haptics; fails when no window can be opened.
   static Result<std::unique_ptr<WindowHost>> Open(GameSession& session, const Options& options);
   ~WindowHost();
 
@@ -47,12 +46,25 @@ class WindowHost {
   /// Duration of every frame so far (step and draw), milliseconds.
   const std::vector<double>& FrameMilliseconds() const { return frameMs_; }
 
+  // The script's view of this host: the pointer goes through the window's
+  // input path, so a press over the interface is the interface's, and
+  // buttons are pressed where they are drawn.
+  Scene& ScriptScene() override { return session_.GetScene(); }
+  bool ScriptFrame() override;
+  double ScriptTime() const override { return hostTime_; }
+  float ScriptFrameDt() const override { return options_.scriptFrameDt; }
+  void PointerPress(Vec2 at) override;
+  void PointerMove(Vec2 at) override;
+  void PointerRelease(Vec2 at) override;
+  bool ClickButton(UiButton& button) override;
+  void PrepareTap(ViewCamera& camera) override;
+  void EndRun(bool quit) override;
+
  private:
   WindowHost(GameSession& session, Options options) : session_(session), options_(std::move(options)) {}
   /// One frame: events, a step of `dt` (real time when negative), drawing.
   /// False once the run must end.
   bool Frame(float dt);
-  bool Execute(const ScriptCommand& c, const Script& script);
   bool LimitReached() const;
   std::vector<std::string> OverlayLines() const;
   void SaveF12Screenshot();
@@ -60,7 +72,6 @@ class WindowHost {
   GameSession& session_;
   Options options_;
   std::unique_ptr<GameWindow> window_;
-  std::shared_ptr<VisibilityRelay> visibility_;
   HeadlessHost::Limits limits_;
   double hostTime_ = 0;
   int startDay_ = 0;

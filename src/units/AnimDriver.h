@@ -4,18 +4,19 @@
 // trigger last fired; a renderer or a test reads it back.
 #include <string>
 
+#include "platform/core/Animated.h"
 #include "platform/core/Component.h"
 
 namespace hg {
 
-class AnimDriver : public Component {
+class AnimDriver : public Component, public Animated {
  public:
   /// Fires the named trigger; it becomes CurrentTrigger() (empty names too).
   void SetTrigger(std::string trigger);
   /// The trigger fired last; empty before the first one.
-  const std::string& CurrentTrigger() const { return current_; }
+  const std::string& CurrentTrigger() const override { return current_; }
   /// Triggers fired so far (a repeated trigger counts each time).
-  int TriggerCount() const { return count_; }
+  int TriggerCount() const override { return count_; }
 
   void VisitFields(FieldVisitor& v) override;
 

@@ -72,6 +72,14 @@ void GameWindow::Apply(Scene& scene, const std::optional<PointerMapper::Action>&
   }
 }
 
+void GameWindow::Cancel(Scene& scene) {
+  // A press the window lost ends where it was, clicking nothing.
+  if (auto a = mapper_.Cancel()) {
+    hits_.CancelPress();
+    Pointer::Of(scene).Release(a->position);
+  }
+}
+
 void GameWindow::InjectPress(Scene& scene, Vec2 pixels) { Press(scene, pixels, nullptr); }
 
 void GameWindow::InjectMove(Scene& scene, Vec2 pixels) {
@@ -102,7 +110,7 @@ GameWindow::Events GameWindow::PollEvents(Scene& scene, bool wait) {
           case SDL_WINDOWEVENT_HIDDEN:
             if (!minimised_) events.visible = false;
             minimised_ = true;
-            Apply(scene, mapper_.Cancel(), events);
+            Cancel(scene);
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -111,7 +119,7 @@ GameWindow::Events GameWindow::PollEvents(Scene& scene, bool wait) {
             minimised_ = false;
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            Apply(scene, mapper_.Cancel(), events);
+            Cancel(scene);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             mapper_.SetWindow(window_->WindowSize(), window_->DrawableSize());

@@ -86,6 +86,7 @@ class GameWindow {
   void Press(Scene& scene, Vec2 pixels, Events* events);
   void Release(Scene& scene, Vec2 pixels, Events* events);
   void Apply(Scene& scene, const std::optional<PointerMapper::Action>& a, Events& events);
+  void Cancel(Scene& scene);
 
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<SceneRenderer> renderer_;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -38,6 +40,12 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
     return Fail(std::string("cannot open a window: ") + SDL_GetError());
   }
   std::unique_ptr<GlWindow> w(new GlWindow());
+  // Without a display SDL falls back to drawing nowhere; a player would see
+  // nothing and could not quit. Only an explicit SDL_VIDEODRIVER may ask for that.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    return Fail("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -65,10 +73,8 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
 GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  if (!getenv("HG_NO_SDL_QUIT")) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   SDL_Quit();
-  }
 }
 
 Vec2 GlWindow::WindowSize() const {

@@ -18,8 +18,9 @@
 // motion fields: "duration" (s), "amount" (bob height, spin degrees/s,
 // expand start scale), "to" (expand end scale), "count", "speed", "up",
 // "gravity" (burst), "fade" (bool).
-// Models are in world units (metres), y up, +z the front, origin on the
-// ground at the object's position.
+// Models are in world units (metres), y up, origin on the ground at the
+// object's position. Units face +z (the way they walk); buildings show
+// their door on -z, toward the village's camera.
 #include <functional>
 #include <map>
 #include <memory>

@@ -8,11 +8,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/Animated.h"
 #include "platform/core/LightSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/Scene.h"
+#include "platform/render/AnimationSource.h"
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/ModelPoser.h"
 #include "platform/render/SceneShaders.h"
@@ -31,51 +31,6 @@ constexpr float kMaxShadowRadius = 90;
 constexpr float kFogStart = 90, kFogEnd = 240;
 
 Vec3 Clamp01(Vec3 v) { return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f), std::clamp(v.z, 0.f, 1.f)}; }
-
-const Animated* FindAnimated(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->Node().Parent()) {
-    for (const auto& c : o->Components()) {
-      if (const auto* a = dynamic_cast<const Animated*>(c.get())) return a;
-    }
-  }
-  return nullptr;
-}
-
-// A driver that does not implement Animated still shows its state through
-// its authored "trigger" field (the entry animation, then the last trigger
-// fired); reading it by name keeps the engine free of the game's types.
-class TriggerField final : public FieldVisitor {
- public:
-  void Field(std::string_view name, std::string& value) override {
-    if (name == "trigger") {
-      found = true;
-      trigger = value;
-    }
-  }
-  void Field(std::string_view, int&) override {}
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, Vec2&) override {}
-  void Field(std::string_view, Vec3&) override {}
-  void Field(std::string_view, Quat&) override {}
-  void Nested(std::string_view, Record&) override {}
-  void List(std::string_view, ListAccess&) override {}
-  void Reference(std::string_view, RefSlot&) override {}
-  bool found = false;
-  std::string trigger;
-};
-
-// The component on `object` or an ancestor whose fields name a trigger.
-Component* FindTriggerField(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->Node().Parent()) {
-    for (const auto& c : o->Components()) {
-      TriggerField probe;
-      c->VisitFields(probe);
-      if (probe.found) return c.get();
-    }
-  }
-  return nullptr;
-}
 
 struct Draw {
   GpuModel* model;
@@ -202,22 +157,17 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
     t.seenThisFrame = true;
     const SceneNode& node = mr->Node();
     glm::mat4 object = ModelMatrix(node.Position(), node.Rotation(), node.LossyScale());
-    const Animated* anim = FindAnimated(mr->Object());
-    if (!anim && !t.probed) {
+    if (!t.probed) {
       t.probed = true;
-      if (Component* c = FindTriggerField(mr->Object())) t.triggerField = Ref<Component>(c);
+      t.source = AnimationSource::Find(mr->Object());
     }
     BodyPose pose;
-    bool animated = anim != nullptr;
-    if (anim) {
-      t.animation.Observe(anim->CurrentTrigger(), anim->TriggerCount(), now);
-    } else if (Component* c = t.triggerField.Get()) {
-      TriggerField read;
-      c->VisitFields(read);
-      t.animation.Observe(read.trigger, 0, now);
-      animated = true;
+    auto driver = t.source.Read();
+    bool animated = driver.has_value();
+    if (driver) {
+      t.animation.Observe(driver->trigger, driver->count, now);
+      pose = t.animation.PoseAt(now);
     }
-    if (animated) pose = t.animation.PoseAt(now);
     Colour tint = mr->Tint();
     const ModelMesh& mesh = model->Mesh();
     for (const ModelPoser::Instance& inst : ModelPoser::Instances(mesh.motion, object, static_cast<float>(now - t.firstSeen))) {

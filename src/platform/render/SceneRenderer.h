@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Result.h"
+#include "platform/render/AnimationSource.h"
 #include "platform/render/AnimationState.h"
 #include "platform/render/GpuModel.h"
 #include "platform/render/ModelLibrary.h"
@@ -69,8 +70,8 @@ class SceneRenderer {
     double firstSeen = 0;
     AnimationState animation;
     bool seenThisFrame = false;
-    bool probed = false;           // looked for a driver's trigger field
-    Ref<Component> triggerField;   // the driver found, if any
+    bool probed = false;  // looked for the model's animation driver
+    AnimationSource source;
   };
 
   ModelLibrary models_;

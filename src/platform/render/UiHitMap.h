@@ -34,6 +34,8 @@ class UiHitMap {
   /// The release of the current press at `p`: the button it clicks (the
   /// press began on it and it is still under the pointer), else nullptr.
   UiButton* Release(Vec2 p);
+  /// Forgets the current press without clicking (the window lost the pointer).
+  void CancelPress() { pressed_ = nullptr; }
   /// The button under `p` in the last finished frame, or nullptr.
   UiButton* ButtonAt(Vec2 p) const;
   /// The button the current press began on, while it is held.

@@ -324,17 +324,17 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   hits.EndFrame();
 
   if (!frame.overlay.empty()) {
-    float px = 16 * s;
+    // Bottom-left, clear of the HUD's counters at the top.
+    float px = 16 * s, line = px * 1.2f, w = 0;
     ImFont* font = FontFor(px);
-    float y = 8 * s, w = 0;
-    for (const std::string& line : frame.overlay) w = std::max(w, font->CalcTextSizeA(px, FLT_MAX, 0, line.c_str()).x);
+    for (const std::string& l : frame.overlay) w = std::max(w, font->CalcTextSizeA(px, FLT_MAX, 0, l.c_str()).x);
+    float h = static_cast<float>(frame.overlay.size()) * line;
+    float y = layout.Screen().y - h - 10 * s;
     ImDrawList* fg = ImGui::GetForegroundDrawList();
-    fg->AddRectFilled(ImVec2(4 * s, 4 * s),
-                      ImVec2(w + 16 * s, y + static_cast<float>(frame.overlay.size()) * px * 1.2f + 4 * s),
-                      ToU32(0, 0, 0, 0.6f), 4 * s);
-    for (const std::string& line : frame.overlay) {
-      fg->AddText(font, px, ImVec2(10 * s, y), ToU32(0.9f, 1, 0.9f, 1), line.c_str());
-      y += px * 1.2f;
+    fg->AddRectFilled(ImVec2(4 * s, y - 6 * s), ImVec2(w + 16 * s, y + h + 4 * s), ToU32(0, 0, 0, 0.6f), 4 * s);
+    for (const std::string& l : frame.overlay) {
+      fg->AddText(font, px, ImVec2(10 * s, y), ToU32(0.9f, 1, 0.9f, 1), l.c_str());
+      y += line;
     }
   }
 

@@ -2,6 +2,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Animated.h"
+#include "platform/core/Scene.h"
+#include "platform/render/AnimationSource.h"
 #include "platform/render/AnimationState.h"
 #include "platform/render/BodyPose.h"
 #include "platform/render/CameraMatrices.h"
@@ -113,6 +116,54 @@ TEST(AnimationStateTest, FirstTriggerShowsAtOnce) {
   AnimationState a;
   a.Observe("Run", 1, 3);
   EXPECT_NEAR(a.PoseAt(3.1).legR, BodyPose::Of("Run", 0.1f).legR, 1e-4f);
+}
+
+class InterfaceDriver : public Component, public Animated {
+ public:
+  std::string trigger = "Attack";
+  int count = 4;
+  const std::string& CurrentTrigger() const override { return trigger; }
+  int TriggerCount() const override { return count; }
+};
+
+class Plain : public Component {
+ public:
+  std::string text = "Run";
+  void VisitFields(FieldVisitor& v) override { v.Field("text", text); }
+};
+
+TEST(AnimationSourceTest, FindsTheDriverUpTheChainAndFollowsIt) {
+  Scene scene;
+  auto& unit = scene.CreateObject("Unit");
+  auto& skin = scene.CreateObject("Skin", &unit);
+  auto& model = scene.CreateObject("Model", &skin);
+  model.AddComponent<Plain>();
+  scene.Awaken(unit);
+  EXPECT_FALSE(AnimationSource::Find(model));
+
+  auto& driver = skin.AddComponent<InterfaceDriver>();
+  AnimationSource s = AnimationSource::Find(model);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s.Read()->trigger, "Attack");
+  EXPECT_EQ(s.Read()->count, 4);
+  driver.trigger = "Cut";
+  driver.count = 5;
+  EXPECT_EQ(s.Read()->trigger, "Cut");
+  EXPECT_EQ(s.Read()->count, 5);
+
+  // Once the driver's object is gone, nothing is read.
+  scene.DestroyImmediate(unit);
+  EXPECT_FALSE(s.Read());
+}
+
+TEST(AnimationSourceTest, ModelsWithoutADriverStayStill) {
+  Scene scene;
+  auto& house = scene.CreateObject("House");
+  house.AddComponent<Plain>();
+  scene.Awaken(house);
+  AnimationSource s = AnimationSource::Find(house);
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(s.Read());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "platform/render/CountdownTracker.h"
 #include "platform/render/SceneShaders.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/VisibilityRelay.h"
 
 namespace hg {
 namespace {
@@ -94,22 +93,6 @@ TEST(SceneShadersTest, EsDialectIsValidGlslEs300) {
     }
   }
   std::filesystem::remove_all(dir);
-}
-
-TEST(VisibilityRelayTest, TellsTheGameOnlyChangesAfterItInitialised) {
-  VisibilityRelay relay(nullptr);
-  std::vector<bool> seen;
-  relay.SetVisible(false);  // before the game listens: nothing to call
-  relay.SetVisible(true);
-  bool initialised = false;
-  relay.Initialise([&] { initialised = true; }, [&](bool shown) { seen.push_back(shown); });
-  EXPECT_TRUE(initialised);
-  EXPECT_TRUE(relay.IsInitialised());
-  relay.SetVisible(true);  // already shown
-  relay.SetVisible(false);
-  relay.SetVisible(false);
-  relay.SetVisible(true);
-  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

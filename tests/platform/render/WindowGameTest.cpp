@@ -46,9 +46,10 @@ class WindowGameTest : public ::testing::Test {
 
   GameRun Game(const std::string& args, bool window) {
     std::string out = (dir_ / "out.txt").string();
-    // Third-party drivers keep some allocations until exit; our own leaks
-    // still show under the sanitizers.
-    std::string env = "LSAN_OPTIONS=suppressions=" HG_RENDER_TEST_DIR "/lsan.supp ";
+    // At shutdown SDL unloads the X11 libraries it opened, and what they
+    // never freed can then be neither attributed nor suppressed: leak
+    // checking is left to the headless runs and the unit tests.
+    std::string env = window ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
     std::string cmd = env + (window ? prefix_ : "") + HG_TEST_BINARY " " + args + " --data-dir " +
                       (dir_ / "data").string() + " >" + out + " 2>&1";
     GameRun r;
@@ -170,11 +171,12 @@ TEST_F(WindowGameTest, PanelClickTakesEffectAndNightLooksUnlikeDay) {
   EXPECT_GT(ShareOfDifferentPixels(dayImg.Value(), nightImg.Value()), 0.5);
 }
 
+// Window-mode runs that fail before any window opens (no display needed).
 TEST_F(WindowGameTest, BadOptionsAndMissingContentFailWithAMessage) {
-  GameRun size = Game("--size 12x7 --seconds 0", true);
+  GameRun size = Game("--size 12x7 --seconds 0", false);
   EXPECT_EQ(size.status, 2);
   EXPECT_NE(size.output.find("--size"), std::string::npos) << size.output;
-  GameRun scene = Game("--scene " + (dir_ / "none.json").string() + " --seconds 0", true);
+  GameRun scene = Game("--scene " + (dir_ / "none.json").string() + " --seconds 0", false);
   EXPECT_EQ(scene.status, 2) << scene.output;
 }
 

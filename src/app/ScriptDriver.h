@@ -1,0 +1,34 @@
+#pragma once
+// What a host offers the script player: frames, the pointer path a finger
+// takes, button clicks as its interface makes them, and the end of the run.
+#include "platform/core/Math.h"
+
+namespace hg {
+
+class Scene;
+class UiButton;
+class ViewCamera;
+
+class ScriptDriver {
+ public:
+  virtual ~ScriptDriver() = default;
+  virtual Scene& ScriptScene() = 0;
+  /// Runs one frame at the script's frame time; false once the run must end.
+  virtual bool ScriptFrame() = 0;
+  /// Frame time stepped so far, seconds.
+  virtual double ScriptTime() const = 0;
+  virtual float ScriptFrameDt() const = 0;
+  /// Pointer events in screen pixels (y up), seen by the next frame.
+  virtual void PointerPress(Vec2 at) = 0;
+  virtual void PointerMove(Vec2 at) = 0;
+  virtual void PointerRelease(Vec2 at) = 0;
+  /// Clicks an active, interactable button as the player would; false once
+  /// the run must end (when the click runs frames).
+  virtual bool ClickButton(UiButton& button) = 0;
+  /// Lets the host fit the camera to what it shows before a tap is aimed.
+  virtual void PrepareTap(ViewCamera& /*camera*/) {}
+  /// Ends the run; with `quit` the application-quit callbacks run first.
+  virtual void EndRun(bool quit) = 0;
+};
+
+}  // namespace hg

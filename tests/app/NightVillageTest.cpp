@@ -1,0 +1,187 @@
+// The shipped village at night: enemies come out of the forest with the
+// strength of the village's level, the warriors and the towers hold a new
+// village's first night, and the towers alone can bring down an enemy that
+// stands by the village.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "buildings/TowersHouse.h"
+#include "combat/Cannonball.h"
+#include "combat/Enemy.h"
+#include "core/EntitiesManager.h"
+#include "core/Game.h"
+#include "core/Player.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/PrefStore.h"
+#include "units/AnimDriver.h"
+
+namespace hg::test {
+namespace {
+
+constexpr float kDt = 1.0f / 50.0f;
+
+struct Levels {
+  int main, smithy, towers;
+};
+
+/// A saved village with every building built at the given levels, past its
+/// tutorial.
+std::string SavedVillage(Levels l) {
+  auto house = [](const char* id, int level) {
+    return std::string("{\"Id\":\"") + id + "\",\"Level\":" + std::to_string(level) + ",\"WasBuilt\":true}";
+  };
+  return "{\"HouseDatas\":[" + house("Sawmill", 1) + "," + house("Smithy", l.smithy) + "," +
+         house("TowersHouse", l.towers) + "," + house("Bank", 1) + "," + house("MainHouse", l.main) +
+         "],\"Money\":10,\"Wood\":0,\"CurrentDay\":1,\"FirstStart\":false}";
+}
+
+class NightVillage : public ::testing::Test {
+ protected:
+  /// Starts the shipped village from `savedText` (a new game when empty).
+  void Start(const std::string& savedText) {
+    Log::SetConsoleLevel(LogLevel::Warning, true);
+    session.reset();  // one village at a time: its managers are the scene's singletons
+    auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
+    if (!savedText.empty()) {
+      ASSERT_TRUE(store->SetString("PlayerData", savedText));
+    }
+    SessionConfig config;
+    config.assetsDir = HG_TEST_ASSETS_DIR;
+    config.scenePath = std::string(HG_TEST_ASSETS_DIR) + "/scenes/village.json";
+    config.store = store;
+    config.seed = 7;
+    auto started = GameSession::Start(config);
+    ASSERT_TRUE(started.Ok()) << started.Error();
+    session = std::move(started).Value();
+    game = scene().FindFirst<Game>();
+    player = scene().FindFirst<Player>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(player, nullptr);
+  }
+  Scene& scene() { return session->GetScene(); }
+  void Step() { session->Step(kDt); }
+  void StepUntilNight() {
+    for (int i = 0; i < 100000 && game->DayIsNow(); ++i) Step();
+    ASSERT_FALSE(game->DayIsNow());
+  }
+  std::vector<Enemy*> Enemies() const {
+    std::vector<Enemy*> out;
+    for (const auto& e : EntitiesManager::Instance()->Enemies) {
+      if (Enemy* enemy = e.Get()) out.push_back(enemy);
+    }
+    return out;
+  }
+
+  std::unique_ptr<GameSession> session;
+  const Game* game = nullptr;
+  const Player* player = nullptr;
+};
+
+TEST_F(NightVillage, EnemiesTakeTheRecordOfTheVillagesAverageLevel) {
+  struct Case {
+    Levels levels;
+    const char* record;
+  };
+  // (towers + main + smithy) / 3, truncated; beyond the last record the
+  // strongest one stays in use.
+  const Case cases[] = {
+      {{1, 1, 1}, "EnemyData1"}, {{2, 2, 1}, "EnemyData1"}, {{3, 3, 3}, "EnemyData3"},
+      {{4, 5, 6}, "EnemyData5"}, {{12, 12, 12}, "EnemyData10"},
+  };
+  float weakerHealth = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    Start(SavedVillage(c.levels));
+    StepUntilNight();
+    std::vector<Enemy*> enemies;
+    for (int i = 0; i < 50 && enemies.empty(); ++i) {
+      Step();
+      enemies = Enemies();
+    }
+    ASSERT_EQ(enemies.size(), 1u);
+    const Enemy& enemy = *enemies.front();
+    ASSERT_TRUE(enemy.EnemyData);
+    EXPECT_EQ(enemy.EnemyData->Name, c.record);
+    EXPECT_EQ(enemy.Object().Tag(), "Enemy");
+    // Detected by warriors and cannonballs through its first volume, a trigger.
+    ASSERT_NE(enemy.WarriorChecker(), nullptr);
+    EXPECT_TRUE(enemy.WarriorChecker()->IsTrigger);
+    ASSERT_NE(enemy.Anim(), nullptr);
+    EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Run");
+    // Stronger villages meet tougher enemies.
+    EXPECT_GE(enemy.HealthPoints(), weakerHealth);
+    weakerHealth = enemy.HealthPoints();
+  }
+}
+
+TEST_F(NightVillage, ANewVillageHoldsItsFirstNightAndEachKillPays) {
+  Start("");
+  StepUntilNight();
+  const int moneyAtDusk = player->Money;
+  std::vector<Ref<Enemy>> seen;
+  size_t mostAtOnce = 0, aliveBeforeDawn = 0;
+  while (!game->DayIsNow()) {
+    Step();
+    if (game->DayIsNow()) break;
+    const std::vector<Enemy*> enemies = Enemies();
+    for (Enemy* e : enemies) {
+      auto known = [e](const Ref<Enemy>& r) { return r.Get() == e; };
+      if (std::none_of(seen.begin(), seen.end(), known)) seen.emplace_back(e);
+    }
+    mostAtOnce = std::max(mostAtOnce, enemies.size());
+    aliveBeforeDawn = enemies.size();
+  }
+  const int spawned = static_cast<int>(seen.size());
+  const int killed = spawned - static_cast<int>(aliveBeforeDawn);
+  // An enemy every few seconds all night long, met one or two at a time:
+  // only the last few out of the forest are still walking at dawn.
+  EXPECT_GE(spawned, 10);
+  EXPECT_LE(mostAtOnce, 4u);
+  EXPECT_LE(aliveBeforeDawn, 3u);
+  // A level-1 kill pays 1 plus the (unbuilt, level-1) smithy's 1.
+  EXPECT_EQ(player->Money - moneyAtDusk, 2 * killed);
+  // The ones left vanish at dawn, without a reward.
+  EXPECT_TRUE(Enemies().empty());
+}
+
+TEST_F(NightVillage, TheTowersAloneBringDownAnEnemyByTheVillage) {
+  Start(SavedVillage({1, 1, 1}));
+  // By day the warriors sleep; only the two towers can fight.
+  const SceneObject* marker = scene().FindWithTag("DefaultPositionEnemy");
+  ASSERT_NE(marker, nullptr);
+  auto tmpl = session->Content().FindTemplate("Enemy");
+  ASSERT_NE(tmpl, nullptr);
+  Ref<Enemy> enemy(tmpl->Instantiate(scene(), marker->Node().Position(), Quat::Identity()).GetComponent<Enemy>());
+  ASSERT_TRUE(enemy);
+  const float health = enemy->EnemyData->HealthPoints;
+  const int damage = EntitiesManager::Instance()->TowersHouse->Damage();
+  const int money = player->Money;
+
+  std::vector<Ref<Cannonball>> balls;
+  float lowest = health;
+  for (int i = 0; i < 30 * 50 && enemy; ++i) {
+    Step();
+    for (Cannonball* c : scene().FindAll<Cannonball>()) {
+      auto known = [c](const Ref<Cannonball>& r) { return r.Get() == c; };
+      if (std::none_of(balls.begin(), balls.end(), known)) balls.emplace_back(c);
+    }
+    if (enemy) lowest = std::min(lowest, enemy->HealthPoints());
+  }
+  EXPECT_FALSE(enemy) << "still at " << lowest << " of " << health;
+  EXPECT_TRUE(game->DayIsNow());
+  // Every blast took the towers house's damage; it took several of them.
+  EXPECT_GE(static_cast<float>(balls.size()), health / static_cast<float>(damage));
+  EXPECT_EQ(player->Money - money, 2);
+}
+
+}  // namespace
+}  // namespace hg::test
