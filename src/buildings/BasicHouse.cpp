@@ -9,9 +9,6 @@
 #include "interaction/TutorialManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/view/Pointer.h"
-#include "platform/view/ViewCamera.h"
 #include "units/ChangeSkinComponent.h"
 #include "units/ShowEffectComponent.h"
 
@@ -128,38 +125,11 @@ void BasicHouse::OnUpdate() {
   InteractiveComponent* interactive = interactiveComponent.Get();
   if (!interactive || !interactive->Interactive() || BasicHouseModel->BuildingInProcess()) return;
 
-  const Pointer& pointer = Pointer::Of(GetScene());
-  const Vec2 position = pointer.Position();
-  // The offset from the press point is summed every frame, so holding still a
-  // little away from it also counts as travel.
-  distance += (position - firstClickPosition).Length();
-
-  // A press the window's interface took (a panel button) is not a tap on the world.
-  if (pointer.TakenByUi()) return;
-
-  if (pointer.GetDown()) {
-    firstClickPosition = position;
-    distance = 0;
-    if (HitsThisHouse(position)) firstClick = true;
-  }
-  if (pointer.GetUp()) {
-    if (!firstClick || distance > kMaxTapTravel) return;
-    if (!HitsThisHouse(position)) return;
-    firstClick = false;
-    ShowUpgradeUI();
-    CheckFirstTutorial();
-  }
+  if (!tap.Update(Object(), kTag)) return;
+  ShowUpgradeUI();
+  CheckFirstTutorial();
 }
 
-bool BasicHouse::HitsThisHouse(Vec2 screen) const {
-  Scene& scene = GetScene();
-  const ViewCamera* camera = ViewCamera::Main(scene);
-  if (!camera) return false;
-  const Ray ray = camera->ScreenPointToRay(screen);
-  // Units' detection spheres are trigger volumes; a finger aims past them.
-  const auto hit = PhysicsSystem::Of(scene).Raycast(ray.origin, ray.direction, TriggerHits::Ignore);
-  return hit && hit->object == &Object() && hit->object->Tag() == kTag;
-}
 
 void BasicHouse::Upgrade() {
   if (!BasicHouseModel || !BasicHouseModel->HasData()) return;

@@ -19,6 +19,7 @@
 #include "buildings/BasicHouseData.h"
 #include "buildings/BasicHouseModel.h"
 #include "core/EntityRef.h"
+#include "buildings/TapDetector.h"
 #include "persistence/HouseStateReceiver.h"
 #include "platform/core/Math.h"
 #include "platform/core/ObjectTemplate.h"
@@ -40,7 +41,7 @@ class BasicHouse : public HouseStateReceiver {
   /// Tag a building's tapped collider object carries.
   static constexpr const char* kTag = "House";
   /// Accumulated pointer travel (pixels) above which a release is a drag, not a tap.
-  static constexpr float kMaxTapTravel = 100.f;
+  static constexpr float kMaxTapTravel = TapDetector::kMaxTravel;
   /// Height above the building at which the upgrade effect is shown (world units).
   static constexpr float kEffectHeight = 3.5f;
 
@@ -100,7 +101,6 @@ class BasicHouse : public HouseStateReceiver {
   void CheckSecondTutorial();
   Routine UpdateBuildingTimeRoutine();
   /// True when a ray through `screen` hits this building's own tagged object first.
-  bool HitsThisHouse(Vec2 screen) const;
 
   EntityRef<InteractiveComponent> interactiveComponent;
   EntityRef<ChangeSkinComponent> changeSkinComponent;
@@ -113,9 +113,7 @@ class BasicHouse : public HouseStateReceiver {
   TemplateRef upgradingEffect;
   Ref<SceneObject> infoUI;
   Ref<SceneObject> buildingUI;
-  bool firstClick = false;
-  Vec2 firstClickPosition;
-  float distance = 0;
+  TapDetector tap;
   bool awoken_ = false;
   bool hubSubscribed_ = false;
 };

@@ -10,9 +10,6 @@
 #include "interaction/VibrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/view/Pointer.h"
-#include "platform/view/ViewCamera.h"
 #include "units/ShowEffectComponent.h"
 
 namespace hg {
@@ -79,38 +76,13 @@ void HouseSpawnPoint::Update() {
   InteractiveComponent* interactive = interactiveComponent.Get();
   if (!interactive || !interactive->Interactive() || buildingInProcess) return;
 
-  const Pointer& pointer = Pointer::Of(GetScene());
-  const Vec2 position = pointer.Position();
-  // Summed every frame, like the buildings' own tap rule.
-  distance += (position - firstClickPosition).Length();
-  if (pointer.TakenByUi()) return;
-
-  if (pointer.GetDown()) {
-    firstClickPosition = position;
-    distance = 0;
-    if (HitsThisSite(position)) firstClick = true;
+  if (!tap.Update(Object(), kTag)) return;
+  // Raised before the wood test: the tutorial reacts to the tap itself.
+  const TutorialManager* tutorial = house && house->Object().GetComponent<BankHouse>() ? TutorialManager::Instance() : nullptr;
+  if (tutorial && tutorial->GameData && tutorial->GameData->FirstStart) {
+    if (auto* hub = EventManager::Instance()) hub->BankBuildingStartEvent();
   }
-  if (pointer.GetUp()) {
-    if (!firstClick || distance > kMaxTapTravel) return;
-    if (!HitsThisSite(position)) return;
-    firstClick = false;
-    // Raised before the wood test: the tutorial reacts to the tap itself.
-    const TutorialManager* tutorial = house && house->Object().GetComponent<BankHouse>() ? TutorialManager::Instance() : nullptr;
-    if (tutorial && tutorial->GameData && tutorial->GameData->FirstStart) {
-      if (auto* hub = EventManager::Instance()) hub->BankBuildingStartEvent();
-    }
-    StartRoutine(SpawnHouseWithDelay());
-  }
-}
-
-bool HouseSpawnPoint::HitsThisSite(Vec2 screen) const {
-  Scene& scene = GetScene();
-  const ViewCamera* camera = ViewCamera::Main(scene);
-  if (!camera) return false;
-  const Ray ray = camera->ScreenPointToRay(screen);
-  // Units' detection spheres are trigger volumes; a finger aims past them.
-  const auto hit = PhysicsSystem::Of(scene).Raycast(ray.origin, ray.direction, TriggerHits::Ignore);
-  return hit && hit->object == &Object() && hit->object->Tag() == kTag;
+  StartRoutine(SpawnHouseWithDelay());
 }
 
 Routine HouseSpawnPoint::SpawnHouseWithDelay() {

@@ -12,6 +12,7 @@
 #include "buildings/BasicHouseData.h"
 #include "buildings/HouseSpawnPointData.h"
 #include "interaction/InteractiveComponent.h"
+#include "buildings/TapDetector.h"
 #include "persistence/HouseStateReceiver.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -27,7 +28,7 @@ class HouseSpawnPoint : public HouseStateReceiver {
   /// Tag a site's tapped collider object carries.
   static constexpr const char* kTag = "HouseSpawnPoint";
   /// Accumulated pointer travel (pixels) above which a release is a drag, not a tap.
-  static constexpr float kMaxTapTravel = 100.f;
+  static constexpr float kMaxTapTravel = TapDetector::kMaxTravel;
 
   /// The site's tuning record (authored).
   TuningRef<hg::HouseSpawnPointData> HouseSpawnPointData;
@@ -68,15 +69,12 @@ class HouseSpawnPoint : public HouseStateReceiver {
  private:
   void SpawnHouse();
   Routine SpawnHouseWithDelay();
-  bool HitsThisSite(Vec2 screen) const;
 
   Ref<BasicHouse> house;
   std::shared_ptr<HouseData> houseData;
   TuningRef<hg::BasicHouseData> basicHouseData;
   bool buildingInProcess = false;
-  bool firstClick = false;
-  Vec2 firstClickPosition;
-  float distance = 0;
+  TapDetector tap;
 };
 
 }  // namespace hg
