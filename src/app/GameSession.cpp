@@ -2,15 +2,12 @@
 
 #include "analytics/AnalyticsContent.h"
 #include "buildings/BuildingsContent.h"
-#include "combat/CombatContent.h"
 #include "buildings/MainHouse.h"
+#include "combat/CombatContent.h"
 #include "core/CoreContent.h"
 #include "core/EntitiesManager.h"
 #include "interaction/InteractionContent.h"
 #include "persistence/PersistenceContent.h"
-#include "units/CitizenData.h"
-#include "units/GameTree.h"
-#include "units/UnitsContent.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
 #include "platform/core/Random.h"
@@ -20,6 +17,9 @@
 #include "platform/physics/PhysicsContent.h"
 #include "platform/store/DataDir.h"
 #include "platform/view/ViewContent.h"
+#include "units/CitizenData.h"
+#include "units/GameTree.h"
+#include "units/UnitsContent.h"
 
 namespace hg {
 
