@@ -1,22 +1,10 @@
 #include "buildings/SawmillHouseModel.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/Player.h"
 
 namespace hg {
-namespace {
-
-// Additive level steps and the store saturate, so authored extremes can never
-// overflow an int.
-int AddSaturated(int value, int increase) {
-  int sum = 0;
-  if (__builtin_add_overflow(value, increase, &sum)) return increase > 0 ? INT_MAX : INT_MIN;
-  return sum;
-}
-
-}  // namespace
 
 SawmillHouseModel::SawmillHouseModel(const SawmillHouseData& data)
     : BasicHouseModel(data),
@@ -38,15 +26,15 @@ void SawmillHouseModel::Upgrade() {
 }
 
 void SawmillHouseModel::StepValues() {
-  woodPerSecond = AddSaturated(woodPerSecond, woodPerSecondIncreaseValue);
-  additionalWood = AddSaturated(additionalWood, additionalWoodIncreaseValue);
+  woodPerSecond = AddStep(woodPerSecond, woodPerSecondIncreaseValue);
+  additionalWood = AddStep(additionalWood, additionalWoodIncreaseValue);
   capacity = LevelStep(capacity, capacityIncreaseValue);
 }
 
 Routine SawmillHouseModel::ProducingWood() {
   for (;;) {
     // Values are read at every step, so an upgrade counts from the next one.
-    SetAvailableWood(std::min(AddSaturated(availableWood, woodPerSecond), capacity));
+    SetAvailableWood(std::min(AddStep(availableWood, woodPerSecond), capacity));
     co_await WaitSeconds(1);
   }
 }

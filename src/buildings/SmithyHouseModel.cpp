@@ -1,18 +1,6 @@
 #include "buildings/SmithyHouseModel.h"
 
-#include <climits>
-
 namespace hg {
-namespace {
-
-// Bonuses saturate, so authored extremes can never overflow an int.
-int AddSaturated(int value, int increase) {
-  int sum = 0;
-  if (__builtin_add_overflow(value, increase, &sum)) return increase > 0 ? INT_MAX : INT_MIN;
-  return sum;
-}
-
-}  // namespace
 
 SmithyHouseModel::SmithyHouseModel(const SmithyHouseData& data)
     : BasicHouseModel(data),
@@ -36,10 +24,10 @@ void SmithyHouseModel::Upgrade() {
 }
 
 void SmithyHouseModel::StepValues() {
-  additionalStrength = AddSaturated(additionalStrength, additionalStrengthIncreaseValue);
-  additionalHP = AddSaturated(additionalHP, additionalHPIncreaseValue);
-  additionalWood = AddSaturated(additionalWood, additionalWoodIncreaseValue);
-  additionalMoney = AddSaturated(additionalMoney, additionalMoneyIncreaseValue);
+  additionalStrength = AddStep(additionalStrength, additionalStrengthIncreaseValue);
+  additionalHP = AddStep(additionalHP, additionalHPIncreaseValue);
+  additionalWood = AddStep(additionalWood, additionalWoodIncreaseValue);
+  additionalMoney = AddStep(additionalMoney, additionalMoneyIncreaseValue);
 }
 
 void SmithyHouseModel::Save(SmithyHouseData& data) const {
