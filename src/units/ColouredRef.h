@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/view/IColoured.h"
+#include "platform/core/IColoured.h"
 
 namespace hg {
 

@@ -12,6 +12,7 @@
 #include "platform/core/TextLabel.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/SceneFixture.h"
+#include "platform/core/MeshRenderer.h"
 #include "units/AnimDriver.h"
 #include "units/ChangeSkinComponent.h"
 #include "units/DefaultPositionComponent.h"
@@ -98,12 +99,14 @@ class EffectTest : public SharedComponentsTest {
       ComponentRegistry r;
       r.Add<TextLabel>("TextLabel");
       r.Add<PlusOneCoin>("PlusOneCoin");
+      r.Add<MeshRenderer>("MeshRenderer");
       return r;
     }();
     content = ContentLibrary::Empty(registry);
     auto added = content->AddTemplate(JsonValue::parse(R"({"name": "Marker", "root": {"name": "Marker",
-        "components": [{"type": "PlusOneCoin", "text": "Text", "animationTime": 1, "yOffset": 2}],
-        "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]}})"),
+        "components": [{"type": "PlusOneCoin", "text": "Text", "coinImage": "Icon", "animationTime": 1, "yOffset": 2}],
+        "children": [{"name": "Text", "components": [{"type": "TextLabel"}]},
+                     {"name": "Icon", "components": [{"type": "MeshRenderer", "model": "marker-coin"}]}]}})"),
                                       "effect-test");
     ASSERT_TRUE(added.Ok()) << added.Error();
   }
@@ -139,9 +142,13 @@ TEST_F(EffectTest, RewardMarkerRisesAndFadesOutButNeverRemovesItself) {
   EXPECT_GT(midway, 1.f);
   EXPECT_LT(midway, 3.f);
   EXPECT_GT(coin->Text()->GetColour().a, 0.f);
+  const MeshRenderer* icon = marker.FindDescendant("Icon")->GetComponent<MeshRenderer>();
+  EXPECT_GT(icon->Tint().a, 0.f);
+  EXPECT_LT(icon->Tint().a, 1.f);
   StepSeconds(1, 0.02f);
   EXPECT_FLOAT_EQ(marker.Node().Position().y, 3.f);
   EXPECT_FLOAT_EQ(coin->Text()->GetColour().a, 0.f);
+  EXPECT_FLOAT_EQ(icon->Tint().a, 0.f) << "the icon fades with its text";
   StepSeconds(5, 0.02f);
   EXPECT_TRUE(marker.Alive()) << "whoever spawned it removes it";
   EXPECT_EQ(coin->Text()->Text(), "+6");

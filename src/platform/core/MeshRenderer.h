@@ -6,10 +6,11 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
+#include "platform/core/IColoured.h"
 
 namespace hg {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public IColoured {
  public:
   /// Name of the model file without folder and extension ("sawmill-1").
   const std::string& Model() const { return model_; }
@@ -17,6 +18,9 @@ class MeshRenderer : public Component {
   /// Multiplies the model's flat colours; alpha below 1 draws it see-through.
   Colour Tint() const { return tint_; }
   void SetTint(Colour tint) { tint_ = tint; }
+  /// The tint, so an alpha fade (a reward marker's icon) fades the model.
+  Colour GetColour() const override { return tint_; }
+  void SetColour(Colour colour) override { tint_ = colour; }
   /// Whether the model darkens what lies behind it from the sun.
   bool CastShadows() const { return castShadows_; }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/view/IColoured.h"
+#include "platform/core/IColoured.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

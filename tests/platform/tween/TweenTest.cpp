@@ -6,7 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TextLabel.h"
 #include "platform/tween/Sequence.h"
-#include "platform/view/IColoured.h"
+#include "platform/core/IColoured.h"
 
 namespace hg {
 namespace {
