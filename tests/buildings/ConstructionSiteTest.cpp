@@ -110,10 +110,10 @@ TEST(ConstructionSite, BankSiteRaisesItsTutorialEventBeforeTheWoodTest) {
   auto bankData = std::make_shared<BankHouseData>();
   bankData->Id = "Bank";
   bankData->Name = "BankData";
-  v.lib->AddTuning(bankData);
+  v.content->AddTuning(bankData);
   const std::string bank = R"({"name":"Bank","root":)" + HouseJson("Bank", "BankHouse", "BankData", "[0,0,0]") + "}";
-  ASSERT_TRUE(v.lib->AddTemplate(JsonValue::parse(bank), "Bank").Ok());
-  v.siteData->HouseTemplate.Set(v.lib->FindTemplate("Bank"));
+  ASSERT_TRUE(v.content->AddTemplate(JsonValue::parse(bank), "Bank").Ok());
+  v.siteData->HouseTemplate.Set(v.content->FindTemplate("Bank"));
   v.playerData->WoodStartCount = 3;  // not enough for 10
   v.Build(SiteJson("BankSite", "[6,0,0]", "BankData"), R"("BankSite")", "");
   v.Step();

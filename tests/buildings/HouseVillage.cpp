@@ -3,7 +3,6 @@
 #include "app/GameSession.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Log.h"
 #include "platform/view/Pointer.h"
 #include "platform/view/ViewCamera.h"
 
@@ -19,20 +18,13 @@ namespace {
 
 void EnsureGameContent() {
   static const bool registered = [] {
-    ComponentRegistry& registry = ComponentRegistry::Global();
-    RegisterGameContent(registry);
+    ComponentRegistry& registry = GameRegistry();
     registry.Add<TestHouse>("TestHouse")
         .Action("Upgrade", &BasicHouse::Upgrade)
         .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI);
     return true;
   }();
   (void)registered;
-}
-
-template <class T>
-std::shared_ptr<T> Named(std::shared_ptr<T> record, const char* name) {
-  record->Name = name;
-  return record;
 }
 
 }  // namespace
@@ -88,36 +80,33 @@ std::string SiteJson(const std::string& name, const std::string& position, const
       {"name":"TimeUI","active":false,"children":[{"name":"TimeText","components":[{"type":"TextLabel","text":"authored"}]}]}]})";
 }
 
-HouseVillage::HouseVillage() {
+HouseVillage::HouseVillage() : TestVillage(kDt) {
   EnsureGameContent();
-  Log::SetConsoleLevel(LogLevel::Warning, true);
-  lib = ContentLibrary::Empty(ComponentRegistry::Global());
+  NewContent(false);
   store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
   gameData->FirstStart = false;
   mainHouseData->Id = "MainHouse";
   testHouseData->Id = "TestHouse";
-  lib->AddTuning(Named(playerData, "PlayerData"));
-  lib->AddTuning(Named(gameData, "GameData"));
-  lib->AddTuning(Named(mainHouseData, "MainHouseData"));
-  lib->AddTuning(Named(testHouseData, "TestHouseData"));
-  lib->AddTuning(Named(siteData, "SiteData"));
+  AddRecord(playerData, "PlayerData");
+  AddRecord(gameData, "GameData");
+  AddRecord(mainHouseData, "MainHouseData");
+  AddRecord(testHouseData, "TestHouseData");
+  AddRecord(siteData, "SiteData");
   // Units that register themselves, as the real ones do; they sleep and walk
   // nowhere in these scenes.
   for (const char* unit : {"Citizen", "Warrior"}) {
     const std::string json = std::string(R"({"name":")") + unit + R"(","root":{"name":")" + unit +
                              R"(","components":[{"type":")" + unit + R"("}]}})";
-    auto added = lib->AddTemplate(JsonValue::parse(json), unit);
-    EXPECT_TRUE(added.Ok()) << (added.Ok() ? "" : added.Error());
+    AddTemplate(json, unit);
   }
-  auto effect = lib->AddTemplate(JsonValue::parse(R"({"name":"Effect","root":{"name":"Effect"}})"), "Effect");
-  EXPECT_TRUE(effect.Ok());
-  const std::string house = R"({"name":"TestHouse","root":)" + HouseJson("TestHouse", "TestHouse", "TestHouseData", "[0,0,0]") + "}";
-  auto added = lib->AddTemplate(JsonValue::parse(house), "TestHouse");
-  EXPECT_TRUE(added.Ok()) << (added.Ok() ? "" : added.Error());
-  siteData->HouseTemplate.Set(lib->FindTemplate("TestHouse"));
-  siteData->BuildingEffect.Set(lib->FindTemplate("Effect"));
+  AddTemplate(EmptyTemplateJson("Effect"), "Effect");
+  AddTemplate(R"({"name":"TestHouse","root":)" + HouseJson("TestHouse", "TestHouse", "TestHouseData", "[0,0,0]") + "}",
+              "TestHouse");
+  siteData->HouseTemplate.Set(content->FindTemplate("TestHouse"));
+  siteData->BuildingEffect.Set(content->FindTemplate("Effect"));
 }
 
+// The scene goes first: its objects still use the store and the records.
 HouseVillage::~HouseVillage() { scene.reset(); }
 
 void HouseVillage::Save(const std::string& text) {
@@ -131,29 +120,19 @@ void HouseVillage::Build(const std::string& objects, const std::string& sites, c
     Save(R"({"HouseDatas":[],"Money":)" + std::to_string(playerData->MoneyStartCount) + R"(,"Wood":)" +
          std::to_string(playerData->WoodStartCount) + R"(,"CurrentDay":1,"FirstStart":false})");
   }
-  scene = std::make_unique<Scene>();
+  NewScene();
   scene->SetService<PrefStore>(store);
-  scene->SetService<Haptics>(haptics);
-  scene->SetService<ContentLibrary>(lib);
+  scene->SetService<ContentLibrary>(content);
   const std::string main = mainHouse.empty() ? "" : R"(,"MainHouse":")" + mainHouse + "\"";
-  const std::string doc = R"({"objects":[
-    {"name":"Managers","components":[
-      {"type":"EventManager"},{"type":"Player","PlayerData":"PlayerData"},{"type":"EntitiesManager"},
-      {"type":"VibrationManager"},{"type":"TutorialManager","GameData":"GameData"},
-      {"type":"PlayerDataManager","GameData":"GameData"}]},
+  const std::string managers = ManagersJson(std::nullopt, R"(,{"type":"TutorialManager","GameData":"GameData"},
+      {"type":"PlayerDataManager","GameData":"GameData"})");
+  BuildObjects(managers + R"(,
     {"name":"Camera","tag":"MainCamera","position":[0,0,-20],"components":[{"type":"ViewCamera"}]})" +
-                          (objects.empty() ? "" : "," + objects) + R"(,
+                   (objects.empty() ? "" : "," + objects) + R"(,
     {"name":"Injector","components":[{"type":"HouseDataInjector","PlayerDataManager":"Managers",
-      "HouseSpawnPoints":[)" + sites + "]" + main + "}]}]}";
-  auto built = lib->BuildScene(JsonValue::parse(doc), "village", *scene);
-  ASSERT_TRUE(built.Ok()) << built.Error();
+      "HouseSpawnPoints":[)" + sites + "]" + main + "}]}",
+               "village");
 }
-
-void HouseVillage::Step(int frames) {
-  for (int i = 0; i < frames; ++i) scene->Step(kDt);
-}
-
-void HouseVillage::StepSeconds(double seconds) { Step(static_cast<int>(seconds / kDt + 0.5)); }
 
 Vec2 HouseVillage::ScreenOf(Vec3 world) {
   const Vec3 s = ViewCamera::Main(*scene)->WorldToScreenPoint(world);

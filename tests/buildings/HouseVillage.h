@@ -15,9 +15,9 @@
 #include "core/PlayerData.h"
 #include "persistence/PlayerPersistantData.h"
 #include "platform/core/ContentLibrary.h"
-#include "platform/core/Haptics.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefStore.h"
+#include "support/TestVillage.h"
 
 namespace hg::test {
 
@@ -49,7 +49,8 @@ std::string MainHouseJson();
 std::string SiteJson(const std::string& name, const std::string& position, const std::string& basicRecord,
                      const std::string& siteRecord = "SiteData");
 
-class HouseVillage {
+/// Steps (TestVillage) are frames of kDt seconds.
+class HouseVillage : public TestVillage {
  public:
   /// Registers the game's content (once per process) and makes the records:
   /// "PlayerData" (10 wood, 10 money), "GameData" (no first start),
@@ -69,8 +70,7 @@ class HouseVillage {
   /// commas) and `mainHouse` (a path, or "" for none). Creation steps run.
   void Build(const std::string& objects, const std::string& sites, const std::string& mainHouse);
 
-  void Step(int frames = 1);
-  void StepSeconds(double seconds);
+  void Step(int frames = 1) { StepFrames(frames); }
   /// Press then release at the screen point of `world`, one frame each.
   void Tap(Vec3 world);
   Vec2 ScreenOf(Vec3 world);
@@ -80,15 +80,12 @@ class HouseVillage {
   /// The saved text in the store ("" when none).
   std::string SavedText();
 
-  std::shared_ptr<ContentLibrary> lib;
   std::shared_ptr<PlayerData> playerData = std::make_shared<PlayerData>();
   std::shared_ptr<GameData> gameData = std::make_shared<GameData>();
   std::shared_ptr<MainHouseData> mainHouseData = std::make_shared<MainHouseData>();
   std::shared_ptr<BasicHouseData> testHouseData = std::make_shared<BasicHouseData>();
   std::shared_ptr<HouseSpawnPointData> siteData = std::make_shared<HouseSpawnPointData>();
-  std::shared_ptr<RecordingHaptics> haptics = std::make_shared<RecordingHaptics>();
   std::shared_ptr<PrefStore> store;
-  std::unique_ptr<Scene> scene;  // destroyed before the library it copies from
 
  private:
   bool saved_ = false;

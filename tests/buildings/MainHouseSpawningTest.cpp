@@ -93,14 +93,14 @@ TEST_F(MainHouseAtLevel1, UpgradeAddsOneBatchOfEach) {
 TEST_F(MainHouseAtLevel1, CapIsTestedForCitizensAndWarriorsApart) {
   LogCapture log;
   // Two citizens more than the house made: 4, the cap of level 2.
-  for (int i = 0; i < 2; ++i) v.lib->FindTemplate("Citizen")->Instantiate(*v.scene, {}, Quat::Identity());
+  for (int i = 0; i < 2; ++i) v.content->FindTemplate("Citizen")->Instantiate(*v.scene, {}, Quat::Identity());
   UpgradeNow();
   EXPECT_EQ(log.Count(kCitizensCap), 1);
   EXPECT_EQ(log.Count(kWarriorsCap), 0);
   EXPECT_EQ(Citizens(), 4u);
   EXPECT_EQ(Warriors(), 4u);
   // Equality, not a bound: above the cap a batch goes through.
-  v.lib->FindTemplate("Citizen")->Instantiate(*v.scene, {}, Quat::Identity());
+  v.content->FindTemplate("Citizen")->Instantiate(*v.scene, {}, Quat::Identity());
   house->SpawnCitizen(2, house->CitizenTemplate);
   EXPECT_EQ(Citizens(), 7u);
 }

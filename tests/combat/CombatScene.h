@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "support/TestVillage.h"
 
 namespace hg {
 class Enemy;
@@ -39,10 +40,10 @@ struct HouseLevels {
   int smithy = 1;
 };
 
-class CombatScene : public ::testing::Test {
+/// A battlefield without a vibration device (`haptics` unset).
+class CombatScene : public ::testing::Test, public TestVillage {
  protected:
   CombatScene();
-  ~CombatScene() override;
 
   /// Builds the managers (phases of `dailyTime` seconds), the houses at
   /// `levels` and `objects` (JSON objects, each starting with a comma), runs
@@ -52,19 +53,12 @@ class CombatScene : public ::testing::Test {
   void Step(int frames = 1, float dt = kDt);
   /// A copy of the "Enemy" template at `at` using record `record`.
   Enemy& SpawnEnemy(Vec3 at, const std::string& record = "Enemy1");
-  /// The scene object named `name` (asserts that it exists).
-  SceneObject& Named(const std::string& name) const;
 
-  std::unique_ptr<Scene> scene;
-  std::shared_ptr<ContentLibrary> content;
   std::vector<std::shared_ptr<EnemyData>> enemyRecords;
   std::shared_ptr<TowerData> towerData = std::make_shared<TowerData>();
   std::shared_ptr<TowerData> ballData = std::make_shared<TowerData>();
   std::shared_ptr<TowersHouseData> towersHouseData = std::make_shared<TowersHouseData>();
   LogCapture log;
 };
-
-/// JSON of a float vector: "[x,y,z]".
-std::string Json(Vec3 v);
 
 }  // namespace hg::test

@@ -8,10 +8,8 @@
 // template with the record handed to SpawnEnemy.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "buildings/MainHouseData.h"
 #include "buildings/SmithyHouseData.h"
@@ -27,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "support/TestVillage.h"
 #include "units/Citizen.h"
 #include "units/CitizenData.h"
 
@@ -47,18 +46,14 @@ struct CombatOptions {
   Vec3 enemyMarker{0, 0, 25};
 };
 
-class CombatVillage : public ::testing::Test {
+/// Steps (TestVillage) are frames of kStep seconds.
+class CombatVillage : public ::testing::Test, public TestVillage {
  protected:
-  CombatVillage();
-  ~CombatVillage() override;
+  CombatVillage() : TestVillage(kStep) {}
 
   /// Builds the scene (creation steps run) and hands the houses their saved levels.
   void Build(const CombatOptions& options);
 
-  /// Steps frames of kStep seconds until `done` holds; false after `seconds` without.
-  bool StepUntil(const std::function<bool()>& done, double seconds);
-  void StepSeconds(double seconds);
-  void StepFrames(int frames);
   /// Steps until the cycle has switched to night.
   void UntilNight();
 
@@ -69,8 +64,6 @@ class CombatVillage : public ::testing::Test {
   /// A copy of the "Warrior" template at `at` (its first frame is still to come).
   Warrior& SpawnWarrior(Vec3 at);
 
-  std::vector<Citizen*> Citizens() const;
-  std::vector<Warrior*> Warriors() const;
   size_t EnemyCount() const { return EntitiesManager::Instance()->Enemies.size(); }
   /// Objects named `name` anywhere in the scene (template copies keep the template's name).
   size_t CountNamed(const std::string& name) const;
@@ -80,9 +73,6 @@ class CombatVillage : public ::testing::Test {
   /// Index of the one active entry of `object`'s "Skin0".."Skin4" children, or -1.
   static int ActiveSkin(const SceneObject& object);
 
-  std::unique_ptr<Scene> scene;
-  std::shared_ptr<ContentLibrary> content;
-  std::shared_ptr<RecordingHaptics> haptics = std::make_shared<RecordingHaptics>();
   std::shared_ptr<WarriorData> warriorData = std::make_shared<WarriorData>();
   /// The record the "Enemy" template carries (HealthPoints 10 unless changed before Build).
   std::shared_ptr<EnemyData> templateEnemyData = std::make_shared<EnemyData>();

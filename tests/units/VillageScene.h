@@ -7,9 +7,7 @@
 // "Citizen" and "Warrior" templates in the first frame.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "buildings/BasicHouse.h"
@@ -29,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "support/TestVillage.h"
 #include "units/Citizen.h"
 #include "units/CitizenData.h"
 #include "units/GameTree.h"
@@ -51,28 +50,19 @@ struct VillageOptions {
   bool withMarker = true;
 };
 
-class VillageScene : public ::testing::Test {
+/// Steps (TestVillage) are frames of kStep seconds.
+class VillageScene : public ::testing::Test, public TestVillage {
  protected:
-  VillageScene();
-  ~VillageScene() override;
+  VillageScene() : TestVillage(kStep) {}
 
   /// Builds the scene (creation steps run) and hands the houses their saved levels.
   void Build(const VillageOptions& options);
 
-  /// Steps frames of kStep seconds until `done` holds; false after `seconds` without.
-  bool StepUntil(const std::function<bool()>& done, double seconds);
-  void StepSeconds(double seconds);
-
-  std::vector<Citizen*> Citizens() const;
-  std::vector<Warrior*> Warriors() const;
   GameTree& Tree(size_t i) const;
   bool IsDay() const { return Game::Instance()->DayIsNow(); }
   int Wood() const { return Player::Instance()->Wood; }
   Vec3 Home() const;
 
-  std::unique_ptr<Scene> scene;
-  std::shared_ptr<ContentLibrary> content;
-  std::shared_ptr<RecordingHaptics> haptics = std::make_shared<RecordingHaptics>();
   std::shared_ptr<CitizenData> citizenData = std::make_shared<CitizenData>();
   std::shared_ptr<WarriorData> warriorData = std::make_shared<WarriorData>();
   std::shared_ptr<MainHouseData> mainHouseData = std::make_shared<MainHouseData>();
