@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "core/Player.h"
 #include "core/PlayerData.h"
 #include "persistence/HouseData.h"
@@ -20,6 +19,7 @@
 #include "platform/core/TextLabel.h"
 #include "platform/core/UiButton.h"
 #include "support/SceneFixture.h"
+#include "support/TestVillage.h"
 
 namespace hg::test {
 
@@ -31,12 +31,7 @@ class HouseKindsScene : public SceneFixture {
   /// Builds the managers plus `objects` (comma-separated OBJECT documents);
   /// `records` are the tuning records the objects name.
   void Build(const std::string& objects, const std::vector<std::shared_ptr<TuningAsset>>& records = {}) {
-    static const bool registered = [] {
-      RegisterGameContent(ComponentRegistry::Global());
-      return true;
-    }();
-    (void)registered;
-    auto library = ContentLibrary::Empty(ComponentRegistry::Global());
+    auto library = ContentLibrary::Empty(GameRegistry());
     auto start = std::make_shared<PlayerData>();
     start->Name = "PlayerData";
     start->WoodStartCount = 0;
