@@ -112,6 +112,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   scene.SetService<ProgressionClient>(s->progression_);
   scene.SetService<MetricsClient>(std::make_shared<RecordingMetricsClient>(s->journal_));
   scene.SetService<SocialClient>(social);
+  scene.SetService<GameEventFeed>(s->events_);
   if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
   // The walkable surface is baked once the scene's obstacles exist; a scene
   // whose surface cannot be baked cannot be played.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEventFeed.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Haptics.h"
@@ -41,6 +42,8 @@ class GameSession {
   RecordingProgressionClient& ProgressionLog() { return *progression_; }
   /// Every metrics and social-network call, in order.
   const AnalyticsJournal& AnalyticsLog() const { return *journal_; }
+  /// What happens in the village, for listeners outside the game.
+  GameEventFeed& Events() { return *events_; }
   /// One frame of `dt` seconds.
   void Step(float dt) { scene_->Step(dt); }
   /// The application-quit callbacks (the quit save); once per session.
@@ -54,6 +57,7 @@ class GameSession {
   std::shared_ptr<RecordingHaptics> haptics_;
   std::shared_ptr<RecordingProgressionClient> progression_;
   std::shared_ptr<AnalyticsJournal> journal_;
+  std::shared_ptr<GameEventFeed> events_ = std::make_shared<GameEventFeed>();
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;
 };

@@ -1,5 +1,7 @@
 #include "buildings/BankHouseModel.h"
 
+#include "core/GameEventFeed.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -50,6 +52,9 @@ void BankHouseModel::ConvertWoodToMoney() {
   if (!wallet) return;
   wallet->DecreaseWood(woodCount);
   wallet->IncreaseMoney(moneyResultCount);
+  GameEvent trade{GameEventKind::Trade, {}, "Bank", moneyResultCount};
+  trade.wood = -woodCount;
+  GameEventFeed::Emit(trade);
 }
 
 void BankHouseModel::ConvertMoneyToWood() {
@@ -57,6 +62,9 @@ void BankHouseModel::ConvertMoneyToWood() {
   if (!wallet) return;
   wallet->DecreaseMoney(moneyCount);
   wallet->IncreaseWood(woodResultCount);
+  GameEvent trade{GameEventKind::Trade, {}, "Bank", -moneyCount};
+  trade.wood = woodResultCount;
+  GameEventFeed::Emit(trade);
 }
 
 void BankHouseModel::Save(BankHouseData& data) const {

@@ -1,5 +1,7 @@
 #include "buildings/BasicHouse.h"
 
+#include "core/GameEventFeed.h"
+
 #include <string>
 
 #include "buildings/MainHouse.h"
@@ -69,6 +71,7 @@ void BasicHouse::OnAwake() {
   upgraded.Subscribe(this, &BasicHouse::UpdateCostText);
   upgraded.Subscribe(this, &BasicHouse::UpdateInteractabilityOfUpgradeButton);
   upgraded.Subscribe(this, &BasicHouse::UpdateSkin);
+  upgraded.Subscribe(this, &BasicHouse::AnnounceUpgradeFinished);
 
   interactiveComponent.Set(Object().GetComponent<InteractiveComponent>());
   changeSkinComponent.Set(Object().GetComponent<ChangeSkinComponent>());
@@ -118,6 +121,7 @@ void BasicHouse::MyOnDestroy() {
     upgraded.Unsubscribe(this, &BasicHouse::UpdateCostText);
     upgraded.Unsubscribe(this, &BasicHouse::UpdateInteractabilityOfUpgradeButton);
     upgraded.Unsubscribe(this, &BasicHouse::UpdateSkin);
+    upgraded.Unsubscribe(this, &BasicHouse::AnnounceUpgradeFinished);
   }
 }
 
@@ -174,7 +178,17 @@ void BasicHouse::UpdateSkin() {
   if (ChangeSkinComponent* skins = changeSkinComponent.Get()) skins->ShowSkinAtLevel(BasicHouseModel->Level());
 }
 
+void BasicHouse::AnnounceUpgradeFinished() {
+  GameEvent finished{GameEventKind::UpgradeFinished, Node().Position(), Id()};
+  finished.level = BasicHouseModel->Level();
+  GameEventFeed::Emit(GetScene(), finished);
+}
+
 void BasicHouse::StartBuildingProcess() {
+  // Raised before the payment and the level step: the cost and level are the ones being paid for.
+  GameEvent started{GameEventKind::UpgradeStarted, Node().Position(), Id(), BasicHouseModel->UpgradingCost()};
+  started.level = BasicHouseModel->Level();
+  GameEventFeed::Emit(GetScene(), started);
   const Vec3 position = Node().Position() + Vec3{0, kEffectHeight, 0};
   const float destroyTime = static_cast<float>(BasicHouseModel->BuildingTime());
   if (ShowEffectComponent* effects = showEffectComponent.Get()) {

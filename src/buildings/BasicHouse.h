@@ -97,6 +97,7 @@ class BasicHouse : public HouseStateReceiver {
   void UpdateInteractabilityOfUpgradeButton();
   void UpdateSkin();
   void StartBuildingProcess();
+  void AnnounceUpgradeFinished();
   void CheckFirstTutorial();
   void CheckSecondTutorial();
   Routine UpdateBuildingTimeRoutine();

@@ -1,5 +1,7 @@
 #include "buildings/HouseSpawnPoint.h"
 
+#include "core/GameEventFeed.h"
+
 #include <string>
 
 #include "buildings/BankHouse.h"
@@ -92,6 +94,7 @@ Routine HouseSpawnPoint::SpawnHouseWithDelay() {
 
   if (BuildUI) BuildUI->SetActive(false);
   player->DecreaseWood(cost);
+  GameEventFeed::Emit(GetScene(), {GameEventKind::ConstructionStarted, Node().Position(), house->Id(), cost});
   ShowEffectComponent::Spawn(GetScene(), HouseSpawnPointData->BuildingEffect.Get(), Node().Position(),
                              Quat::Identity(), static_cast<float>(buildingTime));
   if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
@@ -108,6 +111,7 @@ Routine HouseSpawnPoint::SpawnHouseWithDelay() {
 
   if (house) house->Object().SetActive(true);
   houseData->WasBuilt = true;
+  GameEventFeed::Emit(GetScene(), {GameEventKind::ConstructionFinished, Node().Position(), house ? house->Id() : ""});
   if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(false);
   GetScene().Destroy(Object());
 }

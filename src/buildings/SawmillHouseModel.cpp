@@ -1,5 +1,7 @@
 #include "buildings/SawmillHouseModel.h"
 
+#include "core/GameEventFeed.h"
+
 #include <algorithm>
 
 #include "core/Player.h"
@@ -43,6 +45,7 @@ void SawmillHouseModel::TakeAvailableWood() {
   Player* wallet = Player::Instance();
   if (!wallet) return;  // keep the wood rather than lose it
   wallet->IncreaseWood(availableWood);
+  GameEventFeed::Emit({GameEventKind::SawmillCollected, {}, "Sawmill", availableWood});
   SetAvailableWood(0);
 }
 

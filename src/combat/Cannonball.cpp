@@ -1,5 +1,7 @@
 #include "combat/Cannonball.h"
 
+#include "core/GameEventFeed.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -94,15 +96,17 @@ void Cannonball::Die() {
     SceneObject& effect = TowerData->ExplosionEffect->Instantiate(scene, position, Quat::Identity());
     scene.Destroy(effect, kExplosionLifetime);
   }
-  CheckForEnemyToDamageThem();
+  const int damaged = CheckForEnemyToDamageThem();
+  GameEventFeed::Emit(scene, {GameEventKind::CannonballBlast, position, "", damaged});
   scene.Destroy(Object());
 }
 
-void Cannonball::CheckForEnemyToDamageThem() {
+int Cannonball::CheckForEnemyToDamageThem() {
   Scene& scene = GetScene();
   // Held as references: a hit may kill an enemy, whose death copies effects
   // into the scene while this loop still walks the volumes found.
   std::vector<Ref<Collider>> found;
+  int damaged = 0;
   for (Collider* c : PhysicsSystem::Of(scene).OverlapSphere(Node().Position(), TowerData->DamageRadius)) {
     found.emplace_back(c);
   }
@@ -113,15 +117,17 @@ void Cannonball::CheckForEnemyToDamageThem() {
     const TowersHouse* towers = registry ? registry->TowersHouse.Get() : nullptr;
     if (!towers) {
       Log::Warning("Cannonball blast finds no towers house in the registry; it deals no damage");
-      return;
+      return damaged;
     }
     Enemy* enemy = volume->Object().GetComponent<Enemy>();
     if (!enemy) {
       Log::Warning("Object '" + volume->Object().Name() + "' is tagged \"Enemy\" but has no Enemy component; the blast skips it");
       continue;
     }
-    enemy->GetDamage(static_cast<float>(towers->Damage()));
+    enemy->GetDamage(static_cast<float>(towers->Damage()), KillCause::Cannonball);
+    ++damaged;
   }
+  return damaged;
 }
 
 }  // namespace hg

@@ -57,7 +57,8 @@ class Cannonball : public Component {
 
  private:
   void Die();
-  void CheckForEnemyToDamageThem();
+  /// Damages the enemies in the blast; returns how many were damaged.
+  int CheckForEnemyToDamageThem();
 
   Ref<PhysicsBody> body_;
   Ref<Collider> volume_;

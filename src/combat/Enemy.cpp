@@ -1,5 +1,7 @@
 #include "combat/Enemy.h"
 
+#include "core/GameEventFeed.h"
+
 #include <string>
 
 #include "buildings/SmithyHouse.h"
@@ -142,16 +144,17 @@ Routine Enemy::FightingRoutine() {
   }
 }
 
-void Enemy::GetDamage(float damage) {
+void Enemy::GetDamage(float damage, KillCause cause) {
   // Once the enemy has died (or vanished at dawn) its object is only waiting
   // for the end of the frame; later hits in that frame must not kill and pay
   // again.
   if (Object().DestroyRequested()) return;
   healthPoints -= damage;
-  if (healthPoints <= 0) Die();
+  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", static_cast<int>(damage)});
+  if (healthPoints <= 0) Die(cause);
 }
 
-void Enemy::Die() {
+void Enemy::Die(KillCause cause) {
   if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
   const Vec3 at = Node().Position();
   ShowEffectComponent::Spawn(GetScene(), EnemyData->DieEffect.Get(), at, Quat::Identity(), kEffectLifetime);
@@ -160,6 +163,9 @@ void Enemy::Die() {
   const EntitiesManager* registry = EntitiesManager::Instance();
   if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward += smithy->AdditionalMoney();
   if (auto* player = Player::Instance()) player->IncreaseMoney(reward);
+  GameEvent killed{GameEventKind::EnemyKilled, at, Object().Name(), reward};
+  killed.cause = cause;
+  GameEventFeed::Emit(GetScene(), killed);
 
   if (SceneObject* label =
           ShowEffectComponent::Spawn(GetScene(), EnemyData->PlusOneCoin.Get(), at, Quat::Identity(), kEffectLifetime)) {

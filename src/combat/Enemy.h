@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/EnemyData.h"
+#include "core/GameEvent.h"
 #include "core/EntityRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -37,7 +38,8 @@ class Enemy : public Component {
   /// One hit: hit points -= `damage`; at 0 or below the enemy dies (vibration,
   /// effect, reward paid and shown, destroyed). An enemy already dying or
   /// vanishing (destruction requested) ignores further hits: one kill, one reward.
-  void GetDamage(float damage);
+  /// `cause` is what dealt the hit; a lethal hit records it as the kill's cause.
+  void GetDamage(float damage, KillCause cause = KillCause::None);
 
   /// Current hit points.
   float HealthPoints() const { return healthPoints; }
@@ -70,7 +72,7 @@ class Enemy : public Component {
   void ShowSkinAtLevel(int level);
   void GoToDefaultPosition();
   void StartFighting();
-  void Die();
+  void Die(KillCause cause);
   void DieWhenDayStart();
   void Fire(const char* trigger);
   Routine FightingRoutine();

@@ -1,5 +1,7 @@
 #include "combat/EnemySpawner.h"
 
+#include "core/GameEventFeed.h"
+
 #include <string>
 #include <utility>
 
@@ -72,6 +74,9 @@ void EnemySpawner::SpawnEnemy() {
     return;
   }
   if (_currentEnemyData) enemy->SetData(_currentEnemyData.Shared());
+  GameEvent spawned{GameEventKind::EnemySpawned, Node().Position(), copy.Name()};
+  spawned.level = _currentEnemyData ? _currentEnemyData->Level : 0;
+  GameEventFeed::Emit(GetScene(), spawned);
 }
 
 }  // namespace hg

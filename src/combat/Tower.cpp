@@ -1,5 +1,7 @@
 #include "combat/Tower.h"
 
+#include "core/GameEventFeed.h"
+
 #include <memory>
 #include <string>
 
@@ -115,6 +117,7 @@ void Tower::Fire() {
                  "' has no Cannonball component; the copy is removed");
     scene.Destroy(ball);
   }
+  GameEventFeed::Emit(scene, {GameEventKind::CannonFired, muzzle.Position(), Object().Name()});
   if (TowerData->FireEffect) {
     SceneObject& effect = TowerData->FireEffect->Instantiate(scene, muzzle.Position(), muzzle.Rotation());
     scene.Destroy(effect, kFireEffectLifetime);

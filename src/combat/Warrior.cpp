@@ -1,5 +1,7 @@
 #include "combat/Warrior.h"
 
+#include "core/GameEventFeed.h"
+
 #include "buildings/MainHouse.h"
 #include "buildings/SmithyHouse.h"
 #include "core/EntitiesManager.h"
@@ -210,7 +212,7 @@ Routine Warrior::FightingRoutine() {
       co_return;
     }
     // Whatever the distance: the enemy is hit until it is gone.
-    enemy->GetDamage(damage);
+    enemy->GetDamage(damage, KillCause::Warrior);
     co_await WaitSeconds(kHitPeriod);
   }
 }
@@ -220,10 +222,12 @@ void Warrior::GetDamage(float amount) {
   // a second effect, ask for a second replacement and wake a second citizen.
   if (Object().DestroyRequested()) return;
   healthPoints -= amount;
+  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", static_cast<int>(amount)});
   if (healthPoints <= 0) Die();
 }
 
 void Warrior::Die() {
+  GameEventFeed::Emit(GetScene(), {GameEventKind::WarriorKilled, Node().Position(), Object().Name()});
   ShowEffectComponent::Spawn(GetScene(), WarriorData->DieEffect.Get(), Node().Position(), Quat::Identity(),
                              kEffectLifetime);
   const EntitiesManager* registry = EntitiesManager::Instance();

@@ -1,5 +1,7 @@
 #include "units/Citizen.h"
 
+#include "core/GameEventFeed.h"
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -158,6 +160,7 @@ void Citizen::GoToMainHouse() {
 void Citizen::PutWood() {
   if (NavAgent* a = agent.Get()) a->SetStopped(true);
   Fire("Put");
+  GameEventFeed::Emit(GetScene(), {GameEventKind::WoodDelivered, Node().Position(), Object().Name()});
   Log::Info("Put wood");
 }
 
@@ -306,6 +309,7 @@ Routine Citizen::CutDownTree(Ref<GameTree> tree) {
   // Authored extremes must not wrap around into a loss.
   const int wood = static_cast<int>(std::clamp<long long>(amount, INT_MIN, INT_MAX));
   if (Player* player = Player::Instance()) player->IncreaseWood(wood);
+  GameEventFeed::Emit(GetScene(), {GameEventKind::TreeCut, Node().Position(), Object().Name(), wood});
   if (SceneObject* marker = ShowEffectComponent::Spawn(GetScene(), CitizenData->PlusOneWood.Get(), Node().Position(),
                                                        Quat::Identity(), kMarkerLifetime)) {
     if (TextLabel* label = marker->GetComponentInChildren<TextLabel>(true)) label->SetText("+" + std::to_string(wood));

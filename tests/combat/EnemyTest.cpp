@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatVillage.h"
+#include "core/GameEventFeed.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TextLabel.h"
 #include "units/AnimDriver.h"
@@ -137,6 +138,36 @@ TEST_F(EnemyTest, EnemyStrikesItsWarriorEveryHalfSecondAndWalksBackOnceItFalls) 
   EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Run");
   EXPECT_LE(Vec3::Distance(enemy.Object().GetComponent<NavAgent>()->Destination(), {0, 0, 5}), 0.05f);
   EXPECT_EQ(enemy.HealthPoints(), 100 - 3 * warriorDamage) << "the warrior hit back three times";
+}
+
+class EnemyKillNews : public EnemyTest, public ::testing::WithParamInterface<KillCause> {};
+
+INSTANTIATE_TEST_SUITE_P(Causes, EnemyKillNews,
+                         ::testing::Values(KillCause::Warrior, KillCause::Cannonball, KillCause::None));
+
+TEST_P(EnemyKillNews, EveryHitAndOneKillWithItsCauseAndRewardReachTheFeed) {
+  Build({});
+  auto feed = std::make_shared<GameEventFeed>();
+  scene->SetService<GameEventFeed>(feed);
+  std::vector<GameEvent> news;
+  feed->Subscribe([&](const GameEvent& e) { news.push_back(e); });
+  auto data = NewEnemyData();
+  data->Money = 3;
+  Ref<Enemy> enemy(SpawnEnemy({0, 0, 20}, data));
+  StepFrames(1);
+  news.clear();
+
+  enemy->GetDamage(4, GetParam());
+  enemy->GetDamage(6, GetParam());  // lethal
+  enemy->GetDamage(6, GetParam());  // dying already: no news
+  ASSERT_EQ(news.size(), 3u);
+  EXPECT_EQ(news[0].kind, GameEventKind::UnitHit);
+  EXPECT_EQ(news[0].subject, "Enemy");
+  EXPECT_EQ(news[0].amount, 4);
+  EXPECT_EQ(news[1].kind, GameEventKind::UnitHit);
+  EXPECT_EQ(news[2].kind, GameEventKind::EnemyKilled);
+  EXPECT_EQ(news[2].cause, GetParam());
+  EXPECT_EQ(news[2].amount, 3);
 }
 
 }  // namespace
