@@ -22,6 +22,8 @@ struct HostOptions {
   std::string stateOut;
   std::vector<std::string> overrides;
   bool verbose = false;
+  /// WAV file the mix is written to, window or headless (empty: none).
+  std::string audioOut;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;
