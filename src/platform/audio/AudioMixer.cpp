@@ -131,8 +131,8 @@ bool AudioMixer::MixVoice(Voice& v, float* bus, std::size_t frames) {
     if (v.fade != v.fadeTarget) {
       v.fade = v.fade < v.fadeTarget ? std::min(v.fadeTarget, v.fade + v.fadeStep)
                                      : std::max(v.fadeTarget, v.fade - v.fadeStep);
-      if (v.fade <= 0 && v.fadeTarget <= 0) return false;
     }
+    if (v.fade <= 0 && v.fadeTarget <= 0) return false;  // faded out
     const float x = s[v.position++] * v.fade;
     bus[2 * i] += x * v.left;
     bus[2 * i + 1] += x * v.right;
