@@ -104,6 +104,8 @@ void AudioMixer::PlayTheme(SoundId id) {
 void AudioMixer::SetThemeEnabled(bool on) {
   themeEnabled_ = on;
   if (on) return;
+  // A theme not heard yet (the settings arrive just after start-up) never starts.
+  std::erase_if(voices_, [](const Voice& v) { return v.role == Role::Theme && v.position == 0; });
   for (Voice& v : voices_) {
     if (v.role == Role::Theme) FadeOut(v, 0.3f);
   }
@@ -164,6 +166,12 @@ void AudioMixer::Render(float* out, std::size_t frames) {
 
   const float master = muted_ ? 0.f : master_;
   const float effectsTarget = master * effects_, musicTarget = master * music_;
+  if (firstBlock_) {
+    // Settings made before anything was heard apply from the first sample.
+    firstBlock_ = false;
+    lastEffects_ = effectsTarget;
+    lastMusic_ = musicTarget;
+  }
   const float release = 1 - std::exp(-1 / (kLimiterRelease * static_cast<float>(sampleRate_)));
   const float n = frames > 0 ? static_cast<float>(frames) : 1.f;
   for (std::size_t i = 0; i < frames; ++i) {

@@ -53,12 +53,14 @@ class AudioMixer {
   SoundId Bed() const { return bed_; }
   /// Plays the theme `id` once on the music bus, unless the theme is off.
   void PlayTheme(SoundId id);
-  /// Off fades a playing theme out at once; later PlayTheme calls do nothing.
+  /// Off fades a playing theme out at once (one not yet heard never starts);
+  /// later PlayTheme calls do nothing.
   void SetThemeEnabled(bool on);
   bool ThemeEnabled() const { return themeEnabled_; }
 
   /// Volumes in [0, 1] (clamped; a non-finite value is ignored); changes
-  /// ramp over one rendered block, so they never click.
+  /// ramp over one rendered block, so they never click (those made before
+  /// the first block hold from its first sample).
   void SetMasterVolume(float volume);
   void SetEffectsVolume(float volume);
   void SetMusicVolume(float volume);
@@ -126,6 +128,7 @@ class AudioMixer {
   // Bus levels reached at the end of the last block (ramp starting points).
   float lastEffects_ = 1, lastMusic_ = 1;
   float limiterGain_ = 1;
+  bool firstBlock_ = true;
 };
 
 }  // namespace hg

@@ -145,6 +145,18 @@ TEST(AudioMixer, VolumesAndMuteScaleTheirBus) {
   }
 }
 
+TEST(AudioMixer, SettingsMadeBeforeTheFirstBlockAreNeverHeardUndone) {
+  AudioMixer m(kRate);
+  SoundId theme = m.Add("theme", Tone(1), AudioBus::Music);
+  m.PlayTheme(theme);
+  m.SetThemeEnabled(false);  // the stored settings, read just after start-up
+  EXPECT_EQ(m.ActiveVoices(), 0);
+  SoundId s = m.Add("s", Tone(1), AudioBus::Effects);
+  m.SetMuted(true);
+  m.Play(s);
+  EXPECT_EQ(Peak(Render(m)), 0.f);
+}
+
 TEST(AudioMixer, PauseHoldsEveryVoiceWhereItIsAndDropsNewPlays) {
   AudioMixer paused(kRate), steady(kRate);
   SoundId a = paused.Add("s", Tone(1), AudioBus::Effects);
