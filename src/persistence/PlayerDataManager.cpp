@@ -41,6 +41,7 @@ void PlayerDataManager::LoadPlayerData() {
         Log::Warning("Saved progress could not be read (" + *loaded.Error + "); a new game starts");
       }
     }
+    workUnderWay_.Load(*store);
   } else {
     Log::Warning("No preference store: progress is neither loaded nor saved");
   }
@@ -67,12 +68,23 @@ void PlayerDataManager::SavePlayerData() {
   if (GameData) d.FirstStart = GameData->FirstStart;
   PrefStore* store = Store();
   if (!store) return;
+  // Written first and committed by the same flush: stored money that has
+  // paid for work is never without the record of that work.
+  if (auto work = workUnderWay_.Write(GetScene(), *store); !work) {
+    Log::Warning("Progress could not be saved: " + work.Error());
+    return;
+  }
   auto saved = SaveExtension::Save(d, saveId, *store);
   if (!saved) {
     Log::Warning("Progress could not be saved: " + saved.Error());
     return;
   }
   if (!store->Flush()) Log::Warning("Progress could not be saved: " + store->LastError());
+}
+
+void PlayerDataManager::ResumeWorkUnderWay() {
+  GetPlayerData();
+  workUnderWay_.Resume(GetScene());
 }
 
 void PlayerDataManager::TrySave() {

@@ -6,6 +6,7 @@
 
 #include "core/GameData.h"
 #include "persistence/PlayerPersistantData.h"
+#include "persistence/WorkUnderWayBook.h"
 #include "platform/core/Component.h"
 #include "platform/core/TuningAsset.h"
 
@@ -22,6 +23,9 @@ class PlayerDataManager : public Component {
 
   /// The loaded save record, loading it first when not loaded yet.
   PlayerPersistantData& GetPlayerData();
+  /// Takes up the work under way at the last save (WorkUnderWayBook::Resume);
+  /// the injector calls it once every house has its saved state.
+  void ResumeWorkUnderWay();
   /// Key under which a stored text that could not be read is kept aside.
   static constexpr const char* kUnreadableSuffix = ".unreadable";
 
@@ -37,6 +41,7 @@ class PlayerDataManager : public Component {
 
   std::string saveId = "PlayerData";
   PlayerPersistantData playerPersistantData;
+  WorkUnderWayBook workUnderWay_;  // saved with every save, in the same transaction
   bool loaded_ = false;
   float lastTimeSave = 0;
 };
