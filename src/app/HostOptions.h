@@ -21,6 +21,8 @@ struct HostOptions {
   std::string script;
   std::string stateOut;
   std::vector<std::string> overrides;
+  /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
+  std::string eventsOut;
   bool verbose = false;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
