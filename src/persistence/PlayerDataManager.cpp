@@ -34,11 +34,13 @@ void PlayerDataManager::LoadPlayerData() {
       // Never lose the player's progress: keep the text aside before any save
       // overwrites it, then go on with a new game.
       std::string aside = saveId + kUnreadableSuffix;
+      // A text that was read in part goes on with the fields that fit.
+      const std::string goesOn = loaded.Partial ? "the fields named take their defaults" : "a new game starts";
       if (loaded.UnreadableText && store->SetString(aside, *loaded.UnreadableText) && store->Flush()) {
         Log::Warning("Saved progress could not be read (" + *loaded.Error + "); it is kept under \"" + aside +
-                     "\" and a new game starts");
+                     "\" and " + goesOn);
       } else {
-        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); a new game starts");
+        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); " + goesOn);
       }
     }
   } else {
