@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace hg {
@@ -45,9 +48,35 @@ struct PrefStore::Impl {
   DbHandle db;
   Statement select;
   Statement upsert;
+  Statement keys;
+  Statement remove;
   Statement begin;
   Statement commit;
   std::string lastError;
+  bool lastBusy = false;
+  int busyTimeoutMs = 2000;
+  int busyWaitedMs = 0;
+
+  // SQLite's own busy timeout cannot tell how long it slept; this handler
+  // sleeps in steps of at most 5 ms and counts what it asked for.
+  static int OnBusy(void* self, int attempt) {
+    auto* impl = static_cast<Impl*>(self);
+    if (attempt == 0) impl->waitedThisCall = 0;  // a new wait for a lock
+    const int left = impl->busyTimeoutMs - impl->waitedThisCall;
+    if (left <= 0) return 0;
+    const int step = std::min(left, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    impl->waitedThisCall += step;
+    impl->busyWaitedMs += step;
+    return 1;
+  }
+  int waitedThisCall = 0;
+
+  void NoteFailure(std::string_view what) {
+    const int code = sqlite3_extended_errcode(db.get()) & 0xff;
+    lastBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    lastError = DbMessage(what);
+  }
 
   std::string DbMessage(std::string_view what) const {
     return std::string(what) + ": " + sqlite3_errmsg(db.get());
@@ -75,8 +104,12 @@ struct PrefStore::Impl {
   bool Step(sqlite3_stmt* s, std::string_view what) {
     StatementUse use(s);
     if (sqlite3_step(s) == SQLITE_DONE) return true;
-    lastError = DbMessage(what);
+    NoteFailure(what);
     return false;
+  }
+
+  bool BeginIfNeeded() {
+    return InTransaction() || Step(begin.get(), "cannot start writing the preference store");
   }
 };
 
@@ -104,8 +137,8 @@ Result<PrefStore> PrefStore::Open(const std::string& path) {
   }
   sqlite3_extended_result_codes(raw, 1);
   // Another process holding the file briefly (a backup, the sqlite3 shell)
-  // should delay a save, not fail it.
-  sqlite3_busy_timeout(raw, 2000);
+  // should delay a save, not fail it; the game shortens the wait.
+  sqlite3_busy_handler(raw, &Impl::OnBusy, impl.get());
 
   const bool inMemory = path == ":memory:" || path.empty();
   auto failOpen = [&](const std::string& why) {
@@ -126,6 +159,8 @@ Result<PrefStore> PrefStore::Open(const std::string& path) {
     const char* sql;
   } statements[] = {
       {&impl->select, "SELECT value FROM prefs WHERE key = ?1"},
+      {&impl->keys, "SELECT key FROM prefs WHERE key >= ?1 ORDER BY key"},
+      {&impl->remove, "DELETE FROM prefs WHERE key = ?1"},
       {&impl->upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
       {&impl->begin, "BEGIN IMMEDIATE"},
       {&impl->commit, "COMMIT"},
@@ -148,12 +183,36 @@ Result<std::optional<std::string>> PrefStore::Read(std::string_view key) {
   int rc = sqlite3_step(use.Get());
   if (rc == SQLITE_DONE) return std::optional<std::string>{};
   if (rc != SQLITE_ROW) {
-    impl_->lastError = impl_->DbMessage("cannot read the preference store");
+    impl_->NoteFailure("cannot read the preference store");
     return Fail(impl_->lastError);
   }
   const auto* text = static_cast<const char*>(sqlite3_column_blob(use.Get(), 0));
   const int size = sqlite3_column_bytes(use.Get(), 0);
   return std::optional<std::string>(text ? std::string(text, static_cast<size_t>(size)) : std::string());
+}
+
+Result<std::vector<std::string>> PrefStore::Keys(std::string_view prefix) {
+  assert(impl_ && "PrefStore used after being moved from");
+  StatementUse use(impl_->keys.get());
+  std::vector<std::string> keys;
+  if (!BindText(use.Get(), 1, prefix)) {
+    impl_->NoteFailure("cannot read the preference store");
+    return Fail(impl_->lastError);
+  }
+  // Keys sort by their bytes, so those with the prefix come in one run.
+  for (;;) {
+    int rc = sqlite3_step(use.Get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      impl_->NoteFailure("cannot read the preference store");
+      return Fail(impl_->lastError);
+    }
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(use.Get(), 0));
+    std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(use.Get(), 0)));
+    if (key.compare(0, prefix.size(), prefix) != 0) break;
+    keys.push_back(std::move(key));
+  }
+  return keys;
 }
 
 bool PrefStore::HasKey(std::string_view key) {
@@ -174,16 +233,47 @@ std::string PrefStore::GetString(std::string_view key, std::string_view fallback
 
 bool PrefStore::SetString(std::string_view key, std::string_view value) {
   assert(impl_ && "PrefStore used after being moved from");
-  if (!impl_->InTransaction() && !impl_->Step(impl_->begin.get(), "cannot start writing the preference store")) {
-    return false;
-  }
+  if (!impl_->BeginIfNeeded()) return false;
   sqlite3_stmt* s = impl_->upsert.get();
-  {
-    StatementUse use(s);
-    if (BindText(s, 1, key) && BindText(s, 2, value) && sqlite3_step(s) == SQLITE_DONE) return true;
-    impl_->lastError = impl_->DbMessage("cannot write the preference store");
-  }
+  StatementUse use(s);
+  if (BindText(s, 1, key) && BindText(s, 2, value) && sqlite3_step(s) == SQLITE_DONE) return true;
+  impl_->NoteFailure("cannot write the preference store");
   return false;
+}
+
+bool PrefStore::Remove(std::string_view key) {
+  assert(impl_ && "PrefStore used after being moved from");
+  if (!impl_->BeginIfNeeded()) return false;
+  sqlite3_stmt* s = impl_->remove.get();
+  StatementUse use(s);
+  if (BindText(s, 1, key) && sqlite3_step(s) == SQLITE_DONE) return true;
+  impl_->NoteFailure("cannot write the preference store");
+  return false;
+}
+
+void PrefStore::Discard() {
+  assert(impl_ && "PrefStore used after being moved from");
+  if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
+}
+
+void PrefStore::SetBusyTimeout(int milliseconds) {
+  assert(impl_ && "PrefStore used after being moved from");
+  impl_->busyTimeoutMs = std::max(0, milliseconds);
+}
+
+int PrefStore::BusyTimeout() const {
+  assert(impl_ && "PrefStore used after being moved from");
+  return impl_->busyTimeoutMs;
+}
+
+int PrefStore::BusyWaitedMs() const {
+  assert(impl_ && "PrefStore used after being moved from");
+  return impl_->busyWaitedMs;
+}
+
+bool PrefStore::LastFailureWasBusy() const {
+  assert(impl_ && "PrefStore used after being moved from");
+  return impl_->lastBusy;
 }
 
 bool PrefStore::Flush() {

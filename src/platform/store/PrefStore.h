@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Result.h"
 
@@ -38,13 +39,35 @@ class PrefStore {
   /// could not be read.
   Result<std::optional<std::string>> Read(std::string_view key);
 
+  /// Every key that starts with `prefix`, in byte order, or a failure when
+  /// the store could not be read.
+  Result<std::vector<std::string>> Keys(std::string_view prefix);
+
   /// Stores `value` under `key`, replacing any previous text. Visible to reads
   /// at once, durable only after Flush(). False on failure (see LastError()).
   [[nodiscard]] bool SetString(std::string_view key, std::string_view value);
+  /// Removes `key` (nothing when absent), with the same durability as a set.
+  /// False on failure (see LastError()).
+  [[nodiscard]] bool Remove(std::string_view key);
   /// Commits every set since the last flush in one transaction, so a crash
   /// leaves either all of them or none. True when nothing was pending.
   /// False on failure (see LastError()); the sets then stay pending.
   [[nodiscard]] bool Flush();
+
+  /// Drops every set and remove since the last Flush().
+  void Discard();
+
+  /// How long a set, remove or flush may wait for another connection that
+  /// holds the write lock before failing as busy (2000 ms when opened). The
+  /// game keeps this to a few ms so a busy store never stalls a frame.
+  void SetBusyTimeout(int milliseconds);
+  int BusyTimeout() const;
+  /// Milliseconds this store has slept waiting for a busy lock since it was
+  /// opened (the sum of the waits it asked for, not a clock reading).
+  int BusyWaitedMs() const;
+  /// True when the most recent failure was another connection holding the
+  /// lock (the operation can succeed later), false for any other failure.
+  bool LastFailureWasBusy() const;
 
   /// The message of the most recent failure, empty if none happened yet.
   const std::string& LastError() const;
