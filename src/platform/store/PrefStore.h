@@ -2,6 +2,8 @@
 // The device's persistent key/value store of strings, where the game keeps
 // its progress. One SQLite file; writes are gathered in one open transaction
 // and become durable together at Flush().
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,20 @@ class PrefStore {
   static Result<PrefStore> Open(const std::string& path);
   /// A store kept in memory only, for tests and tools.
   static Result<PrefStore> OpenInMemory();
+
+  /// What Probe() found in a store file.
+  struct Probe {
+    enum class State { Missing, Healthy, NotAStore, Damaged };
+    State state = State::Missing;
+    /// SQLite's words for NotAStore and Damaged.
+    std::string problem;
+    /// The asked keys that could be read, with their texts.
+    std::map<std::string, std::string> values;
+  };
+  /// Looks into the store file at `path` (with its write-ahead log, which it
+  /// leaves as it is) without changing it, and reads `keys`. Fails only when
+  /// the file exists but cannot be opened at all (permissions, a folder).
+  static Result<Probe> Inspect(const std::string& path, const std::vector<std::string>& keys);
 
   PrefStore(PrefStore&&) noexcept;
   PrefStore& operator=(PrefStore&&) noexcept;
@@ -68,6 +84,17 @@ class PrefStore {
   /// True when the most recent failure was another connection holding the
   /// lock (the operation can succeed later), false for any other failure.
   bool LastFailureWasBusy() const;
+
+  /// From now on every Flush() that changes `key` first writes the file
+  /// `copyPath` (atomically: a temporary file, then a rename) holding
+  /// `storeId`, the text of `key` last committed and the one being committed,
+  /// so a start can tell a save this store wrote from one a foreign or stale
+  /// write-ahead log brought. `committed` is the text the key holds now.
+  /// A copy that cannot be written is warned about once; the flush goes on.
+  /// Until the store is closed cleanly the copy also names the save before
+  /// the last, which a crash during the last save leaves in the store.
+  void KeepCopyOf(std::string key, std::filesystem::path copyPath, std::string storeId,
+                  std::optional<std::string> committed);
 
   /// The message of the most recent failure, empty if none happened yet.
   const std::string& LastError() const;
