@@ -81,6 +81,8 @@ void PlayerDataManager::Save(int waitMs) {
   if (!store) return;
   auto written = writer_.Write(*store, WriteJson(d), d.CurrentDay, waitMs);
   if (written) {
+    Log::Info("Progress saved: day " + std::to_string(d.CurrentDay) + ", money " + std::to_string(d.Money) + ", wood " +
+              std::to_string(d.Wood));
     if (failedSaves_ > 0) {
       Log::Info("Progress saved again after " + std::to_string(failedSaves_) + " failed attempt(s)");
       failedSaves_ = 0;
