@@ -20,6 +20,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsContent.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/StoreOpener.h"
 #include "platform/view/ViewContent.h"
 #include "units/CitizenData.h"
 #include "units/GameTree.h"
@@ -95,7 +96,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
     auto dir = DataDir::Resolve(config.dataDir);
     if (!dir) return Fail(dir.Error());
     s->storePath_ = DataDir::StorePath(dir.Value()).string();
-    auto store = PrefStore::Open(s->storePath_);
+    auto store = StoreOpener::Open(dir.Value());
     if (!store) return Fail(store.Error());
     s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
   }

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/SaveCommands.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
   hg::HostOptions o = hg::ParseCommandLine(argc, argv, libraries);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
+  if (o.mode == hg::HostOptions::Mode::ListSaves) return hg::ListSaves(o.dataDir, std::cout, std::cerr);
+  if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
   OpenLogFile(o);
