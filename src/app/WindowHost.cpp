@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "app/ScriptPlayer.h"
-#include "app/StateDump.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
@@ -54,7 +53,7 @@ WindowHost::~WindowHost() = default;
 
 bool WindowHost::LimitReached() const {
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) return true;
-  if (limits_.days && CurrentDayOf(session_.GetScene()) - startDay_ >= *limits_.days) return true;
+  if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) return true;
   return false;
 }
 
@@ -163,7 +162,7 @@ void WindowHost::EndRun(bool quit) {
 
 int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
   limits_ = limits;
-  startDay_ = CurrentDayOf(session_.GetScene());
+  days_.MarkStart();
   lastFrameAt_ = NowSeconds();
   if (script) {
     ScriptPlayer player(*this);
