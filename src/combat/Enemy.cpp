@@ -9,6 +9,7 @@
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
+#include "core/Saturating.h"
 #include "interaction/VibrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -174,7 +175,7 @@ void Enemy::GetDamage(float damage, KillCause cause) {
   // again.
   if (Object().DestroyRequested()) return;
   healthPoints -= damage;
-  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", static_cast<int>(damage)});
+  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", SaturatingInt(damage)});
   if (healthPoints <= 0) Die(cause);
 }
 
@@ -185,7 +186,7 @@ void Enemy::Die(KillCause cause) {
 
   int reward = EnemyData->Money;
   const EntitiesManager* registry = EntitiesManager::Instance();
-  if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward += smithy->AdditionalMoney();
+  if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward = SaturatingAdd(reward, smithy->AdditionalMoney());
   if (auto* player = Player::Instance()) player->IncreaseMoney(reward);
   GameEvent killed{GameEventKind::EnemyKilled, at, Object().Name(), reward};
   killed.cause = cause;

@@ -7,6 +7,7 @@
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/Saturating.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavAgent.h"
@@ -226,7 +227,7 @@ void Warrior::GetDamage(float amount) {
   // a second effect, ask for a second replacement and wake a second citizen.
   if (Object().DestroyRequested()) return;
   healthPoints -= amount;
-  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", static_cast<int>(amount)});
+  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", SaturatingInt(amount)});
   if (healthPoints <= 0) Die();
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/Player.h"
 #include "persistence/HouseStateReceiver.h"
-#include "persistence/SaveExtension.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -94,7 +93,7 @@ void WorkUnderWayBook::Resume(Scene& scene) {
   loaded_ = WorkUnderWay{};
 }
 
-Result<void> WorkUnderWayBook::Write(Scene& scene, PrefStore& store) {
+std::string WorkUnderWayBook::Text(Scene& scene) {
   WorkUnderWay now;
   for (HouseStateReceiver* r : scene.FindAll<HouseStateReceiver>()) {
     if (r->Object().DestroyRequested()) continue;
@@ -105,7 +104,7 @@ Result<void> WorkUnderWayBook::Write(Scene& scene, PrefStore& store) {
   for (const auto& pending : loaded_.Works) {
     if (pending) now.Works.push_back(pending);
   }
-  return SaveExtension::Save(now, kKey, store);
+  return WriteJson(now);
 }
 
 }  // namespace hg

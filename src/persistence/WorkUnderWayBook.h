@@ -30,10 +30,9 @@ class WorkUnderWayBook {
   /// up is reported and its payment (money and wood) given back to the
   /// wallet. Call once, after every house has its saved state.
   void Resume(Scene& scene);
-  /// Stores the work under way now (asked of every active receiver, plus
-  /// any loaded piece not yet resumed) under kKey, replacing the previous
-  /// record. Does not flush.
-  Result<void> Write(Scene& scene, PrefStore& store);
+  /// The text to store under kKey: the work under way now (asked of every
+  /// active receiver), plus any loaded piece not yet resumed.
+  std::string Text(Scene& scene);
 
   /// The record as loaded (tests, diagnostics).
   const WorkUnderWay& Loaded() const { return loaded_; }
