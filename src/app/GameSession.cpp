@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <cassert>
+
 #include "analytics/AnalyticsContent.h"
 #include "buildings/BuildingsContent.h"
 #include "buildings/MainHouse.h"
@@ -7,9 +9,12 @@
 #include "core/CoreContent.h"
 #include "core/EntitiesManager.h"
 #include "interaction/InteractionContent.h"
+#include "menu/MenuContent.h"
+#include "persistence/ProgressBackup.h"
 #include "persistence/PersistenceContent.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavContent.h"
 #include "platform/nav/NavSurface.h"
@@ -35,6 +40,7 @@ void RegisterGameContent(ComponentRegistry& registry) {
   RegisterUnitsContent(registry);
   RegisterCombatContent(registry);
   RegisterAnalyticsContent(registry);
+  RegisterMenuContent(registry);
 }
 
 namespace {
@@ -81,6 +87,7 @@ ComponentRegistry& GameRegistry() {
 Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& config) {
   Random::Seed(config.seed);
   std::unique_ptr<GameSession> s(new GameSession());
+  s->config_ = config;
   if (config.store) {
     s->store_ = config.store;
   } else if (config.inMemoryStore) {
@@ -100,27 +107,73 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   s->haptics_ = std::make_shared<RecordingHaptics>();
   s->progression_ = std::make_shared<RecordingProgressionClient>();
   s->journal_ = std::make_shared<AnalyticsJournal>();
+  s->settings_ = std::make_shared<SettingsStore>(s->store_);
+  s->settings_->Load();
+  // The vibration setting follows the player's choice in every scene.
+  s->settings_->Subscribe([session = s.get()](const GameSettings& settings) {
+    if (auto* h = session->scene_ ? session->scene_->GetService<Haptics>() : nullptr) h->SetEnabled(settings.Vibration);
+  });
+  if (auto r = s->BuildScene(); !r) return Fail(r.Error());
+  return s;
+}
+
+Result<void> GameSession::BuildScene() {
+  const SessionConfig& config = config_;
   // No outside service is reachable from here: the clients record, and the
   // social client reports itself started at once.
-  auto social = std::make_shared<RecordingSocialClient>(s->journal_);
+  auto social = std::make_shared<RecordingSocialClient>(journal_);
   social->initialiseAtOnce = true;
-  s->scene_ = std::make_unique<Scene>();
-  Scene& scene = *s->scene_;
-  scene.SetService<PrefStore>(s->store_);
-  scene.SetService<ContentLibrary>(s->content_);
-  scene.SetService<Haptics>(s->haptics_);
-  scene.SetService<ProgressionClient>(s->progression_);
-  scene.SetService<MetricsClient>(std::make_shared<RecordingMetricsClient>(s->journal_));
+  scene_ = std::make_unique<Scene>();
+  Scene& scene = *scene_;
+  scene.SetService<PrefStore>(store_);
+  scene.SetService<ContentLibrary>(content_);
+  std::shared_ptr<Haptics> haptics = deviceHaptics_ ? deviceHaptics_ : std::shared_ptr<Haptics>(haptics_);
+  haptics->SetEnabled(settings_->Current().Vibration);
+  scene.SetService<Haptics>(haptics);
+  scene.SetService<ProgressionClient>(progression_);
+  scene.SetService<MetricsClient>(std::make_shared<RecordingMetricsClient>(journal_));
   scene.SetService<SocialClient>(social);
-  scene.SetService<GameEventFeed>(s->events_);
-  if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
+  scene.SetService<GameEventFeed>(events_);
+  scene.SetService<SettingsStore>(settings_);
+  // The session outlives its scenes; the scene holds it without owning it.
+  scene.SetService<FreshStart>(std::shared_ptr<FreshStart>(this, [](FreshStart*) {}));
+  if (auto r = content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
   // The walkable surface is baked once the scene's obstacles exist; a scene
   // whose surface cannot be baked cannot be played.
   if (scene.FindFirst<NavSurface>()) {
     if (auto r = NavSystem::Of(scene).Bake(); !r) return Fail(config.scenePath + ": " + r.Error());
-    if (auto r = CheckTreesReachable(scene, *s->content_, config.scenePath); !r) return Fail(r.Error());
+    if (auto r = CheckTreesReachable(scene, *content_, config.scenePath); !r) return Fail(r.Error());
   }
-  return s;
+  return {};
+}
+
+void GameSession::SetHaptics(std::shared_ptr<Haptics> haptics) {
+  deviceHaptics_ = std::move(haptics);
+  deviceHaptics_->SetEnabled(settings_->Current().Vibration);
+  scene_->SetService<Haptics>(deviceHaptics_);
+}
+
+void GameSession::Step(float dt) {
+  if (freshStartRequested_) StartFresh();
+  scene_->Step(dt);
+}
+
+void GameSession::StartFresh() {
+  freshStartRequested_ = false;
+  // The old village ends without its quit save, which would write it back.
+  if (auto kept = ProgressBackup::KeepAndClear(*store_); !kept) {
+    Log::Warning("Progress could not be reset (" + kept.Error() + "); the village goes on");
+    return;
+  }
+  scene_.reset();
+  if (auto r = BuildScene(); !r) {
+    // The same content loaded at launch; failing now is a broken install.
+    assert(false && "the scene that loaded at launch no longer loads; check the assets folder");
+    Log::Warning("The village could not be loaded again: " + r.Error());
+    return;
+  }
+  ++freshStarts_;
+  Log::Info("Progress reset: a new village starts");
 }
 
 GameSession::~GameSession() = default;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/GameEventFeed.h"
+#include "menu/FreshStart.h"
+#include "persistence/SettingsStore.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Haptics.h"
@@ -28,12 +30,12 @@ struct SessionConfig {
   uint64_t seed = 1;
 };
 
-class GameSession {
+class GameSession final : public FreshStart {
  public:
   /// Opens the store, loads the content and the scene (creation steps run).
   /// Fails with the message of the first thing that could not be loaded.
   static Result<std::unique_ptr<GameSession>> Start(const SessionConfig& config);
-  ~GameSession();
+  ~GameSession() override;
 
   Scene& GetScene() { return *scene_; }
   PrefStore& Store() { return *store_; }
@@ -44,22 +46,41 @@ class GameSession {
   const AnalyticsJournal& AnalyticsLog() const { return *journal_; }
   /// What happens in the village, for listeners outside the game.
   GameEventFeed& Events() { return *events_; }
-  /// One frame of `dt` seconds.
-  void Step(float dt) { scene_->Step(dt); }
+  /// One frame of `dt` seconds (after a fresh start asked for since the last
+  /// frame: in the new scene; references to the old one are gone then).
+  void Step(float dt);
+  /// The player's settings (stored under their own key; they outlive a fresh start).
+  SettingsStore& Settings() { return *settings_; }
+  /// The device's haptics in place of the recording ones, in this scene and
+  /// every fresh one.
+  void SetHaptics(std::shared_ptr<Haptics> haptics);
+  /// The menu's reset: before the next frame the save is kept as a back-up
+  /// and the scene is loaded again from nothing (no quit save).
+  void RequestFreshStart() override { freshStartRequested_ = true; }
+  /// Fresh starts done so far.
+  int FreshStarts() const { return freshStarts_; }
   /// The application-quit callbacks (the quit save); once per session.
   void Quit();
   bool QuitDone() const { return quitDone_; }
 
  private:
   GameSession() = default;
+  Result<void> BuildScene();
+  void StartFresh();
+
+  SessionConfig config_;
   std::shared_ptr<PrefStore> store_;
   std::shared_ptr<ContentLibrary> content_;
   std::shared_ptr<RecordingHaptics> haptics_;
   std::shared_ptr<RecordingProgressionClient> progression_;
   std::shared_ptr<AnalyticsJournal> journal_;
   std::shared_ptr<GameEventFeed> events_ = std::make_shared<GameEventFeed>();
+  std::shared_ptr<SettingsStore> settings_;
+  std::shared_ptr<Haptics> deviceHaptics_;
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;
+  bool freshStartRequested_ = false;
+  int freshStarts_ = 0;
 };
 
 /// Registers every component and tuning type of the game.

@@ -1,11 +1,14 @@
 #include "platform/core/UiButton.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/UiModal.h"
 
 namespace hg {
 
 bool UiButton::Click() {
   if (!Alive() || !Object().ActiveInHierarchy() || !interactable_ || !onClick_) return false;
+  // Behind an open menu the rest of the interface does not react.
+  if (UiModal::Blocks(Object())) return false;
   onClick_();
   return true;
 }

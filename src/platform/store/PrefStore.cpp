@@ -45,6 +45,7 @@ struct PrefStore::Impl {
   DbHandle db;
   Statement select;
   Statement upsert;
+  Statement remove;
   Statement begin;
   Statement commit;
   std::string lastError;
@@ -127,6 +128,7 @@ Result<PrefStore> PrefStore::Open(const std::string& path) {
   } statements[] = {
       {&impl->select, "SELECT value FROM prefs WHERE key = ?1"},
       {&impl->upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+      {&impl->remove, "DELETE FROM prefs WHERE key = ?1"},
       {&impl->begin, "BEGIN IMMEDIATE"},
       {&impl->commit, "COMMIT"},
   };
@@ -181,6 +183,20 @@ bool PrefStore::SetString(std::string_view key, std::string_view value) {
   {
     StatementUse use(s);
     if (BindText(s, 1, key) && BindText(s, 2, value) && sqlite3_step(s) == SQLITE_DONE) return true;
+    impl_->lastError = impl_->DbMessage("cannot write the preference store");
+  }
+  return false;
+}
+
+bool PrefStore::Remove(std::string_view key) {
+  assert(impl_ && "PrefStore used after being moved from");
+  if (!impl_->InTransaction() && !impl_->Step(impl_->begin.get(), "cannot start writing the preference store")) {
+    return false;
+  }
+  sqlite3_stmt* s = impl_->remove.get();
+  {
+    StatementUse use(s);
+    if (BindText(s, 1, key) && sqlite3_step(s) == SQLITE_DONE) return true;
     impl_->lastError = impl_->DbMessage("cannot write the preference store");
   }
   return false;

@@ -41,6 +41,9 @@ class PrefStore {
   /// Stores `value` under `key`, replacing any previous text. Visible to reads
   /// at once, durable only after Flush(). False on failure (see LastError()).
   [[nodiscard]] bool SetString(std::string_view key, std::string_view value);
+  /// Removes `key` (nothing when absent), in the same transaction as the
+  /// sets; durable after Flush(). False on failure (see LastError()).
+  [[nodiscard]] bool Remove(std::string_view key);
   /// Commits every set since the last flush in one transaction, so a crash
   /// leaves either all of them or none. True when nothing was pending.
   /// False on failure (see LastError()); the sets then stay pending.
