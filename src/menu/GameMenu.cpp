@@ -252,10 +252,10 @@ void GameMenu::ToggleFullscreen() {
 
 void GameMenu::Refresh() {
   const GameSettings& s = Settings();
-  if (masterLabel_) masterLabel_->SetText(Percent("Master volume", s.MasterVolume));
+  if (masterLabel_) masterLabel_->SetText(Percent("Master", s.MasterVolume));
   if (effectsLabel_) effectsLabel_->SetText(Percent("Effects", s.EffectsVolume));
   if (musicLabel_) musicLabel_->SetText(Percent("Music", s.MusicVolume));
-  if (uiScaleLabel_) uiScaleLabel_->SetText(Percent("Interface size", s.UiScale));
+  if (uiScaleLabel_) uiScaleLabel_->SetText(Percent("Interface", s.UiScale));
   if (muteButton_) muteButton_->SetCaption(OnOff("Sound", !s.Mute));
   if (vibrationButton_) vibrationButton_->SetCaption(OnOff("Vibration", s.Vibration));
   if (fullscreenButton_) {
