@@ -166,7 +166,11 @@ void GameSession::StartFresh() {
     return;
   }
   scene_.reset();
-  if (auto r = BuildScene(); !r) {
+  // Loading a save writes into the tuning records (the wallet's start
+  // counts), so the new village takes its content fresh from the files.
+  auto content = ContentLibrary::Load(config_.assetsDir, GameRegistry());
+  if (content) content_ = content.Value();
+  if (auto r = content ? BuildScene() : Result<void>(Fail(content.Error())); !r) {
     // The same content loaded at launch; failing now is a broken install.
     assert(false && "the scene that loaded at launch no longer loads; check the assets folder");
     Log::Warning("The village could not be loaded again: " + r.Error());

@@ -23,6 +23,9 @@ HostOptions ParseCommandLine(int argc, char** argv) {
   bool printSave = false;
   app.add_flag("--headless", headless, "Run without a window, as fast as the machine allows");
   app.add_flag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
+  bool restoreBackup = false;
+  app.add_flag("--restore-backup", restoreBackup,
+               "Bring back the progress kept when it was last reset (the progress it replaces is kept instead)");
   app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress is stored (default $XDG_DATA_HOME/hearthguard)");
@@ -63,6 +66,8 @@ HostOptions ParseCommandLine(int argc, char** argv) {
   o.vsync = !noVsync;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
+  } else if (restoreBackup) {
+    o.mode = HostOptions::Mode::RestoreBackup;
   } else if (headless) {
     o.mode = HostOptions::Mode::Headless;
   } else {

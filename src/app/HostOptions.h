@@ -7,7 +7,7 @@
 namespace hg {
 
 struct HostOptions {
-  enum class Mode { Window, Headless, PrintSave, Exit };
+  enum class Mode { Window, Headless, PrintSave, RestoreBackup, Exit };
   Mode mode = Mode::Window;
   /// Exit status when mode is Exit (--help, --version, a bad option).
   int exitStatus = 0;

@@ -9,6 +9,7 @@
 #include "app/HostOptions.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
+#include "persistence/ProgressBackup.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/PrefStore.h"
@@ -36,6 +37,25 @@ int PrintSave(const hg::HostOptions& o) {
     return 1;
   }
   std::cout << *text.Value() << "\n";
+  return 0;
+}
+
+int RestoreBackup(const hg::HostOptions& o) {
+  auto dir = hg::DataDir::Resolve(o.dataDir);
+  if (!dir) {
+    std::cerr << "hearthguard: " << dir.Error() << "\n";
+    return 1;
+  }
+  auto store = hg::PrefStore::Open(hg::DataDir::StorePath(dir.Value()).string());
+  if (!store) {
+    std::cerr << "hearthguard: " << store.Error() << "\n";
+    return 1;
+  }
+  if (auto r = hg::ProgressBackup::Restore(store.Value()); !r) {
+    std::cerr << "hearthguard: " << r.Error() << " (in " << dir.Value().string() << ")\n";
+    return 1;
+  }
+  std::cout << "hearthguard: the progress kept at the last reset is back\n";
   return 0;
 }
 
@@ -86,6 +106,7 @@ int main(int argc, char** argv) {
   hg::HostOptions o = hg::ParseCommandLine(argc, argv);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
+  if (o.mode == hg::HostOptions::Mode::RestoreBackup) return RestoreBackup(o);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
 
   std::optional<hg::Script> script;

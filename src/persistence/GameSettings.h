@@ -30,7 +30,10 @@ class GameSettings final : public Record {
   /// its default); returns the names of the fields that were changed.
   std::vector<std::string> Clamp();
 
-  bool operator==(const GameSettings&) const = default;
+  bool operator==(const GameSettings& o) const {
+    return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
+           Mute == o.Mute && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen;
+  }
 };
 
 }  // namespace hg
