@@ -1,8 +1,10 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
@@ -19,24 +21,33 @@
 
 namespace {
 
-int PrintSave(const hg::HostOptions& o) {
+// The data directory's store, or nothing after saying why on stderr.
+std::optional<hg::PrefStore> OpenStore(const hg::HostOptions& o, std::filesystem::path& dirOut) {
   auto dir = hg::DataDir::Resolve(o.dataDir);
   if (!dir) {
     std::cerr << "hearthguard: " << dir.Error() << "\n";
-    return 1;
+    return std::nullopt;
   }
+  dirOut = dir.Value();
   auto store = hg::PrefStore::Open(hg::DataDir::StorePath(dir.Value()).string());
   if (!store) {
     std::cerr << "hearthguard: " << store.Error() << "\n";
-    return 1;
+    return std::nullopt;
   }
-  auto text = store.Value().Read("PlayerData");
+  return std::move(store).Value();
+}
+
+int PrintSave(const hg::HostOptions& o) {
+  std::filesystem::path dir;
+  auto store = OpenStore(o, dir);
+  if (!store) return 1;
+  auto text = store->Read("PlayerData");
   if (!text) {
     std::cerr << "hearthguard: " << text.Error() << "\n";
     return 1;
   }
   if (!text.Value()) {
-    std::cerr << "hearthguard: no saved progress in " << dir.Value().string() << "\n";
+    std::cerr << "hearthguard: no saved progress in " << dir.string() << "\n";
     return 1;
   }
   std::cout << *text.Value() << "\n";
@@ -44,18 +55,11 @@ int PrintSave(const hg::HostOptions& o) {
 }
 
 int RestoreBackup(const hg::HostOptions& o) {
-  auto dir = hg::DataDir::Resolve(o.dataDir);
-  if (!dir) {
-    std::cerr << "hearthguard: " << dir.Error() << "\n";
-    return 1;
-  }
-  auto store = hg::PrefStore::Open(hg::DataDir::StorePath(dir.Value()).string());
-  if (!store) {
-    std::cerr << "hearthguard: " << store.Error() << "\n";
-    return 1;
-  }
-  if (auto r = hg::ProgressBackup::Restore(store.Value()); !r) {
-    std::cerr << "hearthguard: " << r.Error() << " (in " << dir.Value().string() << ")\n";
+  std::filesystem::path dir;
+  auto store = OpenStore(o, dir);
+  if (!store) return 1;
+  if (auto r = hg::ProgressBackup::Restore(*store); !r) {
+    std::cerr << "hearthguard: " << r.Error() << " (in " << dir.string() << ")\n";
     return 1;
   }
   std::cout << "hearthguard: the progress kept at the last reset is back\n";
