@@ -21,7 +21,7 @@ namespace {
 // Sizes in dp.
 constexpr float kReferenceShortSide = 360;
 constexpr float kPad = 16, kGap = 8, kColumnGap = 16;
-constexpr float kControl = 52;  // above the 48 dp a finger needs
+constexpr float kControl = 52, kMinControl = 48;  // a finger needs 48 dp
 constexpr float kMinText = 14, kButtonText = 18, kTitleFrom = 24;
 constexpr float kMaxColumn = 440;
 
@@ -64,7 +64,9 @@ float TextPixels(const TextLabel& l, float dp) { return std::max(kMinText, l.Fon
 float UiModalLayer::DpOf(const UiLayout& layout) {
   Vec2 screen = layout.Screen();
   float uiScale = layout.LayoutScale() > 0 ? layout.SizeScale() / layout.LayoutScale() : 1;
-  return std::max(1.f, std::min(screen.x, screen.y) / kReferenceShortSide) * uiScale;
+  const float base = std::max(1.f, std::min(screen.x, screen.y) / kReferenceShortSide);
+  // A smaller interface never takes the menu's controls below what a finger needs.
+  return base * std::max(uiScale, kMinControl / kControl);
 }
 
 void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover, UiHitMap& hits, ImDrawList* dl,
