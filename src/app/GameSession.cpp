@@ -1,5 +1,9 @@
 #include "app/GameSession.h"
 
+#include "app/EventJournal.h"
+
+#include <chrono>
+
 #include <cassert>
 
 #include "analytics/AnalyticsContent.h"
@@ -10,8 +14,8 @@
 #include "core/EntitiesManager.h"
 #include "interaction/InteractionContent.h"
 #include "menu/MenuContent.h"
-#include "persistence/ProgressBackup.h"
 #include "persistence/PersistenceContent.h"
+#include "persistence/ProgressReset.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
 #include "platform/core/Log.h"
@@ -21,6 +25,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsContent.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/StoreOpener.h"
 #include "platform/view/ViewContent.h"
 #include "units/CitizenData.h"
 #include "units/GameTree.h"
@@ -87,7 +92,6 @@ ComponentRegistry& GameRegistry() {
 Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& config) {
   Random::Seed(config.seed);
   std::unique_ptr<GameSession> s(new GameSession());
-  s->config_ = config;
   if (config.store) {
     s->store_ = config.store;
   } else if (config.inMemoryStore) {
@@ -97,7 +101,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   } else {
     auto dir = DataDir::Resolve(config.dataDir);
     if (!dir) return Fail(dir.Error());
-    auto store = PrefStore::Open(DataDir::StorePath(dir.Value()).string());
+    s->storePath_ = DataDir::StorePath(dir.Value()).string();
+    auto store = StoreOpener::Open(dir.Value());
     if (!store) return Fail(store.Error());
     s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
   }
@@ -107,32 +112,39 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   s->haptics_ = std::make_shared<RecordingHaptics>();
   s->progression_ = std::make_shared<RecordingProgressionClient>();
   s->journal_ = std::make_shared<AnalyticsJournal>();
+  // No outside service is reachable from here: the clients record, and the
+  // social client reports itself started at once.
+  s->social_ = std::make_shared<RecordingSocialClient>(s->journal_);
+  s->social_->initialiseAtOnce = true;
+  s->analytics_ = std::make_shared<ObservedAnalytics>(
+      s->progression_, std::make_shared<RecordingMetricsClient>(s->journal_), s->social_);
+  s->hapticsHub_ = std::make_shared<ObservedHaptics>(s->haptics_);
+  s->OpenOutbox();
+  s->config_ = config;
   s->settings_ = std::make_shared<SettingsStore>(s->store_);
   s->settings_->Load();
-  // The vibration setting follows the player's choice in every scene.
-  s->settings_->Subscribe([session = s.get()](const GameSettings& settings) {
-    if (auto* h = session->scene_ ? session->scene_->GetService<Haptics>() : nullptr) h->SetEnabled(settings.Vibration);
-  });
+  // The vibration setting follows the player's choice.
+  s->hapticsHub_->SetEnabled(s->settings_->Current().Vibration);
+  s->settings_->Subscribe([hub = s->hapticsHub_](const GameSettings& settings) { hub->SetEnabled(settings.Vibration); });
+  if (!config.eventsOut.empty()) {
+    auto journal = EventJournal::Open(config.eventsOut, *s);
+    if (!journal) return Fail(journal.Error());
+    s->eventJournal_ = std::move(journal).Value();
+  }
   if (auto r = s->BuildScene(); !r) return Fail(r.Error());
   return s;
 }
 
 Result<void> GameSession::BuildScene() {
   const SessionConfig& config = config_;
-  // No outside service is reachable from here: the clients record, and the
-  // social client reports itself started at once.
-  auto social = std::make_shared<RecordingSocialClient>(journal_);
-  social->initialiseAtOnce = true;
   scene_ = std::make_unique<Scene>();
   Scene& scene = *scene_;
   scene.SetService<PrefStore>(store_);
   scene.SetService<ContentLibrary>(content_);
-  std::shared_ptr<Haptics> haptics = deviceHaptics_ ? deviceHaptics_ : std::shared_ptr<Haptics>(haptics_);
-  haptics->SetEnabled(settings_->Current().Vibration);
-  scene.SetService<Haptics>(haptics);
-  scene.SetService<ProgressionClient>(progression_);
-  scene.SetService<MetricsClient>(std::make_shared<RecordingMetricsClient>(journal_));
-  scene.SetService<SocialClient>(social);
+  scene.SetService<Haptics>(hapticsHub_);
+  scene.SetService<ProgressionClient>(analytics_);
+  scene.SetService<MetricsClient>(analytics_);
+  scene.SetService<SocialClient>(analytics_);
   scene.SetService<GameEventFeed>(events_);
   scene.SetService<SettingsStore>(settings_);
   // The session outlives its scenes; the scene holds it without owning it.
@@ -147,12 +159,6 @@ Result<void> GameSession::BuildScene() {
   return {};
 }
 
-void GameSession::SetHaptics(std::shared_ptr<Haptics> haptics) {
-  deviceHaptics_ = std::move(haptics);
-  deviceHaptics_->SetEnabled(settings_->Current().Vibration);
-  scene_->SetService<Haptics>(deviceHaptics_);
-}
-
 void GameSession::Step(float dt) {
   if (freshStartRequested_) StartFresh();
   scene_->Step(dt);
@@ -160,8 +166,11 @@ void GameSession::Step(float dt) {
 
 void GameSession::StartFresh() {
   freshStartRequested_ = false;
-  // The old village ends without its quit save, which would write it back.
-  if (auto kept = ProgressBackup::KeepAndClear(*store_); !kept) {
+  // The village as the player leaves it is saved first (its quit save), so
+  // the copy kept aside has everything up to this moment.
+  scene_->Quit();
+  auto kept = ProgressReset::KeepAndClear(*store_);
+  if (!kept) {
     Log::Warning("Progress could not be reset (" + kept.Error() + "); the village goes on");
     return;
   }
@@ -177,10 +186,35 @@ void GameSession::StartFresh() {
     return;
   }
   ++freshStarts_;
-  Log::Info("Progress reset: a new village starts");
+  if (*kept.Value()) {
+    Log::Info("Progress reset: the old village is kept as save " + std::to_string(*kept.Value()) +
+              " (--list-saves, --restore-save N); a new village starts");
+  } else {
+    Log::Info("Progress reset: a new village starts");
+  }
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::OpenOutbox() {
+  if (storePath_.empty()) return;
+  // The game thread waits at most a few milliseconds for the uploader's
+  // connection; a busy append is kept in memory and written with the next.
+  auto outbox = AnalyticsOutbox::Open(storePath_, {}, 5);
+  if (!outbox) {
+    Log::Warning(outbox.Error() + "; analytics are not kept this run");
+    return;
+  }
+  outbox_ = std::move(outbox).Value();
+  analytics_->AddSink([this](const std::string& json) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    if (!outbox_->Append(json, now.count()) && outbox_->Waiting() == 1) {
+      Log::Warning("Analytics outbox: " + outbox_->LastError() + "; the call is kept for the next write");
+    }
+    if (onOutboxAppend_) onOutboxAppend_();
+  });
+}
 
 void GameSession::Quit() {
   if (quitDone_) return;

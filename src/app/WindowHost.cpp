@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "app/ScriptPlayer.h"
-#include "app/StateDump.h"
 #include "menu/GameMenu.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Haptics.h"
@@ -47,7 +46,7 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Open(GameSession& session, const
   host->window_ = std::move(window).Value();
   // The scene's first frame has not run yet, so the game prepares the real
   // device rather than the recorder of headless runs.
-  session.SetHaptics(std::make_shared<SdlHaptics>());
+  session.HapticsHub().SetDevice(std::make_shared<SdlHaptics>());
   host->FollowSettings();
   return host;
 }
@@ -82,7 +81,7 @@ void WindowHost::KeepWindowSettings() {
 
 bool WindowHost::LimitReached() const {
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) return true;
-  if (limits_.days && CurrentDayOf(session_.GetScene()) - startDay_ >= *limits_.days) return true;
+  if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) return true;
   return false;
 }
 
@@ -128,11 +127,7 @@ bool WindowHost::Frame(float dt) {
     visible_ = *events.visible;
     // The game hears of it as the social SDK's screens hiding or showing it
     // (its time stops while hidden). This host's SDK is the recording one.
-    if (auto* social = dynamic_cast<RecordingSocialClient*>(scene.GetService<SocialClient>())) {
-      social->SetGameShown(visible_);
-    } else {
-      Log::Info("Window: the scene's social client cannot be told the window is hidden or shown");
-    }
+    session_.Social().SetGameShown(visible_);
   }
   // Clicks run between frames, as a player's tap does.
   for (const Ref<UiButton>& b : events.clicks) {
@@ -200,7 +195,7 @@ void WindowHost::EndRun(bool quit) {
 
 int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
   limits_ = limits;
-  startDay_ = CurrentDayOf(session_.GetScene());
+  days_.MarkStart();
   lastFrameAt_ = NowSeconds();
   if (script) {
     ScriptPlayer player(*this);

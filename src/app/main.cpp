@@ -1,19 +1,20 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iostream>
-#include <optional>
 
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/SaveCommands.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
-#include "persistence/ProgressBackup.h"
 #include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
+#include "platform/net/AnalyticsUploader.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
@@ -21,48 +22,27 @@
 
 namespace {
 
-// The data directory's store, or nothing after saying why on stderr.
-std::optional<hg::PrefStore> OpenStore(const hg::HostOptions& o, std::filesystem::path& dirOut) {
+int PrintSave(const hg::HostOptions& o) {
   auto dir = hg::DataDir::Resolve(o.dataDir);
   if (!dir) {
     std::cerr << "hearthguard: " << dir.Error() << "\n";
-    return std::nullopt;
+    return 1;
   }
-  dirOut = dir.Value();
   auto store = hg::PrefStore::Open(hg::DataDir::StorePath(dir.Value()).string());
   if (!store) {
     std::cerr << "hearthguard: " << store.Error() << "\n";
-    return std::nullopt;
+    return 1;
   }
-  return std::move(store).Value();
-}
-
-int PrintSave(const hg::HostOptions& o) {
-  std::filesystem::path dir;
-  auto store = OpenStore(o, dir);
-  if (!store) return 1;
-  auto text = store->Read("PlayerData");
+  auto text = store.Value().Read("PlayerData");
   if (!text) {
     std::cerr << "hearthguard: " << text.Error() << "\n";
     return 1;
   }
   if (!text.Value()) {
-    std::cerr << "hearthguard: no saved progress in " << dir.string() << "\n";
+    std::cerr << "hearthguard: no saved progress in " << dir.Value().string() << "\n";
     return 1;
   }
   std::cout << *text.Value() << "\n";
-  return 0;
-}
-
-int RestoreBackup(const hg::HostOptions& o) {
-  std::filesystem::path dir;
-  auto store = OpenStore(o, dir);
-  if (!store) return 1;
-  if (auto r = hg::ProgressBackup::Restore(*store); !r) {
-    std::cerr << "hearthguard: " << r.Error() << " (in " << dir.string() << ")\n";
-    return 1;
-  }
-  std::cout << "hearthguard: the progress kept at the last reset is back\n";
   return 0;
 }
 
@@ -132,6 +112,25 @@ void OpenLogFile(const hg::HostOptions& o) {
   }
 }
 
+// Analytics leave the machine only when an address is configured.
+std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
+  const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
+  if (!url || !*url || session.StorePath().empty()) return nullptr;
+  hg::AnalyticsUploader::Options options;
+  options.url = url;
+  options.storePath = session.StorePath();
+  auto uploader = hg::AnalyticsUploader::Start(options);
+  if (!uploader) {
+    hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
+    return nullptr;
+  }
+  std::shared_ptr<hg::AnalyticsUploader> shared = std::move(uploader).Value();
+  session.OnOutboxAppend([weak = std::weak_ptr(shared)] {
+    if (auto u = weak.lock()) u->Poke();
+  });
+  return shared;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +140,8 @@ int main(int argc, char** argv) {
   hg::HostOptions o = hg::ParseCommandLine(argc, argv, libraries);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
-  if (o.mode == hg::HostOptions::Mode::RestoreBackup) return RestoreBackup(o);
+  if (o.mode == hg::HostOptions::Mode::ListSaves) return hg::ListSaves(o.dataDir, std::cout, std::cerr);
+  if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
   OpenLogFile(o);
@@ -155,12 +155,14 @@ int main(int argc, char** argv) {
     }
     script = std::move(s).Value();
   }
-  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed};
+  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut};
   auto session = hg::GameSession::Start(config);
   if (!session) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
+  // Stops before the session it listens to ends.
+  auto uploader = StartUploader(*session.Value());
   if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});

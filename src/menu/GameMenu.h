@@ -47,7 +47,7 @@ class GameMenu : public Component {
   const GameSettings& Settings() const;
   void ChangeSettings(const GameSettings& s);
 
-  /// The confirmed reset: the session keeps the save as a back-up and starts fresh.
+  /// The confirmed reset: the session keeps the save in its history and starts fresh.
   void ConfirmReset();
 
   void VisitFields(FieldVisitor& v) override;

@@ -1,24 +1,19 @@
 // Resetting progress from the menu of the real binary, and bringing the
-// kept save back from the command line.
+// kept village back from the command line through the save history.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "AppTestSupport.h"
 
 namespace hg::test {
 namespace {
 
-TEST(ResetProgress, TheKeptSaveComesBackFromTheCommandLine) {
+TEST(ResetProgress, TheKeptVillageComesBackFromTheCommandLine) {
   TempDir data;
   const std::string dataArg = " --data-dir '" + data.Path().string() + "'";
-  auto none = RunGame("--restore-backup" + dataArg);
-  EXPECT_EQ(none.status, 1);
-  EXPECT_NE(none.err.find("no back-up"), std::string::npos) << none.err;
-
   // Two days played, then reset from the menu: the fresh village is day 1.
   ASSERT_EQ(RunGame("--headless --days 2 --set Game.dailyTime=5 --state-out /dev/null" + dataArg).status, 0);
-  auto old = RunGame("--print-save" + dataArg);
-  ASSERT_EQ(old.status, 0) << old.err;
-  ASSERT_NE(old.out.find("\"CurrentDay\":3"), std::string::npos) << old.out;
   std::string script = data.Write("reset.txt",
                                   "click HUD/MenuButton\n"
                                   "click Menu/MainPage/ResetProgress\n"
@@ -29,15 +24,19 @@ TEST(ResetProgress, TheKeptSaveComesBackFromTheCommandLine) {
                                   "expect menu.open == false\n");
   auto reset = RunGame("--headless --script '" + script + "' --state-out /dev/null" + dataArg);
   ASSERT_EQ(reset.status, 0) << reset.err;
+  EXPECT_EQ(reset.err.find("warning"), std::string::npos) << reset.err;
   auto fresh = RunGame("--print-save" + dataArg);
   EXPECT_NE(fresh.out.find("\"CurrentDay\":1,\"FirstStart\":true"), std::string::npos) << fresh.out;
 
-  // Restoring swaps the two, so doing it twice gives the fresh village back.
-  auto restored = RunGame("--restore-backup" + dataArg);
+  // The list names the kept village by its reason and day; its number restores it.
+  auto list = RunGame("--list-saves" + dataArg);
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(list.out, m, std::regex(R"((\d+) +\S+ +day 3 +reset)"))) << list.out;
+  auto restored = RunGame("--restore-save " + m[1].str() + dataArg);
   ASSERT_EQ(restored.status, 0) << restored.err;
-  EXPECT_EQ(RunGame("--print-save" + dataArg).out, old.out);
-  ASSERT_EQ(RunGame("--restore-backup" + dataArg).status, 0);
-  EXPECT_EQ(RunGame("--print-save" + dataArg).out, fresh.out);
+  auto back = RunGame("--print-save" + dataArg);
+  EXPECT_NE(back.out.find("\"CurrentDay\":3,"), std::string::npos) << back.out;
 }
 
 }  // namespace

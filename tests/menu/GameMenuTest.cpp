@@ -16,12 +16,13 @@
 #include "core/Game.h"
 #include "interaction/VibrationManager.h"
 #include "menu/GameMenu.h"
-#include "persistence/ProgressBackup.h"
+#include "persistence/ProgressReset.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TextLabel.h"
 #include "platform/store/PrefStore.h"
+#include "platform/store/SaveHistory.h"
 #include "platform/view/ViewCamera.h"
 #include "units/Citizen.h"
 
@@ -86,10 +87,8 @@ TEST_F(MenuVillage, WhileOpenTimeStandsNothingMovesAndTouchReachesOnlyTheMenu) {
   // A site, a building, a drag of the view: none reaches the village. The
   // game hidden and shown again keeps the pause too.
   Play("tap Site.Sawmill\ntap MainHouse\ndrag 300 300 700 500 1\nwait 4\n");
-  auto* social = dynamic_cast<RecordingSocialClient*>(scene().GetService<SocialClient>());
-  ASSERT_NE(social, nullptr);
-  social->SetGameShown(false);
-  social->SetGameShown(true);
+  session->Social().SetGameShown(false);
+  session->Social().SetGameShown(true);
   Play("wait 2\n");
 
   auto s = state();
@@ -183,7 +182,7 @@ TEST_F(MenuVillage, SettingsChangeFromTheMenuAndStayOutOfTheProgress) {
   EXPECT_EQ(progress->find("Mute"), std::string::npos) << *progress;
 }
 
-TEST_F(MenuVillage, ResetKeepsTheSaveAsABackUpAndStartsFreshWithTheTutorial) {
+TEST_F(MenuVillage, ResetKeepsTheVillageInTheHistoryAndStartsFreshWithTheTutorial) {
   Play("click HUD/MenuButton\nclick Menu/MainPage/Settings\nclick Menu/SettingsPage/Mute\n");
   Play("click Menu/SettingsPage/Back\nclick Menu/MainPage/ResetProgress\n");
   EXPECT_EQ(menu().Page(), "ConfirmReset");
@@ -200,10 +199,20 @@ TEST_F(MenuVillage, ResetKeepsTheSaveAsABackUpAndStartsFreshWithTheTutorial) {
   EXPECT_EQ(s["houses"]["Sawmill"]["built"], false);
   EXPECT_EQ(s["menu"]["open"], false);
   EXPECT_EQ(s["timeScale"], 1);
-  // The save as it was stored is the back-up; the settings are the player's still.
-  EXPECT_EQ(store->GetString(ProgressBackup::kBackupKey), kSaved);
   EXPECT_FALSE(store->HasKey("PlayerData"));
+  // The settings are the player's still.
   EXPECT_TRUE(session->Settings().Current().Mute);
+
+  // The old village, saved as it was left, is the newest copy in the history.
+  SaveHistory history(*store, "PlayerData");
+  auto copies = history.List();
+  ASSERT_TRUE(copies.Ok()) << copies.Error();
+  ASSERT_FALSE(copies.Value().empty());
+  const SavedCopy kept = copies.Value().front();
+  EXPECT_EQ(kept.Reason, ProgressReset::kReason);
+  EXPECT_EQ(kept.Day, 3);
+  EXPECT_NE(kept.Text.find("\"Money\":500,\"Wood\":500,\"CurrentDay\":3,\"FirstStart\":false"), std::string::npos)
+      << kept.Text;
 
   // The fresh village plays and saves as a new one; restoring brings the old one back.
   Play("wait 1\n");
@@ -211,8 +220,8 @@ TEST_F(MenuVillage, ResetKeepsTheSaveAsABackUpAndStartsFreshWithTheTutorial) {
   auto fresh = store->GetString("PlayerData");
   ASSERT_TRUE(fresh.has_value());
   EXPECT_NE(fresh->find("\"CurrentDay\":1,\"FirstStart\":true"), std::string::npos) << *fresh;
-  ASSERT_TRUE(ProgressBackup::Restore(*store).Ok());
-  EXPECT_EQ(store->GetString("PlayerData"), kSaved);
+  ASSERT_TRUE(history.Restore(kept.Id, 1).Ok());
+  EXPECT_EQ(store->GetString("PlayerData"), kept.Text);
 }
 
 }  // namespace
