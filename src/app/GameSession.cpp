@@ -186,6 +186,8 @@ void GameSession::StartFresh() {
     return;
   }
   ++freshStarts_;
+  auto listeners = newSceneListeners_;
+  for (auto& [id, fn] : listeners) fn();
   if (*kept.Value()) {
     Log::Info("Progress reset: the old village is kept as save " + std::to_string(*kept.Value()) +
               " (--list-saves, --restore-save N); a new village starts");
@@ -195,6 +197,15 @@ void GameSession::StartFresh() {
 }
 
 GameSession::~GameSession() = default;
+
+int GameSession::OnNewScene(std::function<void()> fn) {
+  newSceneListeners_.emplace_back(nextListenerId_, std::move(fn));
+  return nextListenerId_++;
+}
+
+void GameSession::UnsubscribeNewScene(int id) {
+  std::erase_if(newSceneListeners_, [id](const auto& entry) { return entry.first == id; });
+}
 
 void GameSession::OpenOutbox() {
   if (storePath_.empty()) return;

@@ -79,6 +79,11 @@ class GameSession final : public FreshStart {
   void RequestFreshStart() override { freshStartRequested_ = true; }
   /// Fresh starts done so far.
   int FreshStarts() const { return freshStarts_; }
+  /// Calls `fn` once a fresh start has loaded its new scene (listeners that
+  /// hold on to the scene's objects take the new ones there). Returns an id
+  /// for Unsubscribe.
+  int OnNewScene(std::function<void()> fn);
+  void UnsubscribeNewScene(int id);
   /// The application-quit callbacks (the quit save); once per session.
   void Quit();
   bool QuitDone() const { return quitDone_; }
@@ -108,6 +113,8 @@ class GameSession final : public FreshStart {
   bool quitDone_ = false;
   bool freshStartRequested_ = false;
   int freshStarts_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> newSceneListeners_;
+  int nextListenerId_ = 1;
 };
 
 /// Registers every component and tuning type of the game.

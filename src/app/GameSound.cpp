@@ -33,10 +33,25 @@ Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const 
     s->wav_ = std::make_unique<WavWriter>(std::move(wav).Value());
   }
   s->block_.resize(2 * kBlockFrames);
+  s->FollowSettings(session);
   return s;
 }
 
-GameSound::~GameSound() = default;
+void GameSound::FollowSettings(GameSession& session) {
+  session_ = &session;
+  auto apply = [this](const GameSettings& settings) {
+    mixer_.SetMasterVolume(settings.MasterVolume);
+    mixer_.SetEffectsVolume(settings.EffectsVolume);
+    mixer_.SetMusicVolume(settings.MusicVolume);
+    mixer_.SetMuted(settings.Mute);
+  };
+  apply(session.Settings().Current());
+  settingsId_ = session.Settings().Subscribe(apply);
+}
+
+GameSound::~GameSound() {
+  if (session_) session_->Settings().Unsubscribe(settingsId_);
+}
 
 void GameSound::SetHidden(bool hidden) {
   mixer_.SetPaused(hidden);

@@ -46,8 +46,13 @@ class GameSound {
 
  private:
   GameSound() = default;
+  /// The player's volumes and mute, now and at every change.
+  void FollowSettings(GameSession& session);
+
   AudioMixer mixer_;
   std::unique_ptr<SoundDirector> director_;
+  GameSession* session_ = nullptr;
+  int settingsId_ = 0;
   std::unique_ptr<WavWriter> wav_;
   AudioSink* sink_ = nullptr;
   double clock_ = 0;

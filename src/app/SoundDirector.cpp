@@ -70,34 +70,47 @@ Result<std::unique_ptr<SoundDirector>> SoundDirector::Start(GameSession& session
 
   SoundDirector* self = d.get();
   d->feedId_ = session.Events().Subscribe([self](const GameEvent& e) { self->OnEvent(e); });
-  Scene& scene = session.GetScene();
-  if (EventManager* hub = scene.FindFirst<EventManager>()) {
-    d->hub_.Set(hub);
-    hub->onNightStart().Subscribe(d->life_.Weak(), self, [self] {
-      self->Trigger("dusk");
-      self->Trigger("night");
-    });
-    hub->onDayStart().Subscribe(d->life_.Weak(), self, [self] {
-      self->Trigger("dawn");
-      self->Trigger("day");
-    });
-  }
   d->clicks_ = std::make_shared<ClickRelay>(*self);
-  scene.SetService<ButtonClickObserver>(d->clicks_);
-  const Game* game = scene.FindFirst<Game>();
-  d->Trigger(game && !game->DayIsNow() ? "night" : "day");
+  d->BindScene();
+  // A reset of progress loads a new scene: the sound follows it.
+  d->newSceneId_ = session.OnNewScene([self] { self->BindScene(); });
   mixer.PlayTheme(d->theme_);
   return d;
 }
 
 SoundDirector::~SoundDirector() {
   session_.Events().Unsubscribe(feedId_);
+  session_.UnsubscribeNewScene(newSceneId_);
+  UnbindScene();
+}
+
+void SoundDirector::UnbindScene() {
   if (EventManager* hub = hub_.Get()) {
     hub->onNightStart().Unsubscribe(this);
     hub->onDayStart().Unsubscribe(this);
   }
+  hub_.Set(nullptr);
   Scene& scene = session_.GetScene();
   if (scene.GetService<ButtonClickObserver>() == clicks_.get()) scene.SetService<ButtonClickObserver>(nullptr);
+}
+
+void SoundDirector::BindScene() {
+  UnbindScene();
+  Scene& scene = session_.GetScene();
+  if (EventManager* hub = scene.FindFirst<EventManager>()) {
+    hub_.Set(hub);
+    hub->onNightStart().Subscribe(life_.Weak(), this, [this] {
+      Trigger("dusk");
+      Trigger("night");
+    });
+    hub->onDayStart().Subscribe(life_.Weak(), this, [this] {
+      Trigger("dawn");
+      Trigger("day");
+    });
+  }
+  scene.SetService<ButtonClickObserver>(clicks_);
+  const Game* game = scene.FindFirst<Game>();
+  Trigger(game && !game->DayIsNow() ? "night" : "day");
 }
 
 void SoundDirector::OnEvent(const GameEvent& event) {

@@ -51,6 +51,10 @@ class SoundDirector {
 
  private:
   SoundDirector(GameSession& session, AudioMixer& mixer) : session_(session), mixer_(mixer) {}
+  /// Listens to the session's current scene: its dusk and dawn, its button
+  /// taps; starts the bed of its phase.
+  void BindScene();
+  void UnbindScene();
   void OnEvent(const GameEvent& event);
   void Place(Vec3 where, float& gain, float& pan);
 
@@ -61,6 +65,7 @@ class SoundDirector {
   std::vector<bool> isBed_;   // by sound id
   SoundId theme_ = kNoSound;
   std::uint64_t feedId_ = 0;
+  int newSceneId_ = 0;
   Ref<EventManager> hub_;
   std::shared_ptr<ButtonClickObserver> clicks_;
   Liveness life_;

@@ -149,6 +149,41 @@ TEST(GameSound, EveryMomentPlaysItsSound) {
   EXPECT_TRUE(Started(sound->Mixer()).empty());
 }
 
+// The menu's settings reach the mixer, and after a reset of progress the
+// new village's dusk, dawn and buttons sound as the first one's did.
+TEST(GameSound, FollowsTheSettingsAndTheVillageAfterAReset) {
+  auto session = StartVillage();
+  ASSERT_TRUE(session);
+  GameSettings settings = session->Settings().Current();
+  settings.MasterVolume = 0.4f;
+  settings.MusicVolume = 0.2f;
+  ASSERT_TRUE(session->Settings().Change(settings));
+  auto sound = StartSound(*session);  // takes the settings it finds
+  ASSERT_TRUE(sound);
+  EXPECT_FLOAT_EQ(sound->Mixer().MasterVolume(), 0.4f);
+  EXPECT_FLOAT_EQ(sound->Mixer().MusicVolume(), 0.2f);
+  settings.EffectsVolume = 0.5f;
+  settings.Mute = true;
+  ASSERT_TRUE(session->Settings().Change(settings));  // and follows every change
+  EXPECT_FLOAT_EQ(sound->Mixer().EffectsVolume(), 0.5f);
+  EXPECT_TRUE(sound->Mixer().Muted());
+
+  session->RequestFreshStart();
+  session->Step(kDt);
+  ASSERT_EQ(session->FreshStarts(), 1);
+  sound->Frame(kDt);
+  EventManager* hub = EventManager::Instance();
+  ASSERT_NE(hub, nullptr);
+  hub->onNightStart().Raise();
+  sound->Frame(kDt);
+  EXPECT_EQ(Started(sound->Mixer()), std::multiset<std::string>{"dusk"});
+  EXPECT_EQ(sound->Mixer().Bed(), sound->Mixer().Find("night_bed"));
+  UiButton* menuButton = session->GetScene().FindByPath("HUD/MenuButton")->GetComponent<UiButton>();
+  ASSERT_TRUE(menuButton->Click());
+  sound->Frame(kDt);
+  EXPECT_EQ(Started(sound->Mixer()), std::multiset<std::string>{"tap"});
+}
+
 TEST(GameSound, SoundsInTheWorldArePlacedRelativeToTheCamera) {
   auto session = StartVillage();
   ASSERT_TRUE(session);
