@@ -44,6 +44,7 @@ void GameSound::FollowSettings(GameSession& session) {
     mixer_.SetEffectsVolume(settings.EffectsVolume);
     mixer_.SetMusicVolume(settings.MusicVolume);
     mixer_.SetMuted(settings.Mute);
+    mixer_.SetThemeEnabled(settings.Theme);
   };
   apply(session.Settings().Current());
   settingsId_ = session.Settings().Subscribe(apply);

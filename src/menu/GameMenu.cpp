@@ -99,10 +99,14 @@ void GameMenu::Awake() {
   AddStepper(settings, "Master", &GameMenu::MasterDown, &GameMenu::MasterUp);
   AddStepper(settings, "Effects", &GameMenu::EffectsDown, &GameMenu::EffectsUp);
   AddStepper(settings, "Music", &GameMenu::MusicDown, &GameMenu::MusicUp);
-  muteButton_.Set(&AddButton(settings, "Mute", "", &GameMenu::ToggleMute));
-  vibrationButton_.Set(&AddButton(settings, "Vibration", "", &GameMenu::ToggleVibration));
+  // Switches go two to a row.
+  SceneObject& sound = GetScene().CreateObject("Sound", &settings);
+  muteButton_.Set(&AddButton(sound, "Mute", "", &GameMenu::ToggleMute));
+  themeButton_.Set(&AddButton(sound, "Theme", "", &GameMenu::ToggleTheme));
   AddStepper(settings, "UiScale", &GameMenu::UiScaleDown, &GameMenu::UiScaleUp);
-  fullscreenButton_.Set(&AddButton(settings, "Fullscreen", "", &GameMenu::ToggleFullscreen));
+  SceneObject& device = GetScene().CreateObject("Device", &settings);
+  vibrationButton_.Set(&AddButton(device, "Vibration", "", &GameMenu::ToggleVibration));
+  fullscreenButton_.Set(&AddButton(device, "Fullscreen", "", &GameMenu::ToggleFullscreen));
   AddPageButton(settings, "Back", "Back", "Main");
 
   SceneObject& help = AddPage("Help", "Help", "Main");
@@ -239,6 +243,12 @@ void GameMenu::ToggleMute() {
   ChangeSettings(s);
 }
 
+void GameMenu::ToggleTheme() {
+  GameSettings s = Settings();
+  s.Theme = !s.Theme;
+  ChangeSettings(s);
+}
+
 void GameMenu::ToggleVibration() {
   GameSettings s = Settings();
   s.Vibration = !s.Vibration;
@@ -258,6 +268,7 @@ void GameMenu::Refresh() {
   if (musicLabel_) musicLabel_->SetText(Percent("Music", s.MusicVolume));
   if (uiScaleLabel_) uiScaleLabel_->SetText(Percent("Interface", s.UiScale));
   if (muteButton_) muteButton_->SetCaption(OnOff("Sound", !s.Mute));
+  if (themeButton_) themeButton_->SetCaption(OnOff("Theme", s.Theme));
   if (vibrationButton_) vibrationButton_->SetCaption(OnOff("Vibration", s.Vibration));
   if (fullscreenButton_) {
     fullscreenButton_->SetCaption(OnOff("Fullscreen", s.Fullscreen));

@@ -75,6 +75,7 @@ class GameMenu : public Component {
   void UiScaleDown() { StepUiScale(-1); }
   void UiScaleUp() { StepUiScale(1); }
   void ToggleMute();
+  void ToggleTheme();
   void ToggleVibration();
   void ToggleFullscreen();
   void AskReset() { ShowPage("ConfirmReset"); }
@@ -88,7 +89,7 @@ class GameMenu : public Component {
   Ref<SceneObject> screen_;
   std::vector<PageInfo> pages_;
   Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
-  Ref<UiButton> muteButton_, vibrationButton_, fullscreenButton_;
+  Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_;
   std::shared_ptr<SettingsStore> ownStore_;  // when the scene has none (tests of scenes alone)
   float resumeScale_ = 1;
   int subscription_ = 0;

@@ -10,6 +10,7 @@ void GameSettings::VisitFields(FieldVisitor& v) {
   v.Field("EffectsVolume", EffectsVolume);
   v.Field("MusicVolume", MusicVolume);
   v.Field("Mute", Mute);
+  v.Field("Theme", Theme);
   v.Field("Vibration", Vibration);
   v.Field("UiScale", UiScale);
   v.Field("Fullscreen", Fullscreen);

@@ -18,6 +18,8 @@ class GameSettings final : public Record {
   float EffectsVolume = 1;
   float MusicVolume = 0.7f;
   bool Mute = false;
+  /// Whether the game's short theme plays.
+  bool Theme = true;
   /// Whether the game vibrates the device.
   bool Vibration = true;
   /// The player's factor on the interface's size, kMinUiScale to kMaxUiScale.
@@ -32,7 +34,7 @@ class GameSettings final : public Record {
 
   bool operator==(const GameSettings& o) const {
     return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
-           Mute == o.Mute && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen;
+           Mute == o.Mute && Theme == o.Theme && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen;
   }
 };
 

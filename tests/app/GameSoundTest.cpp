@@ -164,9 +164,11 @@ TEST(GameSound, FollowsTheSettingsAndTheVillageAfterAReset) {
   EXPECT_FLOAT_EQ(sound->Mixer().MusicVolume(), 0.2f);
   settings.EffectsVolume = 0.5f;
   settings.Mute = true;
+  settings.Theme = false;
   ASSERT_TRUE(session->Settings().Change(settings));  // and follows every change
   EXPECT_FLOAT_EQ(sound->Mixer().EffectsVolume(), 0.5f);
   EXPECT_TRUE(sound->Mixer().Muted());
+  EXPECT_FALSE(sound->Mixer().ThemeEnabled());
 
   session->RequestFreshStart();
   session->Step(kDt);

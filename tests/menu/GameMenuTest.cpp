@@ -150,12 +150,14 @@ TEST_F(MenuVillage, SettingsChangeFromTheMenuAndStayOutOfTheProgress) {
       "click Menu/SettingsPage/Master/Down\n"
       "click Menu/SettingsPage/Music/Up\n"
       "click Menu/SettingsPage/Mute\n"
+      "click Menu/SettingsPage/Theme\n"
       "click Menu/SettingsPage/Vibration\n"
       "click Menu/SettingsPage/UiScale/Up\n");
   const GameSettings& s = session->Settings().Current();
   EXPECT_FLOAT_EQ(s.MasterVolume, 0.8f);
   EXPECT_FLOAT_EQ(s.MusicVolume, 0.8f);
   EXPECT_TRUE(s.Mute);
+  EXPECT_FALSE(s.Theme);
   EXPECT_FALSE(s.Vibration);
   EXPECT_FLOAT_EQ(s.UiScale, 1.1f);
   EXPECT_EQ(scene().FindByPath("Menu/SettingsPage/Master/Value")->GetComponent<TextLabel>()->Text(), "Master 80%");

@@ -38,10 +38,10 @@ TEST(SettingsStore, LoadsWhatIsStoredAndDefaultsTheRest) {
   const Case cases[] = {
       {"no key", std::nullopt, GameSettings(), nullptr, false},
       {"every member",
-       R"({"MasterVolume":0.5,"EffectsVolume":0.25,"MusicVolume":0,"Mute":true,"Vibration":false,"UiScale":1.5,"Fullscreen":true})",
+       R"({"MasterVolume":0.5,"EffectsVolume":0.25,"MusicVolume":0,"Mute":true,"Theme":false,"Vibration":false,"UiScale":1.5,"Fullscreen":true})",
        With([](GameSettings& s) {
-         s.MasterVolume = 0.5f, s.EffectsVolume = 0.25f, s.MusicVolume = 0, s.Mute = true, s.Vibration = false,
-         s.UiScale = 1.5f, s.Fullscreen = true;
+         s.MasterVolume = 0.5f, s.EffectsVolume = 0.25f, s.MusicVolume = 0, s.Mute = true, s.Theme = false,
+         s.Vibration = false, s.UiScale = 1.5f, s.Fullscreen = true;
        }),
        nullptr, false},
       {"members missing keep their defaults", R"({"Mute":true})", With([](GameSettings& s) { s.Mute = true; }),
@@ -102,7 +102,7 @@ TEST(SettingsStore, ChangeStoresUnderItsOwnKeyAndTellsListeners) {
   next.Load();
   EXPECT_EQ(next.Current(), told[0]);
   EXPECT_EQ(store->GetString(SettingsStore::kKey),
-            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Vibration":false,"UiScale":3.0,"Fullscreen":false})");
+            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false})");
 }
 
 TEST(SettingsStore, WithoutAStoreSettingsHoldForTheRun) {

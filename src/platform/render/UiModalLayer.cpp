@@ -28,10 +28,10 @@ constexpr float kMaxColumn = 440;
 ImU32 Rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
 
 struct Row {
-  enum class Kind { Title, Text, Button, Stepper } kind;
+  enum class Kind { Title, Text, Button, Stepper, Pair } kind;
   TextLabel* label = nullptr;
   UiButton* button = nullptr;  // the button, or the stepper's "−"
-  UiButton* up = nullptr;      // the stepper's "+"
+  UiButton* up = nullptr;      // the stepper's "+", the pair's second
   float height = 0;            // dp
 };
 
@@ -47,7 +47,9 @@ std::vector<Row> RowsOf(const SceneObject& page) {
       if (auto* l = part->GetComponent<TextLabel>(); l && !inner) inner = l;
     }
     if (buttons.size() >= 2) {
-      rows.push_back({Row::Kind::Stepper, inner, buttons.front(), buttons.back()});
+      rows.push_back({inner ? Row::Kind::Stepper : Row::Kind::Pair, inner, buttons.front(), buttons.back()});
+    } else if (buttons.size() == 1) {
+      rows.push_back({Row::Kind::Button, nullptr, buttons.front()});
     } else if (auto* b = c->GetComponent<UiButton>()) {
       rows.push_back({Row::Kind::Button, nullptr, b});
     } else if (auto* l = c->GetComponent<TextLabel>()) {
@@ -93,7 +95,7 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
   auto measure = [&](float columnW) {
     float total = 0;
     for (Row& r : rows) {
-      if (r.kind == Row::Kind::Button || r.kind == Row::Kind::Stepper) {
+      if (r.kind == Row::Kind::Button || r.kind == Row::Kind::Stepper || r.kind == Row::Kind::Pair) {
         r.height = kControl;
       } else {
         float px = TextPixels(*r.label, dp);
@@ -150,8 +152,14 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
     dl->AddRectFilled(lo, hi, fill, 10 * dp);
     const std::string& caption = b.Caption().empty() ? b.Object().Name() : b.Caption();
     float px = kButtonText * dp;
+    ImVec2 ts = fontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
+    // A long caption in a narrow button shrinks to fit, down to the smallest text.
+    const float room = rect.size.x - 2 * kGap * dp;
+    if (ts.x > room && ts.x > 0) {
+      px = std::max(kMinText * dp, px * room / ts.x);
+      ts = fontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
+    }
     ImFont* font = fontFor(px);
-    ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
     dl->AddText(font, px, ImVec2(std::round(lo.x + (rect.size.x - ts.x) * 0.5f), std::round(lo.y + (rect.size.y - ts.y) * 0.5f)),
                 Rgba(1, 1, 1, 1), caption.c_str());
     hits.AddButton(rect, b);
@@ -184,6 +192,12 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
       case Row::Kind::Button:
         drawButton(*r.button, x, y[col], w, kControl * dp);
         break;
+      case Row::Kind::Pair: {
+        float half = (w - kGap * dp) * 0.5f;
+        drawButton(*r.button, x, y[col], half, kControl * dp);
+        drawButton(*r.up, x + half + kGap * dp, y[col], half, kControl * dp);
+        break;
+      }
       case Row::Kind::Stepper: {
         float bw = kControl * 1.1f * dp;
         drawButton(*r.button, x, y[col], bw, kControl * dp);
