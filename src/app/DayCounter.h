@@ -1,28 +1,32 @@
 #pragma once
 // The day counter as a host reads it every frame to stop after a number of
 // dawns: the scene's cycle is looked up once and held, and looked up again
-// only when it is gone.
+// only when it is gone. A reset of progress gives the session a new scene
+// whose days start again at 1; the dawns seen before it still count.
 #include "core/Game.h"
 #include "platform/core/Ref.h"
 
 namespace hg {
 
-class Scene;
+class GameSession;
 
 class DayCounter {
  public:
-  explicit DayCounter(const Scene& scene) : scene_(scene) {}
-  /// The cycle's current day (0 while the scene has no cycle).
+  explicit DayCounter(GameSession& session) : session_(session) {}
+  /// The current scene's day (0 while the scene has no cycle).
   int Day() const;
   /// Remembers today as the day dawns are counted from.
-  void MarkStart() { startDay_ = Day(); }
-  /// Dawns since MarkStart.
-  int DawnsSinceStart() const { return Day() - startDay_; }
+  void MarkStart();
+  /// Dawns since MarkStart, in this scene and the ones before it.
+  int DawnsSinceStart() const;
 
  private:
-  const Scene& scene_;
+  GameSession& session_;
   mutable Ref<Game> game_;  // a cache: reading the day does not change the counter
-  int startDay_ = 0;
+  mutable int startDay_ = 0;
+  mutable int lastDay_ = 0;
+  mutable int earlierDawns_ = 0;  // counted in scenes gone since
+  mutable bool started_ = false;
 };
 
 }  // namespace hg

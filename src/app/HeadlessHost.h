@@ -48,7 +48,7 @@ class HeadlessHost final : public ScriptDriver {
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;
-  DayCounter days_{session_.GetScene()};
+  DayCounter days_{session_};
   bool ended_ = false;
   std::string failure_;
 };

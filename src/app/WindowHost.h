@@ -83,7 +83,7 @@ class WindowHost final : public ScriptDriver {
   std::unique_ptr<GameWindow> window_;
   HeadlessHost::Limits limits_;
   double hostTime_ = 0;
-  DayCounter days_{session_.GetScene()};
+  DayCounter days_{session_};
   bool ended_ = false;
   bool aborted_ = false;
   bool quitRequested_ = false;

@@ -39,5 +39,24 @@ TEST(ResetProgress, TheKeptVillageComesBackFromTheCommandLine) {
   EXPECT_NE(back.out.find("\"CurrentDay\":3,"), std::string::npos) << back.out;
 }
 
+// --days counts the dawns of the whole run: those of the village before a
+// reset, then those of the new one (whose days start again at 1).
+TEST(ResetProgress, DawnsBeforeAResetCountTowardsTheDaysOfTheRun) {
+  TempDir data;
+  const std::string dataArg = " --data-dir '" + data.Path().string() + "'";
+  ASSERT_EQ(RunGame("--headless --days 2 --set Game.dailyTime=2 --state-out /dev/null" + dataArg).status, 0);
+  std::string script = data.Write("reset.txt",
+                                  "wait 5\n"
+                                  "expect day == 4\n"
+                                  "back\n"
+                                  "click Menu/MainPage/ResetProgress\n"
+                                  "click Menu/ConfirmResetPage/Reset\n"
+                                  "frames 1\n"
+                                  "expect day == 1\n");
+  auto run = RunGame("--headless --days 2 --set Game.dailyTime=2 --script '" + script + "' --state-out -" + dataArg);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"day\": 2,"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace hg::test
