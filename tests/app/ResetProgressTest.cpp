@@ -9,19 +9,29 @@
 namespace hg::test {
 namespace {
 
+// A village of two played days (day 3) in `data`, and the script lines that
+// reset it from the menu as a player would.
+std::string PlayedVillage(const TempDir& data, const char* dailyTime) {
+  const std::string dataArg = " --data-dir '" + data.Path().string() + "'";
+  EXPECT_EQ(RunGame(std::string("--headless --days 2 --set Game.dailyTime=") + dailyTime + " --state-out /dev/null" +
+                    dataArg)
+                .status,
+            0);
+  return dataArg;
+}
+const char* kResetFromTheMenu =
+    "click HUD/MenuButton\n"
+    "click Menu/MainPage/ResetProgress\n"
+    "click Menu/ConfirmResetPage/Reset\n"
+    "frames 1\n"
+    "expect day == 1\n";
+
 TEST(ResetProgress, TheKeptVillageComesBackFromTheCommandLine) {
   TempDir data;
-  const std::string dataArg = " --data-dir '" + data.Path().string() + "'";
-  // Two days played, then reset from the menu: the fresh village is day 1.
-  ASSERT_EQ(RunGame("--headless --days 2 --set Game.dailyTime=5 --state-out /dev/null" + dataArg).status, 0);
-  std::string script = data.Write("reset.txt",
-                                  "click HUD/MenuButton\n"
-                                  "click Menu/MainPage/ResetProgress\n"
-                                  "click Menu/ConfirmResetPage/Reset\n"
-                                  "frames 1\n"
-                                  "expect day == 1\n"
-                                  "expect firstStart == true\n"
-                                  "expect menu.open == false\n");
+  const std::string dataArg = PlayedVillage(data, "5");
+  // Reset from the menu: the fresh village is day 1, with its tutorial.
+  std::string script = data.Write(
+      "reset.txt", std::string(kResetFromTheMenu) + "expect firstStart == true\nexpect menu.open == false\n");
   auto reset = RunGame("--headless --script '" + script + "' --state-out /dev/null" + dataArg);
   ASSERT_EQ(reset.status, 0) << reset.err;
   EXPECT_EQ(reset.err.find("warning"), std::string::npos) << reset.err;
@@ -43,16 +53,9 @@ TEST(ResetProgress, TheKeptVillageComesBackFromTheCommandLine) {
 // reset, then those of the new one (whose days start again at 1).
 TEST(ResetProgress, DawnsBeforeAResetCountTowardsTheDaysOfTheRun) {
   TempDir data;
-  const std::string dataArg = " --data-dir '" + data.Path().string() + "'";
-  ASSERT_EQ(RunGame("--headless --days 2 --set Game.dailyTime=2 --state-out /dev/null" + dataArg).status, 0);
-  std::string script = data.Write("reset.txt",
-                                  "wait 5\n"
-                                  "expect day == 4\n"
-                                  "back\n"
-                                  "click Menu/MainPage/ResetProgress\n"
-                                  "click Menu/ConfirmResetPage/Reset\n"
-                                  "frames 1\n"
-                                  "expect day == 1\n");
+  const std::string dataArg = PlayedVillage(data, "2");
+  // One dawn (at 4 s) in the old village, then a reset.
+  std::string script = data.Write("reset.txt", std::string("wait 5\nexpect day == 4\n") + kResetFromTheMenu);
   auto run = RunGame("--headless --days 2 --set Game.dailyTime=2 --script '" + script + "' --state-out -" + dataArg);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("\"day\": 2,"), std::string::npos) << run.out;
