@@ -2,6 +2,7 @@
 
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
+#include "app/VillageBot.h"
 #include "platform/core/UiButton.h"
 #include "platform/view/Pointer.h"
 
@@ -33,7 +34,7 @@ void HeadlessHost::EndRun(bool quit) {
   ended_ = true;
 }
 
-int HeadlessHost::Run(const Script* script, const Limits& limits) {
+int HeadlessHost::Run(const Script* script, const Limits& limits, VillageBot* bot) {
   limits_ = limits;
   startDay_ = CurrentDayOf(session_.GetScene());
   if (!script && !limits_.seconds && !limits_.days) limits_.days = 1;
@@ -44,6 +45,7 @@ int HeadlessHost::Run(const Script* script, const Limits& limits) {
     failure_ = player.Failure();
     aborted = player.Aborted();
   }
+  if (bot && failure_.empty() && !aborted) bot->Play(*this);
   if (failure_.empty() && !aborted && (limits_.seconds || limits_.days)) {
     while (ScriptFrame()) {
     }

@@ -11,6 +11,8 @@
 
 namespace hg {
 
+class VillageBot;
+
 class HeadlessHost final : public ScriptDriver {
  public:
   HeadlessHost(GameSession& session, float frameDt) : session_(session), frameDt_(frameDt) {}
@@ -19,11 +21,12 @@ class HeadlessHost final : public ScriptDriver {
     std::optional<double> seconds;  // of frame time
     std::optional<int> days;        // dawns
   };
-  /// Plays `script` (may be null) then runs until a limit (none: stop at the
-  /// script's end; no script either: one full day and night). Ends with the
-  /// quit callbacks unless the script aborted. Returns the exit status: 0, or
-  /// 1 after a failed expect (the message is in FailureMessage()).
-  int Run(const Script* script, const Limits& limits);
+  /// Plays `script` (may be null), then lets `bot` (may be null) play, then
+  /// runs until a limit (none: stop at the script's end; no script either:
+  /// one full day and night). Ends with the quit callbacks unless the script
+  /// aborted. Returns the exit status: 0, or 1 after a failed expect (the
+  /// message is in FailureMessage()).
+  int Run(const Script* script, const Limits& limits, VillageBot* bot = nullptr);
   const std::string& FailureMessage() const { return failure_; }
 
   // The script's view of this host: pointer events go straight to the

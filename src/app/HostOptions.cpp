@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/VillageBot.h"
+
 #ifndef HG_VERSION
 #define HG_VERSION "0.0.0"
 #endif
@@ -13,6 +15,36 @@
 #endif
 
 namespace hg {
+
+namespace {
+
+HostOptions& Refuse(HostOptions& o, const std::string& message) {
+  std::cerr << message << "\n";
+  o.mode = HostOptions::Mode::Exit;
+  o.exitStatus = 2;
+  return o;
+}
+
+/// "A-B" (or "A") into o.seeds; false after refusing it.
+bool ParseSeedRange(const std::string& text, HostOptions& o) {
+  unsigned long long first = 0, last = 0;
+  int used = 0;
+  bool ok = std::sscanf(text.c_str(), "%llu-%llu%n", &first, &last, &used) == 2 &&
+            used == static_cast<int>(text.size());
+  if (!ok) {
+    ok = std::sscanf(text.c_str(), "%llu%n", &first, &used) == 1 && used == static_cast<int>(text.size());
+    last = first;
+  }
+  constexpr unsigned long long kMaxRuns = 1000;
+  if (!ok || text.find_first_not_of("0123456789-") != std::string::npos || last < first || last - first >= kMaxRuns) {
+    Refuse(o, "--seeds: expected A-B with A <= B and at most 1000 seeds, e.g. 1-20");
+    return false;
+  }
+  o.seeds = std::make_pair(first, last);
+  return true;
+}
+
+}  // namespace
 
 HostOptions ParseCommandLine(int argc, char** argv) {
   HostOptions o;
@@ -33,6 +65,10 @@ HostOptions ParseCommandLine(int argc, char** argv) {
   app.add_option("--script", o.script, "Script of player actions and checks")->check(CLI::ExistingFile);
   app.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
   app.add_option("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
+  std::string seeds;
+  app.add_option("--bot", o.bot, "Let a bot play: greedy or idle");
+  app.add_option("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
+  app.add_option("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;
@@ -61,6 +97,7 @@ HostOptions ParseCommandLine(int argc, char** argv) {
     o.windowHeight = h;
   }
   o.vsync = !noVsync;
+  if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
   } else if (headless) {
@@ -69,6 +106,16 @@ HostOptions ParseCommandLine(int argc, char** argv) {
     o.mode = HostOptions::Mode::Window;
   }
   if (o.scene.empty()) o.scene = o.assetsDir + "/scenes/village.json";
+  if (!o.bot.empty() && !VillageBot::Create(o.bot)) {
+    std::string names;
+    for (const auto& n : VillageBot::Names()) names += (names.empty() ? "" : ", ") + n;
+    return Refuse(o, "--bot: there is no bot called \"" + o.bot + "\"; there are " + names);
+  }
+  if (o.seeds) {
+    if (o.reportDir.empty()) return Refuse(o, "--seeds: a batch needs --report DIR to write its runs into");
+    if (o.mode == HostOptions::Mode::PrintSave) return Refuse(o, "--seeds: cannot be used with --print-save");
+    o.mode = HostOptions::Mode::Headless;  // a batch runs without windows
+  }
   return o;
 }
 

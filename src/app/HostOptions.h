@@ -22,6 +22,12 @@ struct HostOptions {
   std::string stateOut;
   std::vector<std::string> overrides;
   bool verbose = false;
+  /// A bot that plays the game ("greedy", "idle"; empty: none).
+  std::string bot;
+  /// Folder for the balance report (empty: none).
+  std::string reportDir;
+  /// --seeds A-B: one headless run per seed, first and last (none: not a batch).
+  std::optional<std::pair<unsigned long long, unsigned long long>> seeds;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;

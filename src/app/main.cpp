@@ -1,13 +1,18 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "app/BalanceRecorder.h"
+#include "app/BalanceReport.h"
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/SeedBatch.h"
 #include "app/StateDump.h"
+#include "app/VillageBot.h"
 #include "app/WindowHost.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataDir.h"
@@ -54,7 +59,24 @@ int WriteState(const hg::HostOptions& o, hg::Scene& scene) {
   return 0;
 }
 
-int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script) {
+/// What the balance report's page says was run.
+std::string RunDescription(const hg::HostOptions& o) {
+  std::string text = "bot " + (o.bot.empty() ? std::string("none") : o.bot) + ", seed " + std::to_string(o.seed);
+  if (o.days) text += ", " + std::to_string(*o.days) + " days";
+  for (const auto& set : o.overrides) text += ", --set " + set;
+  return text;
+}
+
+int WriteReport(const hg::HostOptions& o, const hg::BalanceRecorder* recorder) {
+  if (!recorder) return 0;
+  if (auto w = hg::WriteRunReport(o.reportDir, recorder->Table(), RunDescription(o)); !w) {
+    std::cerr << "hearthguard: " << w.Error() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script, hg::VillageBot* bot) {
   hg::WindowHost::Options w;
   w.window.window.width = o.windowWidth;
   w.window.window.height = o.windowHeight;
@@ -69,11 +91,11 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
     std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
     return 3;
   }
-  int status = host.Value()->Run(script, {o.seconds, o.days});
+  int status = host.Value()->Run(script, {o.seconds, o.days}, bot);
   if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";
   hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s");
   // Without a script, a window run has nothing to report unless asked.
-  if (!o.stateOut.empty() || script) {
+  if (!o.stateOut.empty() || script || bot) {
     int written = WriteState(o, session.GetScene());
     if (status == 0) status = written;
   }
@@ -87,6 +109,11 @@ int main(int argc, char** argv) {
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
+  if (o.seeds) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return hg::RunSeedBatch(o, ec ? std::string(argv[0]) : self.string());
+  }
 
   std::optional<hg::Script> script;
   if (!o.script.empty()) {
@@ -103,10 +130,20 @@ int main(int argc, char** argv) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
-  if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
+  std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot);
+  std::unique_ptr<hg::BalanceRecorder> recorder;
+  if (!o.reportDir.empty()) {
+    recorder = std::make_unique<hg::BalanceRecorder>(session.Value()->GetScene(), session.Value()->Events());
+  }
+  if (o.mode == hg::HostOptions::Mode::Window) {
+    int status = RunWindow(o, *session.Value(), script ? &*script : nullptr, bot.get());
+    int reported = WriteReport(o, recorder.get());
+    return status != 0 ? status : reported;
+  }
   hg::HeadlessHost host(*session.Value(), o.frameDt);
-  int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});
+  int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days}, bot.get());
   if (status != 0) std::cerr << "hearthguard: " << host.FailureMessage() << "\n";
   int written = WriteState(o, session.Value()->GetScene());
-  return status != 0 ? status : written;
+  int reported = WriteReport(o, recorder.get());
+  return status != 0 ? status : written != 0 ? written : reported;
 }
