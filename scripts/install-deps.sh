@@ -10,6 +10,7 @@ PACKAGES=(
   libcli11-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri glslang-tools
+  dpkg-dev file
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -37,8 +37,10 @@ struct HostOptions {
   bool fullscreen = false;
 };
 
-/// Parses argv; on --help, --version or an error prints what users expect
-/// and returns Mode::Exit with the status to exit with.
-HostOptions ParseCommandLine(int argc, char** argv);
+/// Parses argv; on --help, --version, --man-page or an error prints what users
+/// expect and returns Mode::Exit with the status to exit with (2 for a usage
+/// error). `versionText` is added under the version line (the libraries').
+/// An empty assetsDir or scene means "find the installed content".
+HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionText = {});
 
 }  // namespace hg

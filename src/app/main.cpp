@@ -14,7 +14,10 @@
 #include "app/StateDump.h"
 #include "app/VillageBot.h"
 #include "app/WindowHost.h"
+#include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
+#include "platform/render/WindowLibraryVersions.h"
+#include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/PrefStore.h"
 
@@ -83,6 +86,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.window.vsync = o.vsync;
   w.window.window.fullscreen = o.fullscreen;
   w.window.modelsFolder = o.assetsDir + "/models";
+  w.window.window.iconPath = o.assetsDir + "/icon.png";
   w.scriptFrameDt = o.frameDt;
   w.screenshot = o.screenshot;
   w.dataDir = o.dataDir;
@@ -102,18 +106,47 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   return status;
 }
 
+// Where the content is; false (with the message printed) when it cannot be found.
+bool FindContent(hg::HostOptions& o) {
+  auto assets = hg::AssetsDir::Find(o.assetsDir);
+  if (!assets) {
+    std::cerr << "hearthguard: " << assets.Error() << "\n";
+    return false;
+  }
+  o.assetsDir = assets.Value().string();
+  if (o.scene.empty()) o.scene = (assets.Value() / "scenes" / "village.json").string();
+  return true;
+}
+
+// The log file a player can send with a bug report: information lines from a
+// window (or with --verbose), warnings only from a headless run, which may
+// play thousands of days.
+void OpenLogFile(const hg::HostOptions& o) {
+  auto dir = hg::DataDir::Resolve(o.dataDir);
+  if (!dir) return;  // the session reports the data directory itself
+  const bool detailed = o.verbose || o.mode == hg::HostOptions::Mode::Window;
+  if (auto r = hg::Log::OpenFile(dir.Value() / "hearthguard.log", detailed ? hg::LogLevel::Info : hg::LogLevel::Warning); !r) {
+    hg::Log::Warning(r.Error());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  hg::HostOptions o = hg::ParseCommandLine(argc, argv);
+  std::string libraries =
+      hg::DescribeLibraries(hg::EngineLibraryVersions()) + hg::DescribeLibraries(hg::WindowLibraryVersions());
+  if (!libraries.empty()) libraries.pop_back();  // the version flag adds its own line end
+  hg::HostOptions o = hg::ParseCommandLine(argc, argv, libraries);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
+  if (!FindContent(o)) return 2;
   if (o.seeds) {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return hg::RunSeedBatch(o, ec ? std::string(argv[0]) : self.string());
   }
+  OpenLogFile(o);
 
   std::optional<hg::Script> script;
   if (!o.script.empty()) {
