@@ -42,7 +42,7 @@ const std::vector<Chart>& Charts() {
 }
 
 constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b"};
-constexpr double kWidth = 560, kHeight = 250, kLeft = 56, kRight = 14, kTop = 14, kBottom = 34;
+constexpr double kWidth = 560, kHeight = 240, kLeft = 56, kRight = 14, kTop = 14, kBottom = 34;
 
 std::string Num(double v) {
   char text[32];
@@ -150,24 +150,24 @@ std::string ReportPageHtml(const ReportPageContent& c) {
       "</title>\n<style>\n"
       "body{font:14px/1.4 sans-serif;margin:16px 24px;color:#222;background:#fff}\n"
       "h1{font-size:20px;margin:0 0 4px}p.sub{margin:0 0 12px;color:#555}\n"
-      ".charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(540px,1fr));gap:10px 24px}\n"
-      "figure{margin:0}figcaption{font-weight:bold;margin:4px 0}svg{width:100%;height:auto;font-size:11px}\n"
+      ".charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(380px,1fr));gap:10px 24px}\n"
+      "figure{margin:0}figcaption{font-weight:bold;margin:4px 0}svg{width:100%;height:auto;font-size:15px}\n"
       ".legend span{margin-right:12px;white-space:nowrap}.legend i{display:inline-block;width:10px;height:10px;"
       "margin-right:4px}\n"
-      "table{border-collapse:collapse;margin:0 0 12px}td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}"
+      "table{border-collapse:collapse;font-size:12px}td,th{border:1px solid #ccc;padding:1px 6px;text-align:right}"
       "th{background:#f3f3f3}\n"
       "</style>\n</head>\n<body>\n<h1>" +
       HtmlEscape(c.title) + "</h1>\n<p class=\"sub\">" + HtmlEscape(c.subtitle) + "</p>\n";
+  html += "<div class=\"charts\">\n";
   if (!c.summary.empty()) {
-    html += "<table>\n";
+    html += "<figure><figcaption>First day at a level (-: not by the end)</figcaption>\n<table>\n";
     for (size_t r = 0; r < c.summary.size(); ++r) {
       html += "<tr>";
       for (const auto& cell : c.summary[r]) html += (r ? "<td>" : "<th>") + HtmlEscape(cell) + (r ? "</td>" : "</th>");
       html += "</tr>\n";
     }
-    html += "</table>\n";
+    html += "</table></figure>\n";
   }
-  html += "<div class=\"charts\">\n";
   for (const Chart& chart : Charts()) {
     std::string svg = ChartSvg(chart, c);
     if (!svg.empty()) html += "<figure><figcaption>" + HtmlEscape(chart.title) + "</figcaption>\n" + svg + "</figure>\n";
