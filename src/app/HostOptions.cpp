@@ -121,6 +121,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   bool printSave = false;
   app.add_flag("--headless", headless, "Run without a window, as fast as the machine allows");
   app.add_flag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
+  bool listSaves = false;
+  app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
+  auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
   app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
@@ -135,6 +138,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   app.add_option("--bot", o.bot, "Let a bot play: greedy or idle");
   app.add_option("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
   app.add_option("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
+  app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;
@@ -177,6 +181,10 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
+  } else if (listSaves) {
+    o.mode = HostOptions::Mode::ListSaves;
+  } else if (restore->count() > 0) {
+    o.mode = HostOptions::Mode::RestoreSave;
   } else if (headless) {
     o.mode = HostOptions::Mode::Headless;
   } else {

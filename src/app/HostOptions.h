@@ -7,7 +7,7 @@
 namespace hg {
 
 struct HostOptions {
-  enum class Mode { Window, Headless, PrintSave, Exit };
+  enum class Mode { Window, Headless, PrintSave, ListSaves, RestoreSave, Exit };
   Mode mode = Mode::Window;
   /// Exit status when mode is Exit (--help, --version, a bad option).
   int exitStatus = 0;
@@ -21,6 +21,8 @@ struct HostOptions {
   std::string script;
   std::string stateOut;
   std::vector<std::string> overrides;
+  /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
+  std::string eventsOut;
   bool verbose = false;
   /// A bot that plays the game ("greedy", "idle"; empty: none).
   std::string bot;
@@ -28,6 +30,8 @@ struct HostOptions {
   std::string reportDir;
   /// --seeds A-B: one headless run per seed, first and last (none: not a batch).
   std::optional<std::pair<unsigned long long, unsigned long long>> seeds;
+  /// Kept save to restore (Mode::RestoreSave).
+  int restoreSave = 0;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;

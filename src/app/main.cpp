@@ -1,7 +1,9 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iostream>
 
@@ -10,12 +12,14 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/SaveCommands.h"
 #include "app/SeedBatch.h"
 #include "app/StateDump.h"
 #include "app/VillageBot.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
+#include "platform/net/AnalyticsUploader.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
@@ -130,6 +134,25 @@ void OpenLogFile(const hg::HostOptions& o) {
   }
 }
 
+// Analytics leave the machine only when an address is configured.
+std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
+  const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
+  if (!url || !*url || session.StorePath().empty()) return nullptr;
+  hg::AnalyticsUploader::Options options;
+  options.url = url;
+  options.storePath = session.StorePath();
+  auto uploader = hg::AnalyticsUploader::Start(options);
+  if (!uploader) {
+    hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
+    return nullptr;
+  }
+  std::shared_ptr<hg::AnalyticsUploader> shared = std::move(uploader).Value();
+  session.OnOutboxAppend([weak = std::weak_ptr(shared)] {
+    if (auto u = weak.lock()) u->Poke();
+  });
+  return shared;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +162,8 @@ int main(int argc, char** argv) {
   hg::HostOptions o = hg::ParseCommandLine(argc, argv, libraries);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
+  if (o.mode == hg::HostOptions::Mode::ListSaves) return hg::ListSaves(o.dataDir, std::cout, std::cerr);
+  if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
   if (o.seeds) {
@@ -157,12 +182,14 @@ int main(int argc, char** argv) {
     }
     script = std::move(s).Value();
   }
-  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed};
+  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut};
   auto session = hg::GameSession::Start(config);
   if (!session) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
+  // Stops before the session it listens to ends.
+  auto uploader = StartUploader(*session.Value());
   std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot);
   std::unique_ptr<hg::BalanceRecorder> recorder;
   if (!o.reportDir.empty()) {
