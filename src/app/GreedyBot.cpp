@@ -21,6 +21,7 @@
 #include "interaction/InteractiveComponent.h"
 #include "persistence/HouseData.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/UiButton.h"
@@ -63,13 +64,15 @@ void GreedyBot::Play(ScriptDriver& driver) {
 }
 
 bool GreedyBot::Build(ScriptDriver& driver, HouseSpawnPoint& site) {
-  std::string name = site.Id();
+  const std::string name = site.Id();
+  Ref<HouseSpawnPoint> watched(site);  // a site whose building takes no time is gone after the tap
   switch (TapObject(driver, site.Object())) {
     case TapOutcome::RunEnded: return false;
     case TapOutcome::Tapped: break;
     default: moves_.push_back("missed " + name); return true;
   }
-  moves_.push_back((site.BuildingInProcess() ? "build " : "missed ") + name);
+  const bool started = !watched || watched->BuildingInProcess();
+  moves_.push_back((started ? "build " : "missed ") + name);
   return true;
 }
 
@@ -83,29 +86,33 @@ bool GreedyBot::Act(ScriptDriver& driver) {
 
   // Opens a house's panel with a tap; `inside` presses its buttons; a panel
   // still open afterwards is closed, as a player would.
-  auto visit = [&](BasicHouse& house, const std::string& move,
-                   const std::function<void(BasicHouse&)>& inside) -> Outcome {
-    switch (TapObject(driver, house.Object())) {
+  // Frames run between the look and a move (and within it), so every
+  // move holds its target by a checked handle.
+  auto visit = [&](const Ref<BasicHouse>& target, const std::string& move,
+                   const std::function<void(const Ref<BasicHouse>&)>& inside) -> Outcome {
+    if (!target) return Outcome::Skipped;
+    const std::string name = target->Id();
+    switch (TapObject(driver, target->Object())) {
       case TapOutcome::RunEnded: return Outcome::Ended;
       case TapOutcome::Tapped: break;
-      default: moves_.push_back("missed " + house.Id()); return Outcome::Skipped;
+      default: moves_.push_back("missed " + name); return Outcome::Skipped;
     }
-    if (!house.UpgradePanelShown()) {
-      moves_.push_back("missed " + house.Id());
+    if (!target || !target->UpgradePanelShown()) {
+      moves_.push_back("missed " + name);
       return Outcome::Skipped;
     }
     moves_.push_back(move);
-    inside(house);
-    if (house.UpgradePanelShown()) {
-      if (UiButton* close = PressableButton(PanelButton(house, "CloseButton"))) {
+    inside(target);
+    if (target && target->UpgradePanelShown()) {
+      if (UiButton* close = PressableButton(PanelButton(*target, "CloseButton"))) {
         if (!driver.ClickButton(*close)) return Outcome::Ended;
       }
     }
     return Outcome::Done;
   };
   bool ended = false;
-  auto click = [&](BasicHouse& house, const char* name) {
-    UiButton* button = ended ? nullptr : PressableButton(PanelButton(house, name));
+  auto click = [&](const Ref<BasicHouse>& house, const char* name) {
+    UiButton* button = ended || !house ? nullptr : PressableButton(PanelButton(*house, name));
     if (button && !driver.ClickButton(*button)) ended = true;
     return button != nullptr && !ended;
   };
@@ -113,7 +120,7 @@ bool GreedyBot::Act(ScriptDriver& driver) {
   // A panel left open (touch is off everywhere while it is) is closed first.
   for (BasicHouse* house : houses) {
     if (house && house->UpgradePanelShown()) {
-      click(*house, "CloseButton");
+      click(Ref<BasicHouse>(house), "CloseButton");
       return !ended;
     }
   }
@@ -135,7 +142,10 @@ bool GreedyBot::Act(ScriptDriver& driver) {
     return a->HouseSpawnPointData->WoodCost < b->HouseSpawnPointData->WoodCost;
   });
   for (HouseSpawnPoint* site : sites) {
-    moves.push_back([&, site] { return Build(driver, *site) ? Outcome::Done : Outcome::Ended; });
+    moves.push_back([&, target = Ref<HouseSpawnPoint>(site)] {
+      if (!target) return Outcome::Skipped;
+      return Build(driver, *target) ? Outcome::Done : Outcome::Ended;
+    });
   }
 
   // Upgrades, cheapest first; the sawmill's store is taken on the way.
@@ -147,9 +157,9 @@ bool GreedyBot::Act(ScriptDriver& driver) {
     return a->Model()->UpgradingCost() < b->Model()->UpgradingCost();
   });
   for (BasicHouse* house : upgrades) {
-    moves.push_back([&, house] {
-      return visit(*house, "upgrade " + house->Id(), [&](BasicHouse& h) {
-        if (dynamic_cast<SawmillHouse*>(&h)) click(h, "CollectButton");
+    moves.push_back([&, house = Ref<BasicHouse>(house)] {
+      return visit(house, "upgrade " + (house ? house->Id() : std::string()), [&](const Ref<BasicHouse>& h) {
+        if (dynamic_cast<SawmillHouse*>(h.Get())) click(h, "CollectButton");
         click(h, "UpgradeButton");
       });
     });
@@ -162,8 +172,8 @@ bool GreedyBot::Act(ScriptDriver& driver) {
     const bool full = store >= sawmill->SawmillModel()->Capacity();
     const bool paysSite = siteCost != kNoCost && wood < siteCost && wood + store >= siteCost;
     if (store > 0 && (full || paysSite)) {
-      moves.push_back([&, sawmill] {
-        return visit(*sawmill, "collect " + sawmill->Id(), [&](BasicHouse& h) { click(h, "CollectButton"); });
+      moves.push_back([&, house = Ref<BasicHouse>(sawmill)] {
+        return visit(house, "collect Sawmill", [&](const Ref<BasicHouse>& h) { click(h, "CollectButton"); });
       });
     }
   }
@@ -173,8 +183,8 @@ bool GreedyBot::Act(ScriptDriver& driver) {
   if (siteCost == kNoCost && Openable(bank) && bank->BankModel()) {
     const int lot = bank->BankModel()->WoodCount();
     if (lot > 0 && wood >= kSellAtTrades * lot) {
-      moves.push_back([&, bank] {
-        return visit(*bank, "sell wood", [&](BasicHouse& h) {
+      moves.push_back([&, house = Ref<BasicHouse>(bank)] {
+        return visit(house, "sell wood", [&](const Ref<BasicHouse>& h) {
           int trades = 0;
           while (trades < kMaxTradesPerVisit && click(h, "WoodToMoneyButton")) ++trades;
           moves_.back() += " x" + std::to_string(trades);
