@@ -85,9 +85,8 @@ bool GreedyBot::Act(ScriptDriver& driver) {
                           registry->TowersHouse.Get(), registry->BankHouse.Get()};
 
   // Opens a house's panel with a tap; `inside` presses its buttons; a panel
-  // still open afterwards is closed, as a player would.
-  // Frames run between the look and a move (and within it), so every
-  // move holds its target by a checked handle.
+  // still open afterwards is closed, as a player would. Frames run between
+  // the look and a move (and within it), so moves hold checked handles.
   auto visit = [&](const Ref<BasicHouse>& target, const std::string& move,
                    const std::function<void(const Ref<BasicHouse>&)>& inside) -> Outcome {
     if (!target) return Outcome::Skipped;
