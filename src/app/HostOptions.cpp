@@ -139,6 +139,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   app.add_option("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
   app.add_option("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
   app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
+  app.add_option("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;

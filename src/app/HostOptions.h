@@ -32,6 +32,8 @@ struct HostOptions {
   std::optional<std::pair<unsigned long long, unsigned long long>> seeds;
   /// Kept save to restore (Mode::RestoreSave).
   int restoreSave = 0;
+  /// WAV file the mix is written to, window or headless (empty: none).
+  std::string audioOut;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;
