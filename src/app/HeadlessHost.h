@@ -21,9 +21,13 @@ class HeadlessHost final : public ScriptDriver {
   };
   /// Plays `script` (may be null) then runs until a limit (none: stop at the
   /// script's end; no script either: one full day and night). Ends with the
-  /// quit callbacks unless the script aborted. Returns the exit status: 0, or
-  /// 1 after a failed expect (the message is in FailureMessage()).
+  /// quit callbacks unless the script aborted. Returns the exit status: 0, 1
+  /// after a failed expect, or 2 when days are to be counted in a scene
+  /// without a Game (the message is in FailureMessage()).
   int Run(const Script* script, const Limits& limits);
+  /// Why `limits` cannot be met in `scene` (days, but no Game to count
+  /// them), or nothing.
+  static std::optional<std::string> LimitsProblem(const Scene& scene, const Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
 
   // The script's view of this host: pointer events go straight to the
@@ -46,6 +50,7 @@ class HeadlessHost final : public ScriptDriver {
   int startDay_ = 0;
   bool ended_ = false;
   std::string failure_;
+  int failureStatus_ = 1;
 };
 
 }  // namespace hg

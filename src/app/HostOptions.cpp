@@ -13,6 +13,23 @@
 #endif
 
 namespace hg {
+namespace {
+
+// A number within [lo, hi]; NaN and infinities are refused too.
+CLI::Validator Within(double lo, double hi, const std::string& what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& text) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !(v >= lo && v <= hi)) {
+          return what + " must be a number from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi) +
+                 ", got " + text;
+        }
+        return {};
+      },
+      "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
+}
+
+}  // namespace
 
 HostOptions ParseCommandLine(int argc, char** argv) {
   HostOptions o;
@@ -23,7 +40,7 @@ HostOptions ParseCommandLine(int argc, char** argv) {
   bool printSave = false;
   app.add_flag("--headless", headless, "Run without a window, as fast as the machine allows");
   app.add_flag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
-  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
+  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(Within(1e-4, 10, "the frame time"));
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress is stored (default $XDG_DATA_HOME/hearthguard)");
   app.add_option("--assets", o.assetsDir, "Folder of design-time content")->check(CLI::ExistingDirectory);
@@ -44,7 +61,8 @@ HostOptions ParseCommandLine(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     o.mode = HostOptions::Mode::Exit;
-    o.exitStatus = app.exit(e);
+    // Help and version exit 0; every refused option is a usage error.
+    o.exitStatus = app.exit(e) == 0 ? 0 : 2;
     return o;
   }
   if (!size.empty()) {

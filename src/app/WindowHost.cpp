@@ -168,6 +168,10 @@ void WindowHost::EndRun(bool quit) {
 
 int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
   limits_ = limits;
+  if (auto problem = HeadlessHost::LimitsProblem(session_.GetScene(), limits_)) {
+    failure_ = *problem;
+    return 2;
+  }
   startDay_ = CurrentDayOf(session_.GetScene());
   lastFrameAt_ = NowSeconds();
   if (script) {

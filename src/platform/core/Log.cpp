@@ -4,6 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 namespace hg {
 namespace {
@@ -22,12 +25,33 @@ spdlog::logger& Console() {
   return *logger;
 }
 
+// A warning raised every frame (a manager missing from the scene) would bury
+// everything else: the console shows it once, then its count at 10, 100,
+// 1000... repeats. Captures still see every line.
+bool ShowWarning(std::string_view text, std::uint64_t& repeats) {
+  static std::unordered_map<std::string, std::uint64_t> seen;
+  // Texts that vary (ids, numbers) are each shown once anyway; forgetting
+  // them all now and then keeps the table small.
+  if (seen.size() > 4096) seen.clear();
+  std::uint64_t n = ++seen[std::string(text)];
+  repeats = n;
+  if (n == 1) return true;
+  while (n % 10 == 0) n /= 10;
+  return n == 1;
+}
+
 void Emit(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->Append({level, std::string(text)});
   if (level == LogLevel::Info) {
     Console().info("{}", text);
-  } else {
+    return;
+  }
+  std::uint64_t repeats = 0;
+  if (!ShowWarning(text, repeats)) return;
+  if (repeats == 1) {
     Console().warn("{}", text);
+  } else {
+    Console().warn("{} (given {} times so far)", text, repeats);
   }
 }
 
