@@ -1,7 +1,6 @@
 #include "app/HeadlessHost.h"
 
 #include "app/ScriptPlayer.h"
-#include "app/StateDump.h"
 #include "core/Game.h"
 #include "platform/core/UiButton.h"
 #include "platform/view/Pointer.h"
@@ -21,8 +20,8 @@ bool HeadlessHost::ScriptFrame() {
   session_.Step(frameDt_);
   hostTime_ += frameDt_;
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) ended_ = true;
-  if (limits_.days && CurrentDayOf(session_.GetScene()) - startDay_ >= *limits_.days) ended_ = true;
-  if (!ended_ && limits_.days && !session_.GetScene().FindFirst<Game>()) {
+  if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) ended_ = true;
+  if (!ended_ && limits_.days && !days_.HasCycle()) {
     // The Game went away during the run: the dawn the run waits for never comes.
     failure_ = "the scene's Game is gone, so the days of --days can no longer be counted";
     failureStatus_ = 2;
@@ -47,7 +46,7 @@ void HeadlessHost::EndRun(bool quit) {
 
 int HeadlessHost::Run(const Script* script, const Limits& limits) {
   limits_ = limits;
-  startDay_ = CurrentDayOf(session_.GetScene());
+  days_.MarkStart();
   if (!script && !limits_.seconds && !limits_.days) limits_.days = 1;
   if (auto problem = LimitsProblem(session_.GetScene(), limits_)) {
     failure_ = *problem;

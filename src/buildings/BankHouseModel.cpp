@@ -23,14 +23,21 @@ void BankHouseModel::InitLevelDependantData() {
   BasicHouseModel::InitLevelDependantData();
   // Truncated at every step, not once at the end: 10 x 0.9 is exactly 9 in
   // single precision, and the next step starts from that 9.
-  for (int i = 1; i < level(); ++i) transactionValue = LevelStep(transactionValue, transactionValueDecreaseValue);
+  for (int i = 1; i < level(); ++i) transactionValue = NextTransactionValue(transactionValue);
   SetResources();
 }
 
 void BankHouseModel::Upgrade() {
   BasicHouseModel::Upgrade();
-  transactionValue = LevelStep(transactionValue, transactionValueDecreaseValue);
+  transactionValue = NextTransactionValue(transactionValue);
   SetResources();
+}
+
+int BankHouseModel::NextTransactionValue(int value) const {
+  const int next = LevelStep(value, transactionValueDecreaseValue);
+  // With 0.9 the value truncates to 0 at level 11, and from then on every
+  // trade would move nothing: a value that was at least 1 stays at least 1.
+  return value >= 1 ? std::max(next, 1) : next;
 }
 
 void BankHouseModel::SetResources() {

@@ -40,6 +40,12 @@ void Enemy::Awake() {
   }
   warriorChecker.Set(Object().GetComponent<Collider>());
   if (!warriorChecker) Log::Warning("Enemy '" + Object().Name() + "' has no collision volume; it detects no warrior");
+  for (const SceneObject* child : Node().Children()) {
+    if (child->Tag() != kBodyTag) continue;
+    body.Set(child->GetComponent<Collider>());
+    if (!body) Log::Warning("Enemy '" + Object().Name() + "' has a child tagged \"EnemyBody\" without a collision volume");
+    break;
+  }
   agent.Set(Object().GetComponent<NavAgent>());
   if (!agent) Log::Warning("Enemy '" + Object().Name() + "' has no NavAgent; it cannot walk");
   // A single authored model drives its own animations (the skin rule only
@@ -55,6 +61,24 @@ void Enemy::Awake() {
 }
 
 Warrior* Enemy::Target() const { return target.Get(); }
+
+Enemy* Enemy::OfVolume(const Collider& volume) {
+  const SceneObject& object = volume.Object();
+  if (object.Tag() == kTag) return object.GetComponent<Enemy>();
+  if (object.Tag() != kBodyTag) return nullptr;
+  SceneObject* parent = object.Node().Parent();
+  Enemy* enemy = parent ? parent->GetComponent<Enemy>() : nullptr;
+  // Only the body the enemy itself took: a stray tagged child is nobody's.
+  return enemy && enemy->Body() == &volume ? enemy : nullptr;
+}
+
+bool Enemy::CanBeHit() const {
+  const SceneObject& object = Object();
+  if (!object.Alive() || object.DestroyRequested() || !object.ActiveInHierarchy()) return false;
+  const Collider* checker = warriorChecker.Get();
+  const Collider* own = body.Get();
+  return (checker && checker->InWorld()) || (own && own->InWorld());
+}
 
 void Enemy::OnDestroy() {
   if (auto* hub = EventManager::Instance()) hub->onDayStart().Unsubscribe(this, &Enemy::DieWhenDayStart);

@@ -108,7 +108,11 @@ void Warrior::Start() {
   FindDefaultPosition();
   GoToDefaultPosition();
   if (IsDay()) {
+    // Going to sleep by day takes a citizen's place, as coming home does: a
+    // warrior replaced at the turn of dawn never walks home, and the citizen
+    // its predecessor would have woken would otherwise sleep for good.
     DisactivateWarriorWhenDay();
+    WakeOneCitizen();
   } else {
     ActivateWarriorWhenNight();
   }

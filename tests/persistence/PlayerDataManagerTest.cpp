@@ -9,6 +9,7 @@
 #include "interaction/TutorialManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/Log.h"
+#include "platform/store/SaveHistory.h"
 
 namespace hg {
 namespace {
@@ -21,8 +22,9 @@ struct Village {
   std::shared_ptr<PrefStore> store;
   std::unique_ptr<GameSession> session;
 
-  explicit Village(std::optional<std::string> savedText = std::nullopt, std::vector<std::string> overrides = {}) {
-    store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
+  explicit Village(std::optional<std::string> savedText = std::nullopt, std::vector<std::string> overrides = {},
+                   std::shared_ptr<PrefStore> withStore = nullptr) {
+    store = withStore ? std::move(withStore) : std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
     if (savedText) {
       EXPECT_TRUE(store->SetString("PlayerData", *savedText));
       EXPECT_TRUE(store->Flush());
@@ -71,17 +73,36 @@ TEST(PlayerDataManager, LoadsWhatTheStoreHolds) {
   }
 }
 
+std::vector<std::string> KeptAside(PrefStore& store) {
+  std::vector<std::string> texts;
+  auto copies = SaveHistory(store, "PlayerData").List();
+  EXPECT_TRUE(copies.Ok());
+  for (const SavedCopy& c : copies.Value()) {
+    if (c.Reason != SaveHistory::kGoodSave) texts.push_back(c.Reason + ":" + c.Text);
+  }
+  return texts;
+}
+
 TEST(PlayerDataManager, UnreadableSaveIsKeptAsideAndANewGameStarts) {
   LogCapture log;
   const std::string corrupt = R"({"HouseDatas":[],"Money":"lots")";
   Village v(corrupt);
   EXPECT_EQ(v.Wallet().Money, 10);
-  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), corrupt);
-  EXPECT_EQ(log.CountContaining("kept under \"PlayerData.unreadable\""), 1);
+  EXPECT_EQ(KeptAside(*v.store), std::vector<std::string>{"unreadable:" + corrupt});
+  EXPECT_EQ(log.CountContaining("it is kept in the save history"), 1);
   // The next save writes a fresh record but the old text stays aside.
   v.session->Quit();
   EXPECT_EQ(v.Saved(), R"({"HouseDatas":[],"Money":10,"Wood":10,"CurrentDay":1,"FirstStart":true})");
-  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), corrupt);
+  EXPECT_EQ(KeptAside(*v.store), std::vector<std::string>{"unreadable:" + corrupt});
+}
+
+TEST(PlayerDataManager, TextKeptAsideByAnOlderBuildMovesIntoTheHistory) {
+  auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
+  ASSERT_TRUE(store->SetString("PlayerData.unreadable", "{old"));
+  ASSERT_TRUE(store->Flush());
+  Village v(std::string("{new"), {}, store);
+  EXPECT_EQ(KeptAside(*store), (std::vector<std::string>{"unreadable:{new", "unreadable:{old"}));
+  EXPECT_FALSE(store->HasKey("PlayerData.unreadable"));
 }
 
 // A field that does not fit costs only itself: it takes its default with a
@@ -115,7 +136,7 @@ TEST(PlayerDataManager, AFieldThatDoesNotFitTakesItsDefaultAndTheRestIsRestored)
     EXPECT_TRUE(houses[0]->WasBuilt);
     EXPECT_EQ(log.CountContaining(c.warning), 1) << c.name;
     EXPECT_EQ(log.CountContaining("the fields named take their defaults"), 1) << c.name;
-    EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), text) << c.name;
+    EXPECT_EQ(KeptAside(*v.store), std::vector<std::string>{"unreadable:" + text}) << c.name;
   }
 }
 
@@ -127,7 +148,7 @@ TEST(PlayerDataManager, ANumberBeyondADoubleIsAnUnreadableSave) {
   Village v(text);
   EXPECT_EQ(v.Wallet().Money, 10);
   EXPECT_EQ(v.Cycle().CurrentDay, 1);
-  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), text);
+  EXPECT_EQ(KeptAside(*v.store), std::vector<std::string>{"unreadable:" + text});
   EXPECT_EQ(log.CountContaining("/Money: number 1e400 is out of range"), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -26,7 +27,7 @@ spdlog::logger& Console() {
 }
 
 // A warning raised every frame (a manager missing from the scene) would bury
-// everything else: the console shows it once, then its count at 10, 100,
+// everything else: the console and the log file show it once, then its count at 10, 100,
 // 1000... repeats. Captures still see every line.
 bool ShowWarning(std::string_view text, std::uint64_t& repeats) {
   static std::unordered_map<std::string, std::uint64_t> seen;
@@ -40,18 +41,23 @@ bool ShowWarning(std::string_view text, std::uint64_t& repeats) {
   return n == 1;
 }
 
+std::shared_ptr<spdlog::logger>& File() {
+  static std::shared_ptr<spdlog::logger> logger;
+  return logger;
+}
+
 void Emit(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->Append({level, std::string(text)});
-  if (level == LogLevel::Info) {
-    Console().info("{}", text);
-    return;
-  }
-  std::uint64_t repeats = 0;
-  if (!ShowWarning(text, repeats)) return;
+  const auto spdLevel = level == LogLevel::Info ? spdlog::level::info : spdlog::level::warn;
+  std::uint64_t repeats = 1;
+  if (level == LogLevel::Warning && !ShowWarning(text, repeats)) return;
+  const auto& file = File();
   if (repeats == 1) {
-    Console().warn("{}", text);
+    Console().log(spdLevel, "{}", text);
+    if (file) file->log(spdLevel, "{}", text);
   } else {
-    Console().warn("{} (given {} times so far)", text, repeats);
+    Console().log(spdLevel, "{} (given {} times so far)", text, repeats);
+    if (file) file->log(spdLevel, "{} (given {} times so far)", text, repeats);
   }
 }
 
@@ -65,6 +71,30 @@ void Log::SetConsoleLevel(LogLevel minimum, bool quiet) {
     Console().set_level(spdlog::level::off);
   } else {
     Console().set_level(minimum == LogLevel::Info ? spdlog::level::info : spdlog::level::warn);
+  }
+}
+
+Result<void> Log::OpenFile(const std::filesystem::path& path, LogLevel minimum, std::size_t maxBytes) {
+  CloseFile();
+  try {
+    // One earlier file is kept beside it: a player's report holds the run
+    // that went wrong and the one before.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path.string(), maxBytes / 2, 1);
+    auto logger = std::make_shared<spdlog::logger>("hearthguard-file", std::move(sink));
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger->set_level(minimum == LogLevel::Info ? spdlog::level::info : spdlog::level::warn);
+    logger->flush_on(spdlog::level::warn);
+    File() = std::move(logger);
+  } catch (const spdlog::spdlog_ex& e) {
+    return Fail("cannot write the log file " + path.string() + ": " + e.what());
+  }
+  return {};
+}
+
+void Log::CloseFile() {
+  if (auto& file = File()) {
+    file->flush();
+    file.reset();
   }
 }
 
