@@ -7,6 +7,7 @@
 
 #include "app/DayCounter.h"
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
 
@@ -30,6 +31,8 @@ class HeadlessHost final : public ScriptDriver {
   /// them), or nothing.
   static std::optional<std::string> LimitsProblem(const Scene& scene, const Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
+  /// Mixes `sound` (may be null) after every frame, at the frame clock.
+  void SetSound(GameSound* sound) { sound_ = sound; }
 
   // The script's view of this host: pointer events go straight to the
   // platform's pointer, buttons are clicked directly.
@@ -45,6 +48,7 @@ class HeadlessHost final : public ScriptDriver {
 
  private:
   GameSession& session_;
+  GameSound* sound_ = nullptr;
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;

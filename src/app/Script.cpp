@@ -82,6 +82,9 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
         return bad("drag needs X0 Y0 X1 Y1 SECONDS (SECONDS from 0 to 3600)");
       }
       c.kind = ScriptCommand::Kind::Drag;
+    } else if (verb == "back") {
+      if (w.size() != 1) return bad("back takes nothing");
+      c.kind = ScriptCommand::Kind::Back;
     } else if (verb == "quit" || verb == "abort") {
       if (w.size() != 1) return bad(verb + " takes nothing");
       c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Abort;
