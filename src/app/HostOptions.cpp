@@ -12,6 +12,23 @@
 #endif
 
 namespace hg {
+namespace {
+
+// A number within [lo, hi]; NaN and infinities are refused too.
+CLI::Validator Within(double lo, double hi, const std::string& what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& text) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !(v >= lo && v <= hi)) {
+          return what + " must be a number from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi) +
+                 ", got " + text;
+        }
+        return {};
+      },
+      "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
+}
+
+}  // namespace
 
 namespace {
 
@@ -125,7 +142,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   bool listSaves = false;
   app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
   auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
-  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
+  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(Within(1e-4, 10, "the frame time"));
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
   app.add_option("--assets", o.assetsDir, "Folder of design-time content (default: $HEARTHGUARD_ASSETS, else the installed one)")->check(CLI::ExistingDirectory);

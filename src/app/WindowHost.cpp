@@ -198,6 +198,10 @@ void WindowHost::EndRun(bool quit) {
 
 int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits, VillageBot* bot) {
   limits_ = limits;
+  if (auto problem = HeadlessHost::LimitsProblem(session_.GetScene(), limits_)) {
+    failure_ = *problem;
+    return 2;
+  }
   days_.MarkStart();
   lastFrameAt_ = NowSeconds();
   if (script || bot) {
