@@ -21,6 +21,8 @@ struct HostOptions {
   std::string script;
   std::string stateOut;
   std::vector<std::string> overrides;
+  /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
+  std::string eventsOut;
   bool verbose = false;
   /// Kept save to restore (Mode::RestoreSave).
   int restoreSave = 0;

@@ -1,6 +1,8 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iostream>
 
@@ -12,6 +14,7 @@
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
+#include "platform/net/AnalyticsUploader.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
@@ -109,6 +112,25 @@ void OpenLogFile(const hg::HostOptions& o) {
   }
 }
 
+// Analytics leave the machine only when an address is configured.
+std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
+  const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
+  if (!url || !*url || session.StorePath().empty()) return nullptr;
+  hg::AnalyticsUploader::Options options;
+  options.url = url;
+  options.storePath = session.StorePath();
+  auto uploader = hg::AnalyticsUploader::Start(options);
+  if (!uploader) {
+    hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
+    return nullptr;
+  }
+  std::shared_ptr<hg::AnalyticsUploader> shared = std::move(uploader).Value();
+  session.OnOutboxAppend([weak = std::weak_ptr(shared)] {
+    if (auto u = weak.lock()) u->Poke();
+  });
+  return shared;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,12 +155,14 @@ int main(int argc, char** argv) {
     }
     script = std::move(s).Value();
   }
-  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed};
+  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut};
   auto session = hg::GameSession::Start(config);
   if (!session) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
+  // Stops before the session it listens to ends.
+  auto uploader = StartUploader(*session.Value());
   if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});

@@ -36,17 +36,19 @@ void PlayerDataManager::LoadPlayerData() {
     if (auto old = store->Read(legacy); old && old.Value()) writer_.KeepAside(*old.Value(), "unreadable", 0, legacy);
     if (!loaded.Ok()) {
       // Never lose the player's progress: the text is kept in the history
-      // before any save may replace it; until it is, nothing is saved.
+      // before any save may replace it; until it is, nothing is saved. A text
+      // that was read in part goes on with the fields that fit.
+      const std::string goesOn = loaded.Partial ? "the fields named take their defaults" : "a new game starts";
       if (loaded.UnreadableText) writer_.KeepAside(*loaded.UnreadableText, "unreadable");
       auto kept = writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);
       if (!loaded.UnreadableText) {
-        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); a new game starts");
+        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); " + goesOn);
       } else if (kept) {
         Log::Warning("Saved progress could not be read (" + *loaded.Error +
-                     "); it is kept in the save history (see --list-saves) and a new game starts");
+                     "); it is kept in the save history (see --list-saves) and " + goesOn);
       } else {
         Log::Warning("Saved progress could not be read (" + *loaded.Error + ") and cannot be kept yet (" +
-                     kept.Error() + "); a new game starts and the text is kept before the first save");
+                     kept.Error() + "); " + goesOn + " and the text is kept before the first save");
       }
     } else if (writer_.HasPending()) {
       (void)writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);  // else with the first save

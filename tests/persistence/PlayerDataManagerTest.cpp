@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/Player.h"
 #include "interaction/TutorialManager.h"
+#include "persistence/PlayerDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/store/SaveHistory.h"
 
@@ -57,6 +58,10 @@ TEST(PlayerDataManager, LoadsWhatTheStoreHolds) {
       {"first launch", std::nullopt, 10, 10, 1, true},
       {"saved game", R"({"HouseDatas":[],"Money":25,"Wood":0,"CurrentDay":3,"FirstStart":false})", 25, 10, 3, false},
       {"day 0 and negative amounts", R"({"Money":-4,"Wood":7,"CurrentDay":0})", 10, 7, 1, true},
+      // Nesting the reader never walks costs nothing, however deep.
+      {"deep unknown member",
+       R"({"Money":25,"Extra":)" + std::string(200000, '[') + std::string(200000, ']') + R"(,"CurrentDay":4})", 25, 10, 4,
+       true},
   };
   for (const Case& c : cases) {
     Village v(c.saved);
@@ -98,6 +103,53 @@ TEST(PlayerDataManager, TextKeptAsideByAnOlderBuildMovesIntoTheHistory) {
   Village v(std::string("{new"), {}, store);
   EXPECT_EQ(KeptAside(*store), (std::vector<std::string>{"unreadable:{new", "unreadable:{old"}));
   EXPECT_FALSE(store->HasKey("PlayerData.unreadable"));
+}
+
+// A field that does not fit costs only itself: it takes its default with a
+// warning naming it, the others are restored, and the text is kept aside.
+TEST(PlayerDataManager, AFieldThatDoesNotFitTakesItsDefaultAndTheRestIsRestored) {
+  struct Case {
+    const char* name;
+    std::string money, day, level;  // the members' texts
+    int expectMoney, expectDay, expectLevel;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"level as text", "40", "5", R"("3")", 40, 5, 1, "/HouseDatas/0/Level: expected an integer, got string"},
+      {"money with a fraction", "25.0", "5", "3", 10, 5, 3, "/Money: expected an integer, got number 25.0"},
+      {"money past an int", "3000000000", "5", "3", 10, 5, 3, "/Money: integer 3000000000 is out of range"},
+      {"day as text", "40", R"("7")", "3", 40, 1, 3, "/CurrentDay: expected an integer, got string"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const std::string text = R"({"HouseDatas":[{"Id":"main","Level":)" + c.level + R"(,"WasBuilt":true}],"Money":)" +
+                             c.money + R"(,"Wood":12,"CurrentDay":)" + c.day + R"(,"FirstStart":false})";
+    Village v(text);
+    EXPECT_EQ(v.Wallet().Money, c.expectMoney) << c.name;
+    EXPECT_EQ(v.Wallet().Wood, 12) << c.name;
+    EXPECT_EQ(v.Cycle().CurrentDay, c.expectDay) << c.name;
+    EXPECT_FALSE(v.FirstStart()) << c.name << ": the tutorial must not start again";
+    auto& houses = v.session->GetScene().FindFirst<PlayerDataManager>()->GetPlayerData().HouseDatas;
+    ASSERT_EQ(houses.size(), 1u) << c.name;
+    EXPECT_EQ(houses[0]->Id, "main");
+    EXPECT_EQ(houses[0]->Level, c.expectLevel) << c.name;
+    EXPECT_TRUE(houses[0]->WasBuilt);
+    EXPECT_EQ(log.CountContaining(c.warning), 1) << c.name;
+    EXPECT_EQ(log.CountContaining("the fields named take their defaults"), 1) << c.name;
+    EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), text) << c.name;
+  }
+}
+
+// A number no parser can hold makes the whole text unreadable: kept aside, and
+// a new game starts (rather than the game aborting at every launch).
+TEST(PlayerDataManager, ANumberBeyondADoubleIsAnUnreadableSave) {
+  LogCapture log;
+  const std::string text = R"({"HouseDatas":[],"Money":1e400,"Wood":3,"CurrentDay":9,"FirstStart":false})";
+  Village v(text);
+  EXPECT_EQ(v.Wallet().Money, 10);
+  EXPECT_EQ(v.Cycle().CurrentDay, 1);
+  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), text);
+  EXPECT_EQ(log.CountContaining("/Money: number 1e400 is out of range"), 1);
 }
 
 TEST(PlayerDataManager, WalletChangesSaveAtMostOncePerInterval) {

@@ -1,6 +1,6 @@
 #include "platform/store/PrefStore.h"
 
-#include <sqlite3.h>
+#include "platform/store/SqliteHandles.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/StoreCopyFile.h"
@@ -14,14 +14,8 @@
 namespace hg {
 namespace {
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+using sqlite::DbHandle;
+using sqlite::Statement;
 
 // Leaves a shared statement ready for its next use, whatever path the caller
 // takes out of the block.
