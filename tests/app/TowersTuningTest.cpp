@@ -47,7 +47,9 @@ std::string SavedVillage(int towersLevel) {
 NightsPlayed PlayIdleNights(const std::string& savedText) {
   Log::SetConsoleLevel(LogLevel::Warning, true);
   auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
-  if (!savedText.empty()) EXPECT_TRUE(store->SetString("PlayerData", savedText));
+  if (!savedText.empty()) {
+    EXPECT_TRUE(store->SetString("PlayerData", savedText));
+  }
   SessionConfig config;
   config.assetsDir = HG_TEST_ASSETS_DIR;
   config.scenePath = std::string(HG_TEST_ASSETS_DIR) + "/scenes/village.json";

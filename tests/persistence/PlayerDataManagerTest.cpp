@@ -136,7 +136,7 @@ TEST(PlayerDataManager, AFieldThatDoesNotFitTakesItsDefaultAndTheRestIsRestored)
     EXPECT_TRUE(houses[0]->WasBuilt);
     EXPECT_EQ(log.CountContaining(c.warning), 1) << c.name;
     EXPECT_EQ(log.CountContaining("the fields named take their defaults"), 1) << c.name;
-    EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), text) << c.name;
+    EXPECT_EQ(KeptAside(*v.store), std::vector<std::string>{"unreadable:" + text}) << c.name;
   }
 }
 
@@ -148,7 +148,7 @@ TEST(PlayerDataManager, ANumberBeyondADoubleIsAnUnreadableSave) {
   Village v(text);
   EXPECT_EQ(v.Wallet().Money, 10);
   EXPECT_EQ(v.Cycle().CurrentDay, 1);
-  EXPECT_EQ(v.store->GetString("PlayerData.unreadable", ""), text);
+  EXPECT_EQ(KeptAside(*v.store), std::vector<std::string>{"unreadable:" + text});
   EXPECT_EQ(log.CountContaining("/Money: number 1e400 is out of range"), 1);
 }
 
