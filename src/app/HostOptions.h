@@ -26,6 +26,8 @@ struct HostOptions {
   bool verbose = false;
   /// Kept save to restore (Mode::RestoreSave).
   int restoreSave = 0;
+  /// Headless: play this many days watching for leaks and stuck units.
+  std::optional<int> soakDays;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;

@@ -10,6 +10,7 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/SaveCommands.h"
+#include "app/SoakRun.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
   // Stops before the session it listens to ends.
   auto uploader = StartUploader(*session.Value());
   if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
+  if (o.soakDays) return hg::RunSoak(*session.Value(), {*o.soakDays, o.frameDt}, std::cout);
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});
   if (status != 0) std::cerr << "hearthguard: " << host.FailureMessage() << "\n";
