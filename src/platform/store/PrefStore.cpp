@@ -50,7 +50,6 @@ struct PrefStore::Impl {
   Statement begin;
   Statement commit;
   std::string lastError;
-  bool lastBusy = false;
   int busyTimeoutMs = 2000;
   int busyWaitedMs = 0;
 
@@ -99,11 +98,7 @@ struct PrefStore::Impl {
     copy->pending.reset();
   }
 
-  void NoteFailure(std::string_view what) {
-    const int code = sqlite3_extended_errcode(db.get()) & 0xff;
-    lastBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    lastError = DbMessage(what);
-  }
+  void NoteFailure(std::string_view what) { lastError = DbMessage(what); }
 
   std::string DbMessage(std::string_view what) const {
     return std::string(what) + ": " + sqlite3_errmsg(db.get());
@@ -394,10 +389,7 @@ int PrefStore::BusyWaitedMs() const {
   return impl_->busyWaitedMs;
 }
 
-bool PrefStore::LastFailureWasBusy() const {
-  assert(impl_ && "PrefStore used after being moved from");
-  return impl_->lastBusy;
-}
+
 
 bool PrefStore::Flush() {
   assert(impl_ && "PrefStore used after being moved from");
