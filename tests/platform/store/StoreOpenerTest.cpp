@@ -170,5 +170,28 @@ TEST_F(StoreOpenerTest, ReplacedStoreFileIsUsedAndTheReplacedSaveKept) {
   EXPECT_EQ(KeptAside(store), std::vector<std::string>{"before the store was replaced:day 40"});
 }
 
+TEST_F(StoreOpenerTest, AStoreHeldByAnotherProgramStillOpensWithItsSave) {
+  {
+    // A store of a build that gave stores no identity yet.
+    PrefStore old = PrefStore::Open(StoreFile("a").string()).Value();
+    ASSERT_TRUE(old.SetString("PlayerData", "day 8"));
+    ASSERT_TRUE(old.Flush());
+  }
+  PrefStore holder = PrefStore::Open(StoreFile("a").string()).Value();
+  ASSERT_TRUE(holder.SetString("Holder", "x"));  // holds the write lock
+  {
+    LogCapture log;
+    PrefStore store = Open("a");
+    EXPECT_EQ(store.GetString("PlayerData"), "day 8");
+    EXPECT_EQ(log.CountContaining("identity cannot be written yet"), 1);
+  }
+  holder.Discard();
+  LogCapture log;
+  PrefStore store = Open("a");
+  EXPECT_EQ(store.GetString("PlayerData"), "day 8");
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  EXPECT_TRUE(store.HasKey(std::string(StoreOpener::kIdKey)));
+}
+
 }  // namespace
 }  // namespace hg
