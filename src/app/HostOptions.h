@@ -28,6 +28,8 @@ struct HostOptions {
   int restoreSave = 0;
   /// Headless: play this many days watching for leaks and stuck units.
   std::optional<int> soakDays;
+  /// WAV file the mix is written to, window or headless (empty: none).
+  std::string audioOut;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;

@@ -97,6 +97,7 @@ bool WindowHost::Frame(float dt) {
   auto events = window_->PollEvents(scene, dt < 0 && !visible_);
   if (events.visible) {
     visible_ = *events.visible;
+    if (sound_) sound_->SetHidden(!visible_);
     // The game hears of it as the social SDK's screens hiding or showing it
     // (its time stops while hidden). This host's SDK is the recording one.
     session_.Social().SetGameShown(visible_);
@@ -117,6 +118,7 @@ bool WindowHost::Frame(float dt) {
   double start = NowSeconds();
   window_->PrepareFrame(scene);
   session_.Step(step);
+  if (sound_) sound_->Frame(step);
   hostTime_ += step;
   window_->Draw(scene, OverlayLines());
   if (events.screenshot) SaveF12Screenshot();

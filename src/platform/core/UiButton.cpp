@@ -1,12 +1,17 @@
 #include "platform/core/UiButton.h"
 
+#include "platform/core/ButtonClickObserver.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace hg {
 
 bool UiButton::Click() {
   if (!Alive() || !Object().ActiveInHierarchy() || !interactable_ || !onClick_) return false;
+  // The binding may destroy this button; the scene outlives it.
+  Scene& scene = GetScene();
   onClick_();
+  if (auto* observer = scene.GetService<ButtonClickObserver>()) observer->ButtonClicked();
   return true;
 }
 
