@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/HeadlessHost.h"
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
 #include "core/Player.h"
@@ -164,14 +165,17 @@ int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out)
   watch.Start(firstDay);
   char line[256];
   std::snprintf(line, sizeof line, "%5s %9s %8s %9s %9s %7s %6s %6s %9s\n", "day", "game s", "RSS MiB", "objects",
-                "enemies*", "asleep", "stuck", "nan", "money");
+                "enemies", "asleep", "stuck", "nan", "money");
   out << line;
   double lastDawn = scene.Time().time;
-  while (game->CurrentDay - firstDay < options.days) {
-    session.Step(options.frameDt);
+  int status = 0;
+  HeadlessHost host(session, options.frameDt);
+  host.SetAfterFrame([&] {
     if (!game) {
       out << "soak: the scene's Game is gone, so days cannot be counted\n";
-      return 2;
+      status = 2;
+      host.EndRun(false);
+      return;
     }
     if (watch.Frame(*game)) {
       lastDawn = scene.Time().time;
@@ -186,10 +190,13 @@ int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out)
       }
     } else if (scene.Time().time - lastDawn > 3600) {
       out << "soak: no dawn in an hour of game time after day " << game->CurrentDay << "\n";
-      return 2;
+      status = 2;
+      host.EndRun(false);
     }
-  }
-  session.Quit();
+  });
+  // Ends with the quit callbacks, as a player's run does.
+  (void)host.Run(nullptr, {std::nullopt, options.days});
+  if (status != 0) return status;
 
   // The verdict.
   const auto& samples = watch.Samples();
