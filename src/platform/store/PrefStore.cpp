@@ -356,21 +356,9 @@ Result<PrefStore::Probe> PrefStore::Inspect(const std::string& path, const std::
       const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 0));
       probe.values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
     }
-  } else if (probe.state == Probe::State::Healthy) {
-    // No table of ours: a store that was never written, or a database of
-    // some other program.
-    std::string why = sqlite3_errmsg(raw);
-    sqlite3_stmt* count = nullptr;
-    bool empty = false;
-    if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr) == SQLITE_OK) {
-      Statement countStmt(count);
-      empty = sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
-    }
-    if (!empty) {
-      probe.state = Probe::State::NotAStore;
-      probe.problem = "not a preference store (" + why + ")";
-    }
   }
+  // A sound database without the table (a store never written yet, or one
+  // that holds only the analytics outbox) is healthy: Open adds the table.
   return probe;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/SaveHistory.h"
 
 namespace hg {
@@ -156,6 +157,19 @@ TEST_F(StoreOpenerTest, OwnLogAfterACrashIsTakenInQuietly) {
   EXPECT_EQ(store.GetString("PlayerData"), "day 2");
   EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
   EXPECT_TRUE(KeptAside(store).empty());
+}
+
+TEST_F(StoreOpenerTest, AFileThatHoldsOnlyTheAnalyticsOutboxIsAStore) {
+  {
+    auto outbox = AnalyticsOutbox::Open(StoreFile("a").string(), {}, 1);
+    ASSERT_TRUE(outbox.Ok()) << outbox.Error();
+    ASSERT_TRUE(outbox.Value()->Append("{\"event\":1}", 0));
+  }
+  LogCapture log;
+  PrefStore store = Open("a");
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  EXPECT_TRUE(FilesContaining("a", "unreadable").empty());
+  EXPECT_EQ(AnalyticsOutbox::Open(StoreFile("a").string(), {}, 1).Value()->Count(), 1);
 }
 
 TEST_F(StoreOpenerTest, ReplacedStoreFileIsUsedAndTheReplacedSaveKept) {
