@@ -21,6 +21,7 @@ bool HeadlessHost::ScriptFrame() {
   session_.Step(frameDt_);
   if (sound_) sound_->Frame(frameDt_);
   hostTime_ += frameDt_;
+  if (afterFrame_) afterFrame_();
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) ended_ = true;
   if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) ended_ = true;
   if (!ended_ && limits_.days && !days_.HasCycle()) {

@@ -2,6 +2,7 @@
 // The headless host: steps a game session with a fixed frame time as fast as
 // the machine allows, plays a script and stops after a time or a number of
 // dawns. The same seed, script and scene give byte-identical state dumps.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,8 @@ class HeadlessHost final : public ScriptDriver {
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame, at the frame clock.
   void SetSound(GameSound* sound) { sound_ = sound; }
+  /// Calls `watch` after every frame (a watcher such as the soak's).
+  void SetAfterFrame(std::function<void()> watch) { afterFrame_ = std::move(watch); }
 
   // The script's view of this host: pointer events go straight to the
   // platform's pointer, buttons are clicked directly.
@@ -52,6 +55,7 @@ class HeadlessHost final : public ScriptDriver {
  private:
   GameSession& session_;
   GameSound* sound_ = nullptr;
+  std::function<void()> afterFrame_;
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;

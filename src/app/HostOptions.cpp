@@ -142,6 +142,8 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   bool listSaves = false;
   app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
   auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
+  app.add_option("--soak", o.soakDays, "Headless: play DAYS days and report memory, growing counts, stuck units and non-finite values")
+      ->check(CLI::PositiveNumber);
   app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(Within(1e-4, 10, "the frame time"));
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
@@ -204,7 +206,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     o.mode = HostOptions::Mode::ListSaves;
   } else if (restore->count() > 0) {
     o.mode = HostOptions::Mode::RestoreSave;
-  } else if (headless) {
+  } else if (headless || o.soakDays) {
     o.mode = HostOptions::Mode::Headless;
   } else {
     o.mode = HostOptions::Mode::Window;

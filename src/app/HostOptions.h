@@ -32,6 +32,8 @@ struct HostOptions {
   std::optional<std::pair<unsigned long long, unsigned long long>> seeds;
   /// Kept save to restore (Mode::RestoreSave).
   int restoreSave = 0;
+  /// Headless: play this many days watching for leaks and stuck units.
+  std::optional<int> soakDays;
   /// WAV file the mix is written to, window or headless (empty: none).
   std::string audioOut;
   // Window mode only.
