@@ -5,7 +5,9 @@
 
 namespace hg {
 
-int DayCounter::Day() const {
+int DayCounter::Day() const { return HasCycle() ? game_->CurrentDay : 0; }
+
+bool DayCounter::HasCycle() const {
   if (!game_) {
     Game* game = session_.GetScene().FindFirst<Game>();
     if (game && started_) {
@@ -17,7 +19,7 @@ int DayCounter::Day() const {
     game_.Set(game);
   }
   if (game_) lastDay_ = game_->CurrentDay;
-  return game_ ? game_->CurrentDay : 0;
+  return static_cast<bool>(game_);
 }
 
 void DayCounter::MarkStart() {

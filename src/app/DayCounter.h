@@ -15,6 +15,8 @@ class DayCounter {
   explicit DayCounter(GameSession& session) : session_(session) {}
   /// The current scene's day (0 while the scene has no cycle).
   int Day() const;
+  /// Whether the scene has a cycle to count days with.
+  bool HasCycle() const;
   /// Remembers today as the day dawns are counted from.
   void MarkStart();
   /// Dawns since MarkStart, in this scene and the ones before it.
