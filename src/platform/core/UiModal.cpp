@@ -7,8 +7,7 @@ namespace hg {
 
 UiModal* UiModal::OpenIn(const Scene& scene) { return scene.FindFirst<UiModal>(); }
 
-bool UiModal::Covers(const Scene& scene, const SceneObject& o) {
-  UiModal* modal = OpenIn(scene);
+bool UiModal::Covers(const UiModal* modal, const SceneObject& o) {
   if (!modal) return false;
   for (const SceneObject* p = &o; p; p = p->Node().Parent()) {
     if (p == &modal->Object()) return true;

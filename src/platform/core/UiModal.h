@@ -20,7 +20,9 @@ class UiModal : public Component {
   /// True when a modal is open in `o`'s scene and `o` is not part of it.
   static bool Blocks(const SceneObject& o);
   /// True when `o` is the object of `scene`'s open modal or below it.
-  static bool Covers(const Scene& scene, const SceneObject& o);
+  static bool Covers(const Scene& scene, const SceneObject& o) { return Covers(OpenIn(scene), o); }
+  /// True when `o` is the object of `modal` (may be null: false) or below it.
+  static bool Covers(const UiModal* modal, const SceneObject& o);
 };
 
 }  // namespace hg

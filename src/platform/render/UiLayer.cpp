@@ -173,9 +173,10 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   // Place every element.
   std::vector<Element> elements;
   size_t order = 0;
+  const UiModal* modal = UiModal::OpenIn(scene);
   auto place = [&](Kind kind, Component* c) {
     const SceneObject& o = c->Object();
-    if (UiModal::Covers(scene, o)) return;  // the modal layer draws its own
+    if (UiModal::Covers(modal, o)) return;  // the modal layer draws its own
     const SceneObject* anchor = AnchorOf(o);
     Element e{kind, c, anchor, o.Node().Parent(), {}, -1, 1, order++, {}};
     if (!anchor) {
