@@ -185,6 +185,8 @@ TEST_F(MenuVillage, SettingsChangeFromTheMenuAndStayOutOfTheProgress) {
 }
 
 TEST_F(MenuVillage, ResetKeepsTheVillageInTheHistoryAndStartsFreshWithTheTutorial) {
+  // An upgrade under way in the old village must not be taken up by the new one.
+  Play("tap MainHouse\nframes 2\nclick MainHouse/UpgradeButton\nexpect houses.MainHouse.upgrading == true\n");
   Play("click HUD/MenuButton\nclick Menu/MainPage/Settings\nclick Menu/SettingsPage/Mute\n");
   Play("click Menu/SettingsPage/Back\nclick Menu/MainPage/ResetProgress\n");
   EXPECT_EQ(menu().Page(), "ConfirmReset");
@@ -199,9 +201,12 @@ TEST_F(MenuVillage, ResetKeepsTheVillageInTheHistoryAndStartsFreshWithTheTutoria
   EXPECT_EQ(s["wood"], 10);
   EXPECT_EQ(s["money"], 10);
   EXPECT_EQ(s["houses"]["Sawmill"]["built"], false);
+  EXPECT_EQ(s["houses"]["MainHouse"]["upgrading"], false);
+  EXPECT_EQ(s["houses"]["MainHouse"]["level"], 1);
   EXPECT_EQ(s["menu"]["open"], false);
   EXPECT_EQ(s["timeScale"], 1);
   EXPECT_FALSE(store->HasKey("PlayerData"));
+  EXPECT_FALSE(store->HasKey("WorkUnderWay"));
   // The settings are the player's still.
   EXPECT_TRUE(session->Settings().Current().Mute);
 
@@ -213,8 +218,7 @@ TEST_F(MenuVillage, ResetKeepsTheVillageInTheHistoryAndStartsFreshWithTheTutoria
   const SavedCopy kept = copies.Value().front();
   EXPECT_EQ(kept.Reason, ProgressReset::kReason);
   EXPECT_EQ(kept.Day, 3);
-  EXPECT_NE(kept.Text.find("\"Money\":500,\"Wood\":500,\"CurrentDay\":3,\"FirstStart\":false"), std::string::npos)
-      << kept.Text;
+  EXPECT_NE(kept.Text.find("\"Wood\":500,\"CurrentDay\":3,\"FirstStart\":false"), std::string::npos) << kept.Text;
 
   // The fresh village plays and saves as a new one; restoring brings the old one back.
   Play("wait 1\n");
