@@ -19,6 +19,7 @@ constexpr const char* kSummary = "Hearthguard: build a village by day, defend it
 constexpr const char* kKeys[][2] = {
     {"tap or click", "build on a site, open a building's upgrade panel, press a button"},
     {"drag", "move the camera"},
+    {"Esc or back", "the menu: pause, settings, help, credits, reset progress"},
     {"F11", "fullscreen on and off"},
     {"F3", "frame-time overlay"},
     {"F12", "screenshot into the data directory's screenshots/ folder"},

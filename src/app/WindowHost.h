@@ -74,6 +74,10 @@ class WindowHost final : public ScriptDriver {
   bool LimitReached() const;
   std::vector<std::string> OverlayLines() const;
   void SaveF12Screenshot();
+  /// The window takes the player's settings now and whenever they change.
+  void FollowSettings();
+  /// Stores what the window's own keys changed (UI scale, fullscreen).
+  void KeepWindowSettings();
 
   GameSession& session_;
   GameSound* sound_ = nullptr;
@@ -91,6 +95,9 @@ class WindowHost final : public ScriptDriver {
   double lastFrameAt_ = 0;
   double firstFrameSeconds_ = 0;
   std::vector<double> frameMs_;
+  int settingsSubscription_ = 0;
+  float shownUiScale_ = 1;
+  bool shownFullscreen_ = false;
 };
 
 }  // namespace hg

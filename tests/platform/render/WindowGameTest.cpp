@@ -194,6 +194,40 @@ TEST_F(WindowGameTest, AudioOutWritesTheWindowsMix) {
   EXPECT_GT(sum, 0) << "the theme and the bed play from the start";
 }
 
+// The menu in a window at a phone's size and a desktop's: opened from the
+// HUD's button and used through its drawn buttons alone, as a finger would.
+TEST_F(WindowGameTest, MenuIsReachableByTouchAtPhoneAndDesktopSizes) {
+  PrepareVillage();
+  if (!prefix_.empty()) prefix_ = "xvfb-run -a -s '-screen 0 1280x1280x24' ";
+  std::string script = Write("menu.txt",
+                             "wait 0.5\n"
+                             "click HUD/MenuButton\n"
+                             "expect menu.page == \"Main\"\n"
+                             "click Menu/MainPage/Settings\n"
+                             "click Menu/SettingsPage/Master/Down\n"
+                             "click Menu/SettingsPage/Vibration\n"
+                             "click Menu/SettingsPage/Back\n"
+                             "click Menu/MainPage/Help\n"
+                             "click Menu/HelpPage/Controls\n"
+                             "click Menu/HelpControlsPage/Back\n"
+                             "click Menu/HelpPage/Back\n"
+                             "click Menu/MainPage/Credits\n"
+                             "click Menu/CreditsPage/Back\n"
+                             "click Menu/MainPage/Resume\n"
+                             "frames 2\n"
+                             "expect menu.open == false\n"
+                             "expect timeScale == 1\n");
+  for (const char* size : {"720x1280", "1280x720"}) {
+    SCOPED_TRACE(size);
+    GameRun r = WindowGame(std::string("-v --script ") + script + " --size " + size + " --state-out /dev/null");
+    if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+    ASSERT_EQ(r.status, 0) << r.output;
+    // Every button was drawn on screen and pressed there.
+    EXPECT_EQ(r.output.find("clicking it directly"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+  }
+}
+
 // Window-mode runs that fail before any window opens (no display needed).
 TEST_F(WindowGameTest, BadOptionsAndMissingContentFailWithAMessage) {
   GameRun size = Game("--size 12x7 --seconds 0", false);
