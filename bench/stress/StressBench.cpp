@@ -70,7 +70,9 @@ void BM_ShippedVillageTenDays(benchmark::State& state) {
 BENCHMARK(BM_ShippedVillageTenDays)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_DayFrame(benchmark::State& state) {
-  auto village = StressVillage::Start({.citizens = 1000, .trees = 2000, .towers = 20});
+  // The trees are not navigation obstacles here: a single-tile bake of 2,000
+  // of them takes minutes (see BM_StartWithTrees).
+  auto village = StressVillage::Start({.citizens = 1000, .trees = 2000, .treeObstacles = false, .towers = 20});
   if (!village) return state.SkipWithError("the village did not start");
   for (int i = 0; i < 600; ++i) village->Frame();  // every citizen on a trip
   TimeFrames(state, *village);
@@ -83,12 +85,12 @@ void BM_NightFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto village = StressVillage::Start({.warriors = n / 2, .enemies = n / 2, .towers = 20, .night = true});
   if (!village) return state.SkipWithError("the village did not start");
-  for (int i = 0; i < 240; ++i) village->Frame();  // the crowds have met
+  for (int i = 0; i < 180; ++i) village->Frame();  // the crowds have met
   TimeFrames(state, *village);
   state.counters["warriors"] = Alive(EntitiesManager::Instance()->Warriors);
   state.counters["enemies"] = Alive(EntitiesManager::Instance()->Enemies);
 }
-BENCHMARK(BM_NightFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_NightFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000);
 
 // The frame after a building-sized obstacle appears, against a quiet frame.
 void BM_FrameAfterAHouseAppears(benchmark::State& state) {

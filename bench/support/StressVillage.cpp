@@ -78,9 +78,12 @@ std::string StressVillage::SceneText(const StressSpec& spec) {
         std::string name = "Tree." + std::to_string(trees.size() + 1);
         t["name"] = name;
         t["position"] = {i * kTreeSpacing, 0, j * kTreeSpacing};
+        OrderedJsonValue components = OrderedJsonValue::array();
         for (auto& c : t["components"]) {
           if (c["type"] == "GameTree") c["visual"] = name + "/Visual";
+          if (c["type"] != "NavObstacle" || spec.treeObstacles) components.push_back(c);
         }
+        t["components"] = std::move(components);
         trees.push_back(std::move(t));
       }
     }

@@ -17,6 +17,8 @@ struct StressSpec {
   int enemies = 0;
   /// Trees, laid on a grid around the village (the shipped forest is replaced).
   int trees = 102;
+  /// Whether the trees are navigation obstacles, as in the shipped forest.
+  bool treeObstacles = true;
   /// Towers, on a ring around the rally point (the shipped two are replaced).
   int towers = 2;
   /// Side of the square ground in metres; 0: the shipped 80 m or more, to fit the trees.
