@@ -5,6 +5,7 @@
 #   ./run.sh bench            build and run the benchmarks
 #   ./run.sh sanitize         build and run every test under ASan/UBSan
 #   ./run.sh package          build the Debian package (build-pkg/hearthguard_*.deb) and check it
+#   ./run.sh crash-test [N]   kill the saving game N times (default 100) and check every next start
 set -euo pipefail
 cd "$(dirname "$0")"
 cmd="${1:-play}"; shift || true
@@ -43,6 +44,12 @@ case "$cmd" in
     (cd build-pkg && cpack -G DEB >/dev/null)
     scripts/check-package.sh build-pkg/hearthguard_*.deb
     ;;
+  crash-test)
+    scripts/install-deps.sh
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$JOBS" --target hearthguard
+    scripts/crash-test.sh build/src/app/hearthguard "${1:-100}"
+    ;;
   bench)
     scripts/install-deps.sh
     configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -50,7 +57,7 @@ case "$cmd" in
     for b in build/bench/hg_bench_*; do [ -x "$b" ] && "$b" "$@"; done
     ;;
   *)
-    echo "usage: ./run.sh play|test|bench|sanitize|package [ARGS...]" >&2
+    echo "usage: ./run.sh play|test|bench|sanitize|package|crash-test [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri glslang-tools
   dpkg-dev file
+  libcurl4-openssl-dev libcpp-httplib-dev
+  libsdl2-mixer-dev sox
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -19,6 +19,7 @@ constexpr const char* kSummary = "Hearthguard: build a village by day, defend it
 constexpr const char* kKeys[][2] = {
     {"tap or click", "build on a site, open a building's upgrade panel, press a button"},
     {"drag", "move the camera"},
+    {"Esc or back", "the menu: pause, settings, help, credits, reset progress"},
     {"F11", "fullscreen on and off"},
     {"F3", "frame-time overlay"},
     {"F12", "screenshot into the data directory's screenshots/ folder"},
@@ -93,6 +94,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   bool printSave = false;
   app.add_flag("--headless", headless, "Run without a window, as fast as the machine allows");
   app.add_flag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
+  bool listSaves = false;
+  app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
+  auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
   app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
@@ -103,6 +107,8 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   app.add_option("--script", o.script, "Script of player actions and checks")->check(CLI::ExistingFile);
   app.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
   app.add_option("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
+  app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
+  app.add_option("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;
@@ -144,6 +150,10 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   o.vsync = !noVsync;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
+  } else if (listSaves) {
+    o.mode = HostOptions::Mode::ListSaves;
+  } else if (restore->count() > 0) {
+    o.mode = HostOptions::Mode::RestoreSave;
   } else if (headless) {
     o.mode = HostOptions::Mode::Headless;
   } else {

@@ -7,7 +7,7 @@
 namespace hg {
 
 struct HostOptions {
-  enum class Mode { Window, Headless, PrintSave, Exit };
+  enum class Mode { Window, Headless, PrintSave, ListSaves, RestoreSave, Exit };
   Mode mode = Mode::Window;
   /// Exit status when mode is Exit (--help, --version, a bad option).
   int exitStatus = 0;
@@ -21,7 +21,13 @@ struct HostOptions {
   std::string script;
   std::string stateOut;
   std::vector<std::string> overrides;
+  /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
+  std::string eventsOut;
   bool verbose = false;
+  /// Kept save to restore (Mode::RestoreSave).
+  int restoreSave = 0;
+  /// WAV file the mix is written to, window or headless (empty: none).
+  std::string audioOut;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;

@@ -70,6 +70,9 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
       for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(w[i + 1], c.args[i]);
       if (!ok || !ParseNumber(w[5], c.number) || c.number < 0) return bad("drag needs X0 Y0 X1 Y1 SECONDS");
       c.kind = ScriptCommand::Kind::Drag;
+    } else if (verb == "back") {
+      if (w.size() != 1) return bad("back takes nothing");
+      c.kind = ScriptCommand::Kind::Back;
     } else if (verb == "quit" || verb == "abort") {
       if (w.size() != 1) return bad(verb + " takes nothing");
       c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Abort;

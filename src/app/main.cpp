@@ -1,16 +1,22 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/SaveCommands.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
+#include "platform/net/AnalyticsUploader.h"
+#include "platform/render/SdlAudioOutput.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
@@ -57,7 +63,31 @@ int WriteState(const hg::HostOptions& o, hg::Scene& scene) {
   return 0;
 }
 
-int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script) {
+// The run's sound; headless runs make one only to write --audio-out.
+// Null with `status` set when it cannot start.
+std::unique_ptr<hg::GameSound> StartSound(const hg::HostOptions& o, hg::GameSession& session, int& status) {
+  status = 0;
+  if (o.mode != hg::HostOptions::Mode::Window && o.audioOut.empty()) return nullptr;
+  auto sound = hg::GameSound::Start(session, hg::GameSound::BookPath(o.assetsDir), o.audioOut);
+  if (!sound) {
+    std::cerr << "hearthguard: " << sound.Error() << "\n";
+    status = 2;
+    return nullptr;
+  }
+  return std::move(sound).Value();
+}
+
+// Ends the WAV file; a file that could not be written fails the run.
+int FinishSound(hg::GameSound* sound, int status) {
+  if (!sound) return status;
+  if (auto r = sound->Finish(); !r) {
+    std::cerr << "hearthguard: " << r.Error() << "\n";
+    return status != 0 ? status : 1;
+  }
+  return status;
+}
+
+int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script, hg::GameSound* sound) {
   hg::WindowHost::Options w;
   w.window.window.width = o.windowWidth;
   w.window.window.height = o.windowHeight;
@@ -73,7 +103,20 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
     std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
     return 3;
   }
+  // No device (or one that fails) leaves the game silent, never stopped.
+  std::unique_ptr<hg::SdlAudioOutput> device;
+  if (sound) {
+    auto opened = hg::SdlAudioOutput::Open(sound->Mixer().SampleRate());
+    if (opened) {
+      device = std::move(opened).Value();
+      sound->SetSink(device.get());
+    } else {
+      hg::Log::Info("Sound: " + opened.Error() + "; playing silent");
+    }
+  }
+  host.Value()->SetSound(sound);
   int status = host.Value()->Run(script, {o.seconds, o.days});
+  if (sound) sound->SetSink(nullptr);
   if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";
   hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s");
   // Without a script, a window run has nothing to report unless asked.
@@ -108,6 +151,25 @@ void OpenLogFile(const hg::HostOptions& o) {
   }
 }
 
+// Analytics leave the machine only when an address is configured.
+std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
+  const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
+  if (!url || !*url || session.StorePath().empty()) return nullptr;
+  hg::AnalyticsUploader::Options options;
+  options.url = url;
+  options.storePath = session.StorePath();
+  auto uploader = hg::AnalyticsUploader::Start(options);
+  if (!uploader) {
+    hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
+    return nullptr;
+  }
+  std::shared_ptr<hg::AnalyticsUploader> shared = std::move(uploader).Value();
+  session.OnOutboxAppend([weak = std::weak_ptr(shared)] {
+    if (auto u = weak.lock()) u->Poke();
+  });
+  return shared;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +179,8 @@ int main(int argc, char** argv) {
   hg::HostOptions o = hg::ParseCommandLine(argc, argv, libraries);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
+  if (o.mode == hg::HostOptions::Mode::ListSaves) return hg::ListSaves(o.dataDir, std::cout, std::cerr);
+  if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
   OpenLogFile(o);
@@ -130,16 +194,25 @@ int main(int argc, char** argv) {
     }
     script = std::move(s).Value();
   }
-  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed};
+  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut};
   auto session = hg::GameSession::Start(config);
   if (!session) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
-  if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
+  // Stops before the session it listens to ends.
+  auto uploader = StartUploader(*session.Value());
+  int soundStatus = 0;
+  auto sound = StartSound(o, *session.Value(), soundStatus);
+  if (soundStatus != 0) return soundStatus;
+  if (o.mode == hg::HostOptions::Mode::Window) {
+    int status = RunWindow(o, *session.Value(), script ? &*script : nullptr, sound.get());
+    return FinishSound(sound.get(), status);
+  }
   hg::HeadlessHost host(*session.Value(), o.frameDt);
+  host.SetSound(sound.get());
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});
   if (status != 0) std::cerr << "hearthguard: " << host.FailureMessage() << "\n";
   int written = WriteState(o, session.Value()->GetScene());
-  return status != 0 ? status : written;
+  return FinishSound(sound.get(), status != 0 ? status : written);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Player.h"
+#include "core/Saturating.h"
 #include "interaction/VibrationManager.h"
 #include "platform/core/Log.h"
 
@@ -30,12 +31,7 @@ int BasicHouseModel::LevelStep(int value, float factor) {
   return static_cast<int>(product);  // truncation toward zero
 }
 
-int BasicHouseModel::AddStep(int value, int increase) {
-  const long long sum = static_cast<long long>(value) + increase;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
+int BasicHouseModel::AddStep(int value, int increase) { return SaturatingAdd(value, increase); }
 
 int BasicHouseModel::Level() const {
   assert(_data && "BasicHouseModel: the saved record is read before it was assigned");
@@ -93,15 +89,32 @@ void BasicHouseModel::Save(BasicHouseData& data) const {
 }
 
 Routine BasicHouseModel::UpgradeWithDelay() {
-  buildingInProcess = true;
-  HouseUpgradingProcessStarted.Raise();
-  if (Player* player = Player::Instance()) player->DecreaseMoney(upgradingCost);
-  if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
   // The wait uses the time before the level step; a negative authored time waits nothing.
-  co_await WaitSeconds(buildingTime > 0 ? static_cast<double>(static_cast<float>(buildingTime)) : 0.0);
+  const double wait = buildingTime > 0 ? static_cast<double>(static_cast<float>(buildingTime)) : 0.0;
+  return RunUpgrade(true, wait, upgradingCost);
+}
+
+Routine BasicHouseModel::ResumeUpgrade(double secondsLeft, int paid) {
+  return RunUpgrade(false, secondsLeft > 0 ? secondsLeft : 0.0, paid);
+}
+
+Routine BasicHouseModel::RunUpgrade(bool pay, double wait, int paid) {
+  buildingInProcess = true;
+  upgradeWait_ = wait;
+  upgradePaid_ = paid;
+  upgradeResumed_ = !pay;
+  HouseUpgradingProcessStarted.Raise();
+  if (pay) {
+    if (Player* player = Player::Instance()) player->DecreaseMoney(upgradingCost);
+    if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
+  }
+  co_await WaitSeconds(wait);
   if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(false);
   Upgrade();
   buildingInProcess = false;
+  upgradeWait_ = 0;
+  upgradePaid_ = 0;
+  upgradeResumed_ = false;
   HouseUpgraded.Raise();
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/GameData.h"
 #include "persistence/PlayerPersistantData.h"
+#include "persistence/SaveWriter.h"
+#include "persistence/WorkUnderWayBook.h"
 #include "platform/core/Component.h"
 #include "platform/core/TuningAsset.h"
 
@@ -22,7 +24,11 @@ class PlayerDataManager : public Component {
 
   /// The loaded save record, loading it first when not loaded yet.
   PlayerPersistantData& GetPlayerData();
-  /// Key under which a stored text that could not be read is kept aside.
+  /// Takes up the work under way at the last save (WorkUnderWayBook::Resume);
+  /// the injector calls it once every house has its saved state.
+  void ResumeWorkUnderWay();
+  /// Key under which older builds kept an unreadable text aside; such a text
+  /// moves into the save history at load.
   static constexpr const char* kUnreadableSuffix = ".unreadable";
 
   void VisitFields(FieldVisitor& v) override;
@@ -32,13 +38,17 @@ class PlayerDataManager : public Component {
  private:
   void LoadPlayerData();
   void SavePlayerData();
+  void Save(int waitMs);
   void TrySave();
   PrefStore* Store() const;
 
   std::string saveId = "PlayerData";
   PlayerPersistantData playerPersistantData;
+  WorkUnderWayBook workUnderWay_;  // saved with every save, in the same transaction
   bool loaded_ = false;
   float lastTimeSave = 0;
+  SaveWriter writer_{saveId};
+  int failedSaves_ = 0;  // in a row
 };
 
 }  // namespace hg

@@ -18,6 +18,7 @@ class TextLabel : public Component {
   bool WorldSpace() const { return worldSpace_; }
   /// Text size in points at UI scale 1.
   float FontSize() const { return fontSize_; }
+  void SetFontSize(float points) { fontSize_ = points; }
 
   void VisitFields(FieldVisitor& v) override;
 
