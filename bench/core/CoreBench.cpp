@@ -75,5 +75,31 @@ void BM_SceneFrame10000Updates(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame10000Updates);
 
+// Components without frame or physics steps (markers, data holders) cost a
+// frame nothing; the figure is the frame of an otherwise empty scene.
+struct Idle : Component {};
+void BM_SceneFrame10000IdleComponents(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 10000; ++i) {
+    SceneObject& o = scene.CreateObject("Marker");
+    o.AddComponent<Idle>();
+    scene.Awaken(o);
+  }
+  scene.Step(1 / 60.f);  // the Start steps, and the scene learns Idle has no step
+  for (auto _ : state) scene.Step(1 / 60.f);
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_SceneFrame10000IdleComponents);
+
+// A search by type in a scene of 10,000 objects, the one searched for last.
+struct Manager : Component {};
+void BM_FindFirstLastOf10000(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 10000; ++i) scene.CreateObject("Unit").AddComponent<Idle>();
+  scene.CreateObject("Manager").AddComponent<Manager>();
+  for (auto _ : state) benchmark::DoNotOptimize(scene.FindFirst<Manager>());
+}
+BENCHMARK(BM_FindFirstLastOf10000);
+
 }  // namespace
 }  // namespace hg

@@ -16,7 +16,11 @@ std::string GameSound::BookPath(const std::string& assetsDir) { return assetsDir
 
 Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const std::string& bookPath,
                                                     const std::string& wavPath) {
-  std::unique_ptr<GameSound> s(new GameSound());
+  std::unique_ptr<GameSound> s(new GameSound(session));
+  // Before anything is mixed, so the stored volumes hold from the first sample.
+  s->Apply(session.Settings().Current());
+  GameSound* self = s.get();
+  s->settingsId_ = session.Settings().Subscribe([self](const GameSettings& g) { self->Apply(g); });
   std::error_code ec;
   if (std::filesystem::exists(bookPath, ec)) {
     auto book = SoundBook::Load(bookPath);
@@ -33,25 +37,17 @@ Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const 
     s->wav_ = std::make_unique<WavWriter>(std::move(wav).Value());
   }
   s->block_.resize(2 * kBlockFrames);
-  s->FollowSettings(session);
   return s;
 }
 
-void GameSound::FollowSettings(GameSession& session) {
-  session_ = &session;
-  auto apply = [this](const GameSettings& settings) {
-    mixer_.SetMasterVolume(settings.MasterVolume);
-    mixer_.SetEffectsVolume(settings.EffectsVolume);
-    mixer_.SetMusicVolume(settings.MusicVolume);
-    mixer_.SetMuted(settings.Mute);
-    mixer_.SetThemeEnabled(settings.Theme);
-  };
-  apply(session.Settings().Current());
-  settingsId_ = session.Settings().Subscribe(apply);
-}
+GameSound::~GameSound() { session_.Settings().Unsubscribe(settingsId_); }
 
-GameSound::~GameSound() {
-  if (session_) session_->Settings().Unsubscribe(settingsId_);
+void GameSound::Apply(const GameSettings& settings) {
+  mixer_.SetMasterVolume(settings.MasterVolume);
+  mixer_.SetEffectsVolume(settings.EffectsVolume);
+  mixer_.SetMusicVolume(settings.MusicVolume);
+  mixer_.SetMuted(settings.Mute);
+  mixer_.SetThemeEnabled(settings.Theme);
 }
 
 void GameSound::SetHidden(bool hidden) {

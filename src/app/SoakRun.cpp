@@ -17,7 +17,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "combat/Enemy.h"
+#include "combat/Warrior.h"
 #include "units/Citizen.h"
+#include "units/GameTree.h"
 
 namespace hg {
 namespace {
@@ -32,6 +35,7 @@ struct DaySample {
   int asleepByDay = 0;                 // citizens inactive at the end of the day
   int stuck = 0;                       // citizens that stood still too long by day
   int nonFinite = 0;
+  long citizens = 0, warriors = 0, enemies = 0, trees = 0;  // alive
 };
 
 class SoakWatch {
@@ -113,10 +117,19 @@ class SoakWatch {
       }
     }
     if (const EntitiesManager* r = scene_.FindFirst<EntitiesManager>()) {
-      s.counts["registry citizens"] = static_cast<long>(r->Citizens.size());
-      s.counts["registry warriors"] = static_cast<long>(r->Warriors.size());
-      s.counts["registry enemies"] = static_cast<long>(r->Enemies.size());
-      s.counts["registry trees"] = static_cast<long>(r->Trees.size());
+      // Entries whose unit is gone are what a registry that never forgets
+      // piles up; the living are what the village is.
+      long gone = 0;
+      auto live = [&gone](const auto& list) {
+        long n = 0;
+        for (const auto& e : list) (e.Get() ? n : gone) += 1;
+        return n;
+      };
+      s.citizens = live(r->Citizens);
+      s.warriors = live(r->Warriors);
+      s.enemies = live(r->Enemies);
+      s.trees = live(r->Trees);
+      s.counts["registry entries of units gone"] = gone;
     }
     samples_.push_back(std::move(s));
   }
@@ -153,7 +166,7 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out) {
+int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out, VillageBot* bot) {
   Scene& scene = session.GetScene();
   Ref<Game> game(scene.FindFirst<Game>());
   if (!game) {
@@ -164,8 +177,8 @@ int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out)
   SoakWatch watch(scene, options);
   watch.Start(firstDay);
   char line[256];
-  std::snprintf(line, sizeof line, "%5s %9s %8s %9s %9s %7s %6s %6s %9s\n", "day", "game s", "RSS MiB", "objects",
-                "enemies", "asleep", "stuck", "nan", "money");
+  std::snprintf(line, sizeof line, "%5s %9s %8s %8s %8s %8s %6s %6s %6s %6s %9s\n", "day", "game s", "RSS MiB",
+                "objects", "citizens", "warriors", "trees", "asleep", "stuck", "nan", "money");
   out << line;
   double lastDawn = scene.Time().time;
   int status = 0;
@@ -182,10 +195,9 @@ int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out)
       const DaySample& s = watch.Samples().back();
       if ((s.day - firstDay) % options.reportEvery == 0 || s.day - firstDay == options.days) {
         const Player* player = scene.FindFirst<Player>();
-        std::snprintf(line, sizeof line, "%5d %9.0f %8.1f %9ld %9ld %7d %6d %6d %9d\n", s.day, scene.Time().time,
-                      s.rssKiB / 1024.0, s.counts.at("scene objects"),
-                      s.counts.count("registry enemies") ? s.counts.at("registry enemies") : 0L, s.asleepByDay, s.stuck,
-                      s.nonFinite, player ? player->Money : 0);
+        std::snprintf(line, sizeof line, "%5d %9.0f %8.1f %8ld %8ld %8ld %6ld %6d %6d %6d %9d\n", s.day,
+                      scene.Time().time, s.rssKiB / 1024.0, s.counts.at("scene objects"), s.citizens, s.warriors,
+                      s.trees, s.asleepByDay, s.stuck, s.nonFinite, player ? player->Money : 0);
         out << line << std::flush;
       }
     } else if (scene.Time().time - lastDawn > 3600) {
@@ -195,7 +207,7 @@ int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out)
     }
   });
   // Ends with the quit callbacks, as a player's run does.
-  (void)host.Run(nullptr, {std::nullopt, options.days});
+  (void)host.Run(nullptr, {std::nullopt, options.days}, bot);
   if (status != 0) return status;
 
   // The verdict.

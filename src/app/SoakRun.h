@@ -22,11 +22,13 @@ struct SoakOptions {
   float stuckSeconds = 30;
 };
 
+class VillageBot;
+
 /// Plays `options.days` dawns of `session` (the quit callbacks at the end),
-/// writing the figures to `out`. Returns 0 when nothing was found, 1 when a
+/// with `bot` playing when not null, writing the figures to `out`. Returns 0 when nothing was found, 1 when a
 /// problem was (each is named in the verdict), 2 when the scene cannot count
 /// days (no Game, or no dawn within an hour of game time).
-int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out);
+int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out, VillageBot* bot = nullptr);
 
 /// The resident memory of this process in KiB, 0 when unknown.
 long ResidentKiB();

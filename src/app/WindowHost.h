@@ -45,6 +45,8 @@ class WindowHost final : public ScriptDriver {
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame; it stops while the window is hidden.
   void SetSound(GameSound* sound) { sound_ = sound; }
+  /// The sound set with SetSound (null: none), for the settings.
+  GameSound* Sound() const { return sound_; }
 
   /// Seconds from `Open` to the first frame shown.
   double FirstFrameSeconds() const { return firstFrameSeconds_; }

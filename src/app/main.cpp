@@ -14,8 +14,8 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/SaveCommands.h"
-#include "app/SeedBatch.h"
 #include "app/SoakRun.h"
+#include "app/SeedBatch.h"
 #include "app/StateDump.h"
 #include "app/VillageBot.h"
 #include "app/WindowHost.h"
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     int reported = WriteReport(o, recorder.get());
     return FinishSound(sound.get(), status != 0 ? status : reported);
   }
-  if (o.soakDays) return FinishSound(sound.get(), hg::RunSoak(*session.Value(), {*o.soakDays, o.frameDt}, std::cout));
+  if (o.soakDays) return FinishSound(sound.get(), hg::RunSoak(*session.Value(), {*o.soakDays, o.frameDt}, std::cout, bot.get()));
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   host.SetSound(sound.get());
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days}, bot.get());

@@ -248,8 +248,11 @@ void Citizen::FixedUpdate() {
   if (iNeedToUpgrade) {
     ShowSkinAtLevel(level);
     iNeedToUpgrade = false;
-    StartCycle();
   }
+  // Home by day: back from its new look, or recalled at dusk and home only
+  // after dawn (it never slept, so no warrior wakes it). StartCycle keeps to
+  // one cycle when it is working already.
+  StartCycle();
 }
 
 Routine Citizen::DailyCycle() {

@@ -149,25 +149,17 @@ TEST(GameSound, EveryMomentPlaysItsSound) {
   EXPECT_TRUE(Started(sound->Mixer()).empty());
 }
 
-// The menu's settings reach the mixer, and after a reset of progress the
-// new village's dusk, dawn and buttons sound as the first one's did.
-TEST(GameSound, FollowsTheSettingsAndTheVillageAfterAReset) {
+// The theme follows its setting, and after a reset of progress the new
+// village's dusk, dawn and buttons sound as the first one's did.
+TEST(GameSound, FollowsTheThemeSettingAndTheVillageAfterAReset) {
   auto session = StartVillage();
   ASSERT_TRUE(session);
-  GameSettings settings = session->Settings().Current();
-  settings.MasterVolume = 0.4f;
-  settings.MusicVolume = 0.2f;
-  ASSERT_TRUE(session->Settings().Change(settings));
-  auto sound = StartSound(*session);  // takes the settings it finds
+  auto sound = StartSound(*session);
   ASSERT_TRUE(sound);
-  EXPECT_FLOAT_EQ(sound->Mixer().MasterVolume(), 0.4f);
-  EXPECT_FLOAT_EQ(sound->Mixer().MusicVolume(), 0.2f);
-  settings.EffectsVolume = 0.5f;
-  settings.Mute = true;
+  EXPECT_TRUE(sound->Mixer().ThemeEnabled());
+  GameSettings settings = session->Settings().Current();
   settings.Theme = false;
-  ASSERT_TRUE(session->Settings().Change(settings));  // and follows every change
-  EXPECT_FLOAT_EQ(sound->Mixer().EffectsVolume(), 0.5f);
-  EXPECT_TRUE(sound->Mixer().Muted());
+  ASSERT_TRUE(session->Settings().Change(settings));
   EXPECT_FALSE(sound->Mixer().ThemeEnabled());
 
   session->RequestFreshStart();
@@ -222,6 +214,29 @@ TEST(GameSound, SoundsInTheWorldArePlacedRelativeToTheCamera) {
     EXPECT_GE(s.pan, c.minPan);
     EXPECT_LE(s.pan, c.maxPan);
   }
+}
+
+TEST(GameSound, TheMixerFollowsThePlayersSettings) {
+  auto session = StartVillage();
+  ASSERT_TRUE(session);
+  GameSettings stored;
+  stored.MasterVolume = 0.5f;
+  stored.MusicVolume = 0.2f;
+  ASSERT_TRUE(session->Settings().Change(stored));
+  auto sound = StartSound(*session);
+  ASSERT_TRUE(sound);
+  AudioMixer& mixer = sound->Mixer();
+  // What was set before the sound started holds from its first sample.
+  EXPECT_EQ(mixer.MasterVolume(), 0.5f);
+  EXPECT_EQ(mixer.MusicVolume(), 0.2f);
+  EXPECT_EQ(mixer.EffectsVolume(), 1.f);
+  // And every change from the menu reaches it.
+  GameSettings changed = stored;
+  changed.EffectsVolume = 0.25f;
+  changed.Mute = true;
+  ASSERT_TRUE(session->Settings().Change(changed));
+  EXPECT_EQ(mixer.EffectsVolume(), 0.25f);
+  EXPECT_TRUE(mixer.Muted());
 }
 
 TEST(GameSound, ABookNamingAnUnknownMomentIsRefused) {

@@ -163,6 +163,24 @@ TEST_F(CitizenTest, CitizensGoHomeAtNightAndWakeWarriorsWhoWakeThemAtDawn) {
   EXPECT_GT(Wood(), woodAtDawn) << "the woken citizens work again";
 }
 
+TEST_F(CitizenTest, ACitizenRecalledAtDuskThatIsHomeOnlyAfterDawnGoesBackToWork) {
+  // A far tree and short phases: the walk home outlasts the night.
+  Build({.dailyTime = 3, .trees = {{0, 0, 28}, {2, 0, 28}}});
+  ASSERT_TRUE(StepUntil([&] { return !IsDay(); }, 4));
+  auto citizens = Citizens();
+  ASSERT_EQ(citizens.size(), 2u);
+  ASSERT_TRUE(StepUntil([&] { return IsDay(); }, 4));
+  Citizen& late = *citizens[0];
+  ASSERT_TRUE(late.Object().ActiveSelf()) << "still walking home at dawn";
+  ASSERT_GT(Vec3::Distance(late.Node().Position(), Home()), citizenData->DistanceToMainHouse);
+
+  ASSERT_TRUE(StepUntil(
+      [&] { return Vec3::Distance(late.Node().Position(), Home()) <= citizenData->DistanceToMainHouse; }, 10));
+  StepSeconds(0.2);
+  EXPECT_TRUE(late.Object().ActiveSelf());
+  EXPECT_NE(late.CurrentTree(), nullptr) << "home by day, it works rather than stand idle until dusk";
+}
+
 TEST_F(CitizenTest, SawmillUpgradeByDaySendsTheCitizenHomeForItsNewLook) {
   Build({.trees = {{0, 0, 12}, {12, 0, 0}}});
   StepSeconds(0.5);

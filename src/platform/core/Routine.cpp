@@ -88,6 +88,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine r) {
   s->scheduler = this;
   handle.promise().state = s.get();
   routines_.push_back(s);
+  ++unfinished_[&owner];
   Resume(*s);
   return RoutineHandle(s);
 }
@@ -110,6 +111,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
 void RoutineScheduler::Finish(RoutineState& s) {
   if (s.finished) return;
   s.finished = true;
+  if (auto it = unfinished_.find(s.owner); it != unfinished_.end() && --it->second <= 0) unfinished_.erase(it);
   if (s.running) {
     s.destroyPending = true;
   } else if (s.handle) {
@@ -128,6 +130,7 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  if (!unfinished_.contains(&owner)) return;
   // Index loop: stopping may destroy frames whose locals start nothing, but
   // stay robust to appends anyway.
   for (size_t i = 0; i < routines_.size(); ++i) {

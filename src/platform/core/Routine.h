@@ -19,6 +19,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace hg {
@@ -163,6 +164,9 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::shared_ptr<RoutineState>> routines_;  // in start order
+  // Routines not ended, per owner: disabling or destroying an object stops
+  // its components' Routines, and most components have none to look for.
+  std::unordered_map<const Component*, int> unfinished_;
   double now_ = 0;
   long long frame_ = 0;
   int resumeDepth_ = 0;

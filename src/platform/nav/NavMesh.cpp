@@ -205,6 +205,9 @@ void FillObstacleColumns(rcContext& ctx, const NavBuildInput& in, const rcConfig
 
 struct NavMesh::Impl {
   std::unique_ptr<dtNavMesh, DetourFree> mesh;
+  rcConfig cfg;  // of the whole ground
+  int tilesX = 0;
+  int tilesZ = 0;
   std::unique_ptr<dtNavMeshQuery, DetourFree> query;
   dtQueryFilter filter;
   NavBakeSettings settings;
@@ -263,6 +266,9 @@ struct NavMesh::Impl {
     }
   }
 
+  // Bakes tile (tx, tz) into the mesh; false when nothing there is walkable.
+  Result<bool> AddTile(const NavBuildInput& in, int tx, int tz);
+
   NavMeshAccess::Hit Nearest(Vec3 p) const {
     if (!p.IsFinite()) return {};
     const float center[3] = {p.x, p.y, p.z};
@@ -304,6 +310,145 @@ NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 NavMesh::~NavMesh() = default;
+
+namespace {
+
+// Tiles of this many cells a side: a new obstacle rebakes only the tiles it
+// touches, and no single bake holds the whole forest (Recast's polygon
+// building grows much faster than linearly with the obstacles in one tile).
+constexpr int kTileCells = 32;
+
+float TileWorld(const rcConfig& cfg) { return static_cast<float>(kTileCells) * cfg.cs; }
+
+// The box's extent on the ground plane.
+void FlatBounds(const NavBox& box, float& minX, float& maxX, float& minZ, float& maxZ) {
+  const Vec3 h = box.Size * 0.5f;
+  const Quat r = box.Rotation.Normalized();
+  minX = maxX = box.Center.x;
+  minZ = maxZ = box.Center.z;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 c = box.Center + r * Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minZ = std::min(minZ, c.z);
+    maxZ = std::max(maxZ, c.z);
+  }
+}
+
+struct TileData {
+  unsigned char* data = nullptr;  // nullptr: nothing walkable in the tile
+  int size = 0;
+};
+
+// One tile of the surface: the cells of tile (tx, tz) and a border around
+// them, so the tile's edges agree with its neighbours'.
+Result<TileData> BuildTile(const NavBuildInput& in, const NavBakeSettings& s, const rcConfig& whole, int tx, int tz) {
+  rcConfig cfg = whole;
+  cfg.tileSize = kTileCells;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.height = kTileCells + 2 * cfg.borderSize;
+  const float tw = TileWorld(whole);
+  const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] = whole.bmin[0] + static_cast<float>(tx) * tw - pad;
+  cfg.bmin[2] = whole.bmin[2] + static_cast<float>(tz) * tw - pad;
+  cfg.bmax[0] = whole.bmin[0] + static_cast<float>(tx + 1) * tw + pad;
+  cfg.bmax[2] = whole.bmin[2] + static_cast<float>(tz + 1) * tw + pad;
+
+  // Only the obstacles reaching into the tile (with its border) count here.
+  NavBuildInput local;
+  local.GroundVertices = in.GroundVertices;
+  local.GroundTriangles = in.GroundTriangles;
+  for (const NavBox& box : in.Obstacles) {
+    float minX, maxX, minZ, maxZ;
+    FlatBounds(box, minX, maxX, minZ, maxZ);
+    if (maxX < cfg.bmin[0] || minX > cfg.bmax[0] || maxZ < cfg.bmin[2] || minZ > cfg.bmax[2]) continue;
+    local.Obstacles.push_back(box);
+  }
+
+  BakeContext ctx;
+  auto stepFailed = [&](const char* step) -> Result<TileData> {
+    return Fail(std::string("Recast could not ") + step + ": " + ctx.Errors());
+  };
+  RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    return stepFailed("create the height field");
+  }
+  {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    GatherTriangles(local, s, verts, tris, areas);
+    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
+      return stepFailed("rasterize the ground and obstacles");
+    }
+  }
+  FillObstacleColumns(ctx, local, cfg, *solid);
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    return stepFailed("build the compact height field");
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return stepFailed("keep the agent radius off the edges");
+  if (!rcBuildDistanceField(&ctx, *chf)) return stepFailed("build the distance field");
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return stepFailed("build the regions");
+
+  RecastPtr<rcContourSet> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+    return stepFailed("trace the region contours");
+  }
+  if (cset->nconts == 0) return TileData{};
+  RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return stepFailed("build the polygon mesh");
+  if (pmesh->npolys == 0) return TileData{};
+  RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    return stepFailed("build the height detail");
+  }
+  chf.reset();
+  cset.reset();
+  if (pmesh->nverts >= 0xffff) {
+    return Fail("a navigation tile has " + std::to_string(pmesh->nverts) + " corners, more than it holds; use a larger cell size");
+  }
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params;
+  std::memset(&params, 0, sizeof params);
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = s.AgentHeight;
+  params.walkableRadius = s.AgentRadius;
+  params.walkableClimb = s.MaxClimb;
+  params.tileX = tx;
+  params.tileY = tz;
+  params.tileLayer = 0;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  TileData out;
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+    return Fail("Detour could not pack a navigation tile (" + std::to_string(pmesh->npolys) + " polygons)");
+  }
+  return out;
+}
+
+}  // namespace
 
 Result<NavMesh> NavMesh::Bake(const NavBuildInput& in) {
   NavBakeSettings s = in.Settings;
@@ -351,98 +496,35 @@ Result<NavMesh> NavMesh::Bake(const NavBuildInput& in) {
                 " m, more than one bake allows; use a larger cell size");
   }
 
-  BakeContext ctx;
-  auto stepFailed = [&](const char* step) { return Fail(std::string("Recast could not ") + step + ": " + ctx.Errors()); };
-
-  RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    return stepFailed("create the height field");
-  }
-  {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    GatherTriangles(in, s, verts, tris, areas);
-    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
-      return stepFailed("rasterize the ground and obstacles");
-    }
-  }
-  FillObstacleColumns(ctx, in, cfg, *solid);
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-  RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-    return stepFailed("build the compact height field");
-  }
-  solid.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return stepFailed("keep the agent radius off the edges");
-  if (!rcBuildDistanceField(&ctx, *chf)) return stepFailed("build the distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return stepFailed("build the regions");
-
-  RecastPtr<rcContourSet> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-    return stepFailed("trace the region contours");
-  }
-  const std::string nothingWalkable =
-      "nothing is walkable: the agent radius (" + Num(s.AgentRadius) + " m) or height (" + Num(s.AgentHeight) +
-      " m) leaves no room on the ground, or obstacles cover it";
-  if (cset->nconts == 0) return Fail(nothingWalkable);
-  RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return stepFailed("build the polygon mesh");
-  if (pmesh->npolys == 0) return Fail(nothingWalkable);
-  RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-    return stepFailed("build the height detail");
-  }
-  chf.reset();
-  cset.reset();
-  if (pmesh->nverts >= 0xffff) {
-    return Fail("the surface has " + std::to_string(pmesh->nverts) + " corners, more than one navigation tile holds; use a larger cell size");
-  }
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-  dtNavMeshCreateParams params;
-  std::memset(&params, 0, sizeof params);
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.AgentHeight;
-  params.walkableRadius = s.AgentRadius;
-  params.walkableClimb = s.MaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    return Fail("Detour could not pack the surface into a navigation tile (" + std::to_string(pmesh->npolys) + " polygons)");
-  }
-
   auto impl = std::make_unique<Impl>();
   impl->settings = s;
+  impl->cfg = cfg;
+  impl->tilesX = (cfg.width + kTileCells - 1) / kTileCells;
+  impl->tilesZ = (cfg.height + kTileCells - 1) / kTileCells;
   impl->mesh.reset(dtAllocNavMesh());
-  if (!impl->mesh) {
-    dtFree(data);
-    return Fail("Detour could not allocate the navigation mesh");
+  if (!impl->mesh) return Fail("Detour could not allocate the navigation mesh");
+  // Polygon references hold the tile and the polygon in 22 bits together.
+  const int tiles = impl->tilesX * impl->tilesZ;
+  int tileBits = 0;
+  while ((1 << tileBits) < tiles) ++tileBits;
+  dtNavMeshParams np;
+  std::memset(&np, 0, sizeof np);
+  rcVcopy(np.orig, cfg.bmin);
+  np.tileWidth = np.tileHeight = TileWorld(cfg);
+  np.maxTiles = 1 << tileBits;
+  np.maxPolys = 1 << (22 - tileBits);
+  if (dtStatusFailed(impl->mesh->init(&np))) return Fail("Detour could not set up the navigation mesh");
+  int built = 0;
+  for (int tz = 0; tz < impl->tilesZ; ++tz) {
+    for (int tx = 0; tx < impl->tilesX; ++tx) {
+      auto added = impl->AddTile(in, tx, tz);
+      if (!added) return Fail(added.Error());
+      built += added.Value() ? 1 : 0;
+    }
   }
-  // With DT_TILE_FREE_DATA the mesh owns `data` from here on, but only once init succeeds.
-  if (dtStatusFailed(impl->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return Fail("Detour could not load the navigation tile");
+  if (built == 0) {
+    return Fail("nothing is walkable: the agent radius (" + Num(s.AgentRadius) + " m) or height (" + Num(s.AgentHeight) +
+                " m) leaves no room on the ground, or obstacles cover it");
   }
   impl->query.reset(dtAllocNavMeshQuery());
   if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes))) {
@@ -450,10 +532,80 @@ Result<NavMesh> NavMesh::Bake(const NavBuildInput& in) {
   }
   impl->filter.setIncludeFlags(kWalkFlag);
   impl->filter.setExcludeFlags(0);
-  rcVcopy(impl->bmin, pmesh->bmin);
-  rcVcopy(impl->bmax, pmesh->bmax);
+  rcVcopy(impl->bmin, cfg.bmin);
+  rcVcopy(impl->bmax, cfg.bmax);
   impl->FindIslands();
   return NavMesh(std::move(impl));
+}
+
+std::vector<int> NavMesh::TilesUnder(const NavBox& box) const {
+  const rcConfig& cfg = impl_->cfg;
+  float minX, maxX, minZ, maxZ;
+  FlatBounds(box, minX, maxX, minZ, maxZ);
+  // A tile's border reaches into its neighbours: widen by it.
+  const float pad = static_cast<float>(cfg.walkableRadius + 3) * cfg.cs;
+  const float tw = TileWorld(cfg);
+  auto tileOf = [&](float v, float origin, int count) {
+    return std::clamp(static_cast<int>(std::floor((v - origin) / tw)), 0, count - 1);
+  };
+  std::vector<int> out;
+  if (!box.Center.IsFinite()) return out;
+  for (int tz = tileOf(minZ - pad, cfg.bmin[2], impl_->tilesZ); tz <= tileOf(maxZ + pad, cfg.bmin[2], impl_->tilesZ); ++tz) {
+    for (int tx = tileOf(minX - pad, cfg.bmin[0], impl_->tilesX); tx <= tileOf(maxX + pad, cfg.bmin[0], impl_->tilesX); ++tx) {
+      out.push_back(tz * impl_->tilesX + tx);
+    }
+  }
+  return out;
+}
+
+Result<void> NavMesh::RebuildTiles(const NavBuildInput& input, const std::vector<int>& tiles) {
+  for (int t : tiles) {
+    const int tx = t % impl_->tilesX, tz = t / impl_->tilesX;
+    if (dtTileRef old = impl_->mesh->getTileRefAt(tx, tz, 0)) impl_->mesh->removeTile(old, nullptr, nullptr);
+    auto added = impl_->AddTile(input, tx, tz);
+    if (!added) return Fail(added.Error());
+  }
+  impl_->FindIslands();
+  return {};
+}
+
+int NavMesh::TileCount() const { return impl_->tilesX * impl_->tilesZ; }
+
+NavMeshAccess::Hit NavMeshAccess::ClosestOnIsland(const NavMesh& mesh, int island, Vec3 p) {
+  const NavMesh::Impl& m = *mesh.impl_;
+  Hit best;
+  if (island < 0 || !p.IsFinite()) return best;
+  const float goal[3] = {p.x, p.y, p.z};
+  float bestSqr = std::numeric_limits<float>::max();
+  const dtNavMesh& nav = *m.mesh;
+  for (int t = 0; t < nav.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = nav.getTile(t);
+    if (!tile || !tile->header || m.tileBase[t] < 0) continue;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      if (m.island[m.tileBase[t] + i] != island) continue;
+      const dtPolyRef ref = nav.getPolyRefBase(tile) | static_cast<dtPolyRef>(i);
+      float c[3];
+      if (dtStatusFailed(m.query->closestPointOnPoly(ref, goal, c, nullptr))) continue;
+      const float d = dtVdistSqr(c, goal);
+      if (d < bestSqr) {
+        bestSqr = d;
+        best = {ref, ToVec(c)};
+      }
+    }
+  }
+  return best;
+}
+
+Result<bool> NavMesh::Impl::AddTile(const NavBuildInput& in, int tx, int tz) {
+  auto tile = BuildTile(in, settings, cfg, tx, tz);
+  if (!tile) return Fail(tile.Error());
+  if (!tile.Value().data) return false;
+  // With DT_TILE_FREE_DATA the mesh owns the data once the tile is added.
+  if (dtStatusFailed(mesh->addTile(tile.Value().data, tile.Value().size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(tile.Value().data);
+    return Fail("Detour could not add navigation tile " + std::to_string(tx) + ", " + std::to_string(tz));
+  }
+  return true;
 }
 
 std::optional<Vec3> NavMesh::NearestPoint(Vec3 p) const {

@@ -1,10 +1,12 @@
 #pragma once
 // The level's walkable surface baked with Recast from ground triangles and
-// box obstacles, ready for Detour path queries. Which parts of the surface
+// box obstacles, in square tiles, ready for Detour path queries; a change of
+// obstacles rebakes only the tiles it touches. Which parts of the surface
 // are joined to each other is worked out once at the bake, so reachability
 // answers cost no path search.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Result.h"
@@ -30,6 +32,15 @@ class NavMesh {
   /// `to`; Partial when `to` cannot be reached (the path then ends as near as
   /// possible), Invalid when either point is not finite.
   NavPath FindPath(Vec3 from, Vec3 to) const;
+
+  /// The tiles (indices) a change of `box` touches, its neighbours' borders included.
+  std::vector<int> TilesUnder(const NavBox& box) const;
+  /// Bakes the tiles again from `input` (the whole level's ground and
+  /// obstacles); agents' paths through them are then invalid and replanned.
+  /// A failure names the step; the tiles baked so far stay.
+  Result<void> RebuildTiles(const NavBuildInput& input, const std::vector<int>& tiles);
+  /// Tiles of the ground, baked or empty.
+  int TileCount() const;
 
   /// Number of surface polygons (at least 1).
   int PolygonCount() const;

@@ -22,6 +22,8 @@ struct NavMeshAccess {
   static Hit Nearest(const NavMesh& mesh, Vec3 p);
   /// The walkable piece `ref` belongs to; -1 for an unknown reference.
   static int Island(const NavMesh& mesh, unsigned int ref);
+  /// The point of `island` nearest to `p` (an empty hit when there is none).
+  static Hit ClosestOnIsland(const NavMesh& mesh, int island, Vec3 p);
 };
 
 }  // namespace hg

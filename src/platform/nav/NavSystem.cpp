@@ -24,6 +24,9 @@ namespace {
 // The crowd walks every slot each update, so it starts small and doubles
 // when an agent finds it full.
 constexpr int kInitialCapacity = 64;
+// Tiles baked again in one frame after obstacles appeared (one obstacle's
+// tiles always go together).
+constexpr size_t kTilesPerFrame = 9;
 // Long frames are split so avoidance still sees neighbours in time.
 constexpr float kMaxSubstep = 1.f / 30.f;
 constexpr int kMaxSubsteps = 8;
@@ -135,7 +138,85 @@ void NavSystem::SurfaceAppeared(NavSurface& surface) {
 }
 
 void NavSystem::ObstacleAppeared(NavObstacle& obstacle) {
-  if (impl_->mesh && obstacle.bakeSerial_ != bakeSerial_) bakeDue_ = true;
+  if (!impl_->mesh || obstacle.bakeSerial_ == bakeSerial_) return;
+  obstacle.bakeSerial_ = bakeSerial_;
+  newObstacles_.emplace_back(obstacle);
+}
+
+bool NavSystem::CollectInput(NavBuildInput& input, std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles) {
+  for (SceneObject* o : scene_.Objects()) {
+    for (const auto& c : o->Components()) {
+      if (auto* s = dynamic_cast<NavSurface*>(c.get())) surfaces.push_back(s);
+      if (auto* b = dynamic_cast<NavObstacle*>(c.get())) obstacles.push_back(b);
+    }
+  }
+  if (surfaces.size() != 1) return false;
+  surfaces[0]->FillInput(input);
+  for (NavObstacle* b : obstacles) input.Obstacles.push_back(b->WorldBox());
+  return true;
+}
+
+void NavSystem::UpdateTiles() {
+  NavMesh& mesh = *impl_->mesh;
+  for (const Ref<NavObstacle>& b : newObstacles_) {
+    if (const NavObstacle* obstacle = b.Get()) dirtyTiles_.push_back(mesh.TilesUnder(obstacle->WorldBox()));
+  }
+  newObstacles_.clear();
+  if (dirtyTiles_.empty()) return;
+  NavBuildInput input;
+  std::vector<NavSurface*> surfaces;
+  std::vector<NavObstacle*> obstacles;
+  if (!CollectInput(input, surfaces, obstacles)) {
+    dirtyTiles_.clear();  // no surface to bake from: keep what was baked
+    return;
+  }
+  // Every tile of one obstacle in the same frame, so a new building blocks
+  // the way at once; more obstacles wait for the next frames once a frame
+  // has its share of tiles.
+  std::vector<int> batch;
+  size_t groups = 0;
+  while (groups < dirtyTiles_.size() && (groups == 0 || batch.size() + dirtyTiles_[groups].size() <= kTilesPerFrame)) {
+    for (int t : dirtyTiles_[groups]) {
+      if (std::find(batch.begin(), batch.end(), t) == batch.end()) batch.push_back(t);
+    }
+    ++groups;
+  }
+  dirtyTiles_.erase(dirtyTiles_.begin(), dirtyTiles_.begin() + static_cast<std::ptrdiff_t>(groups));
+  if (auto r = mesh.RebuildTiles(input, batch); !r) {
+    Log::Warning("Navigation tiles could not be baked again: NavSurface on '" + surfaces[0]->Object().Name() + "': " + r.Error());
+  }
+  // Polygons of the baked tiles are new: agents held in place take theirs
+  // again, and walks through those tiles are searched again now (the crowd
+  // itself would notice only a few polygons ahead).
+  const dtNavMesh& nav = NavMeshAccess::Mesh(mesh);
+  std::vector<NavAgent*> agents = agents_;
+  for (NavAgent* a : agents) {
+    if (a->crowdIndex_ < 0) continue;
+    if (a->stopped_) {
+      NavMeshAccess::Hit hit = NavMeshAccess::Nearest(mesh, a->held_);
+      if (hit.ref) a->heldRef_ = hit.ref;
+      continue;
+    }
+    if (!a->moving_) continue;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(a->crowdIndex_);
+    bool stale = !nav.isValidPolyRef(ag->targetRef);
+    const dtPolyRef* path = ag->corridor.getPath();
+    for (int i = 0; i < ag->corridor.getPathCount() && !stale; ++i) stale = !nav.isValidPolyRef(path[i]);
+    if (!stale) continue;
+    if (!nav.isValidPolyRef(ag->corridor.getFirstPoly())) {
+      // Standing on a polygon that is gone: start from the new one underfoot.
+      NavMeshAccess::Hit here = NavMeshAccess::Nearest(mesh, ToVec(ag->npos));
+      if (!here.ref) continue;
+      dtCrowdAgent* edit = impl_->crowd->getEditableAgent(a->crowdIndex_);
+      float pos[3];
+      ToArray(here.point, pos);
+      edit->corridor.reset(here.ref, pos);
+      dtVcopy(edit->npos, pos);
+      edit->boundary.reset();
+    }
+    a->targetRef_ = 0;
+    RequestDestination(*a);
+  }
 }
 
 Result<void> NavSystem::BakeFromScene(bool requested) {
@@ -170,6 +251,8 @@ Result<void> NavSystem::BakeFromScene(bool requested) {
   if (!baked) return fail("NavSurface on '" + surfaces[0]->Object().Name() + "': " + baked.Error());
 
   ++bakeSerial_;
+  newObstacles_.clear();
+  dirtyTiles_.clear();
   surfaces[0]->bakeSerial_ = bakeSerial_;
   for (NavObstacle* b : obstacles) b->bakeSerial_ = bakeSerial_;
   bakeError_.clear();
@@ -338,6 +421,12 @@ bool NavSystem::RequestDestination(NavAgent& a) {
   int from = NavMeshAccess::Island(mesh, ag->corridor.getFirstPoly());
   int to = NavMeshAccess::Island(mesh, hit.ref);
   a.status_ = from >= 0 && from == to ? NavPathStatus::Complete : NavPathStatus::Partial;
+  if (a.status_ == NavPathStatus::Partial) {
+    // The walk ends at the point of the agent's own piece nearest to the
+    // destination, decided once: a path the crowd keeps searching toward an
+    // unreachable point ends somewhere else at every search.
+    if (NavMeshAccess::Hit end = NavMeshAccess::ClosestOnIsland(mesh, from, a.destination_); end.ref) hit = end;
+  }
   // Asked again for the same point (a chase of a standing target): keep the path.
   const bool same = a.moving_ && hit.ref == a.targetRef_ && (hit.point - a.target_).SqrLength() < 1e-6f;
   a.target_ = hit.point;
@@ -436,6 +525,7 @@ bool NavSystem::PathPendingOf(const NavAgent& a) const {
 
 void NavSystem::FrameStep(Scene&, float dt) {
   if (bakeDue_) (void)BakeFromScene(false);
+  if (impl_->mesh && (!newObstacles_.empty() || !dirtyTiles_.empty())) UpdateTiles();
   if (!impl_->crowd || !(dt > 0)) return;
   FollowMovedNodes();
   int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);

@@ -10,14 +10,18 @@
 // which order the surface, the obstacles and the agents are created: agents
 // that exist before the bake wait where they are and keep their orders.
 // Every NavObstacle on a living object counts, active or not, because the
-// layout is baked once; an obstacle that first appears after the bake makes
-// the surface bake again at the next frame.
+// layout is baked once; an obstacle that first appears after the bake has the
+// surface's tiles under it baked again, a few tiles a frame from the next
+// frame on, while agents keep walking (paths through those tiles are
+// searched again).
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/nav/NavBuildInput.h"
 #include "platform/core/Result.h"
 #include "platform/core/SceneSystem.h"
 
@@ -103,12 +107,18 @@ class NavSystem final : public SceneSystem {
   void AfterCrowdUpdate();
   void WriteNodes(float dt);
   void FollowMovedNodes();
+  /// Bakes again some of the tiles under obstacles that appeared since the bake.
+  void UpdateTiles();
+  /// The surface's input from the scene: its ground and every obstacle.
+  bool CollectInput(NavBuildInput& input, std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles);
 
   Scene& scene_;
   std::unique_ptr<Impl> impl_;
   std::vector<NavAgent*> agents_;  // active agents; each leaves in its OnDisable
   std::string bakeError_;
   bool bakeDue_ = true;
+  std::vector<Ref<NavObstacle>> newObstacles_;  // appeared since the bake, tiles not yet marked
+  std::vector<std::vector<int>> dirtyTiles_;    // per new obstacle, the tiles to bake again
   int bakeSerial_ = 0;
 };
 

@@ -305,6 +305,25 @@ TEST_F(NavAgentTest, CrowdGrowthLeavesWalksUndisturbed) {
   }
 }
 
+// A building that appears far ahead of a walker, across its way, turns the
+// walk around it at once; the surface is baked again only where it stands.
+TEST_F(NavAgentTest, WalkersTurnAroundABuildingThatAppearsOnTheirWay) {
+  Ground({80, 80});
+  NavAgent& a = Agent({-35, 0, 0});
+  ASSERT_TRUE(a.SetDestination({35, 0, 0}));
+  StepSeconds(1);
+  ASSERT_LT(a.RemainingDistance(), 70.f) << "the straight way first";
+  int polygons = Nav().Surface()->PolygonCount();
+  NavObstacle& house = Box({20, 1, 0}, {2, 2, 30});
+  StepFrames(1);
+  EXPECT_NE(Nav().Surface()->PolygonCount(), polygons);
+  EXPECT_GT(a.RemainingDistance(), 2 * std::hypot(15.f, 23.f) - 1) << "around the building's end";
+  WalkOut(a, 40);
+  EXPECT_LT(FlatDistance(a.Node().Position(), {35, 0, 0}), 0.1f);
+  EXPECT_EQ(a.PathStatus(), NavPathStatus::Complete);
+  (void)house;
+}
+
 // A bad surface stops the level with a message instead of a crash; agents
 // stay where they are.
 TEST_F(NavAgentTest, FailedBakeIsReportedAndAgentsStay) {
