@@ -4,6 +4,7 @@
 #include "platform/core/LightSource.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/TextLabel.h"
+#include "platform/core/UiAnchor.h"
 #include "platform/core/UiButton.h"
 #include "platform/core/UiPanel.h"
 
@@ -15,6 +16,7 @@ void RegisterEngineContent(ComponentRegistry& registry) {
   registry.Add<LightSource>("LightSource");
   registry.Add<MeshRenderer>("MeshRenderer");
   registry.Add<UiPanel>("UiPanel");
+  registry.Add<UiAnchor>("UiAnchor");
 }
 
 }  // namespace hg

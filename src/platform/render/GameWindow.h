@@ -18,12 +18,13 @@
 #include "platform/render/PointerMapper.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiHitMap.h"
+#include "platform/render/UiLayer.h"
+#include "platform/render/UiLayout.h"
 
 namespace hg {
 
 class Scene;
 class SceneRenderer;
-class UiLayer;
 
 class GameWindow {
  public:
@@ -33,6 +34,8 @@ class GameWindow {
     std::string modelsFolder;
     /// TrueType font of the interface.
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// Drawable pixels the system keeps along each edge (a notch, rounded corners).
+    UiInsets safeArea;
   };
 
   /// Opens the window, the renderer and the interface; fails with a
@@ -76,6 +79,10 @@ class GameWindow {
   /// Draw coordinates (y down) to pointer pixels (y up) for this window.
   Vec2 DrawToPointer(Vec2 draw) const;
   Vec2 DrawableSize() const { return window_->DrawableSize(); }
+  /// The interface's layout for the window as it is now (size, density, safe area, UI scale).
+  UiLayout Layout() const;
+  /// What the interface drew in the last frame, where.
+  const std::vector<UiLayer::Placed>& LastLayout() const;
   bool OverlayShown() const { return overlay_; }
   float UiScale() const { return uiScale_; }
   const SceneRenderer& Renderer() const { return *renderer_; }
@@ -94,6 +101,7 @@ class GameWindow {
   PointerMapper mapper_;
   UiHitMap hits_;
   std::optional<Vec2> hover_;  // pointer pixels, y up
+  UiInsets safeArea_;
   float uiScale_ = 1;
   bool overlay_ = false;
   bool minimised_ = false;

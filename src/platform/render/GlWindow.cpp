@@ -102,4 +102,11 @@ std::string GlWindow::RendererName() const {
   return std::string(r ? r : "?") + " (OpenGL " + (v ? v : "?") + ")";
 }
 
+float GlWindow::DisplayDpi() const {
+  float ddpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
+  return ddpi > 0 ? ddpi : 0;
+}
+
 }  // namespace hg

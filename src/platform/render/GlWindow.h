@@ -34,6 +34,8 @@ class GlWindow {
   Vec2 WindowSize() const;
   /// Size in pixels of the drawable (larger on high-DPI screens).
   Vec2 DrawableSize() const;
+  /// The diagonal DPI of the display the window is on; 0 when SDL cannot tell.
+  float DisplayDpi() const;
   /// Shows the drawn frame.
   void Swap();
   void ToggleFullscreen();
