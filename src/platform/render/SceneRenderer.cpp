@@ -113,7 +113,7 @@ SceneRenderer::Lighting SceneRenderer::ReadLighting(Scene& scene) {
 
 SceneRenderer::View SceneRenderer::ViewOf(Scene& scene) {
   if (ViewCamera* c = ViewCamera::Main(scene)) {
-    return {c->Node().Position(), c->Node().Rotation(), c->FieldOfView(), c->NearClip(), c->FarClip(), true};
+    return {c->EyePosition(), c->Node().Rotation(), c->Fit().fieldOfView, c->NearClip(), c->FarClip(), true};
   }
   return {kFallbackCameraPosition, Quat::Euler(kFallbackPitch, 0, 0), kFallbackFov, 0.3f, 1000, false};
 }
