@@ -37,6 +37,8 @@ HostOptions ParseCommandLine(int argc, char** argv) {
   std::string size;
   bool noVsync = false;
   app.add_option("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends");
+  app.add_option("--layout-out", o.layoutOut,
+                 "Window: write where the last frame's interface and houses lie on screen, as JSON, to FILE");
   app.add_option("--size", size, "Window: size WIDTHxHEIGHT in screen coordinates (default: from the display)");
   app.add_flag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
   app.add_flag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");

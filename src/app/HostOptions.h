@@ -25,6 +25,8 @@ struct HostOptions {
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;
+  /// JSON of the last frame's interface layout, written when the run ends (empty: none).
+  std::string layoutOut;
   /// Window size in screen coordinates; 0 picks one from the display.
   int windowWidth = 0, windowHeight = 0;
   bool vsync = true;

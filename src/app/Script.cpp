@@ -70,6 +70,12 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
       for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(w[i + 1], c.args[i]);
       if (!ok || !ParseNumber(w[5], c.number) || c.number < 0) return bad("drag needs X0 Y0 X1 Y1 SECONDS");
       c.kind = ScriptCommand::Kind::Drag;
+    } else if (verb == "resize") {
+      if (w.size() != 3 || !ParseNumber(w[1], c.args[0]) || !ParseNumber(w[2], c.args[1]) || c.args[0] < 64 ||
+          c.args[1] < 64 || c.args[0] > 16384 || c.args[1] > 16384) {
+        return bad("resize needs a WIDTH and a HEIGHT between 64 and 16384");
+      }
+      c.kind = ScriptCommand::Kind::Resize;
     } else if (verb == "quit" || verb == "abort") {
       if (w.size() != 1) return bad(verb + " takes nothing");
       c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Abort;

@@ -63,6 +63,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.modelsFolder = o.assetsDir + "/models";
   w.scriptFrameDt = o.frameDt;
   w.screenshot = o.screenshot;
+  w.layoutOut = o.layoutOut;
   w.dataDir = o.dataDir;
   auto host = hg::WindowHost::Open(session, w);
   if (!host) {

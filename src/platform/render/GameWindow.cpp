@@ -204,6 +204,10 @@ void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   ui_->Draw(scene, frame, hits_);
 }
 
+void GameWindow::Resize(Vec2 size) {
+  window_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
 void GameWindow::Present() { window_->Swap(); }
 
 Image GameWindow::ReadBack() const {

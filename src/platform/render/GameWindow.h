@@ -76,6 +76,9 @@ class GameWindow {
 
   /// Where `button` was drawn in the last frame (draw coordinates), if it was.
   const UiRect* ButtonRect(const UiButton& button) const { return hits_.RectOf(button); }
+  /// Asks the window system for a window of `size` screen coordinates; the
+  /// next frame is laid out for whatever size the window then has.
+  void Resize(Vec2 size);
   /// Draw coordinates (y down) to pointer pixels (y up) for this window.
   Vec2 DrawToPointer(Vec2 draw) const;
   Vec2 DrawableSize() const { return window_->DrawableSize(); }

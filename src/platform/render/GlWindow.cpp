@@ -96,6 +96,12 @@ void GlWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void GlWindow::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (fullscreen_) ToggleFullscreen();
+  SDL_SetWindowSize(window_, width, height);
+}
+
 std::string GlWindow::RendererName() const {
   const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
