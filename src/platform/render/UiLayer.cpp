@@ -253,6 +253,16 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       float px = TextPixels(*l, e, es, minBody, minWorld);
       ImVec2 ts = FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, l->Text().c_str());
       size = {ts.x, ts.y};
+      // A caption ends at its position and a value starts there, so a
+      // column of them lines up whatever their lengths.
+      if (l->GetAlign() == TextLabel::Align::Left) {
+        e.rect = {{std::round(e.at.x), std::round(e.at.y - size.y * 0.5f)}, size};
+        return;
+      }
+      if (l->GetAlign() == TextLabel::Align::Right) {
+        e.rect = {{std::round(e.at.x - size.x), std::round(e.at.y - size.y * 0.5f)}, size};
+        return;
+      }
     }
     e.rect = {{std::round(e.at.x - size.x * 0.5f), std::round(e.at.y - size.y * 0.5f)}, size};
   };
@@ -408,7 +418,8 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       dl->AddText(font, px, lo, ToU32(c.r, c.g, c.b, c.a), text.c_str());
       if (auto left = countdowns_.Observe(l, text)) {
         float w = std::max(e.rect.size.x, 120 * s * e.textScale), h = 8 * s * e.textScale;
-        ImVec2 blo(e.at.x - w * 0.5f, hi.y + 3 * s), bhi(e.at.x + w * 0.5f, hi.y + 3 * s + h);
+        const float cx = e.rect.Centre().x;
+        ImVec2 blo(cx - w * 0.5f, hi.y + 3 * s), bhi(cx + w * 0.5f, hi.y + 3 * s + h);
         dl->AddRectFilled(blo, bhi, ToU32(0, 0, 0, 0.55f * c.a), h * 0.5f);
         if (*left > 0) dl->AddRectFilled(blo, ImVec2(blo.x + w * *left, bhi.y), ToU32(0.35f, 0.85f, 0.35f, c.a), h * 0.5f);
       }
