@@ -137,7 +137,8 @@ GpuModel* SceneRenderer::ModelFor(const MeshRenderer& mr) {
 
 void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
   stats_ = {};
-  Lighting light = ReadLighting(scene);
+  // Dusk and dawn switch the rig at once; the picture follows over a second.
+  Lighting light = light_.Update(ReadLighting(scene), scene.Time().time);
 
   View view = ViewOf(scene);
   Vec3 camPos = view.position;

@@ -81,8 +81,10 @@ TEST_F(WindowGameTest, PanelClickTakesEffectAndNightLooksUnlikeDay) {
   EXPECT_TRUE(s["houses"]["MainHouse"]["upgrading"].get<bool>());
   EXPECT_EQ(s["money"].get<int>(), 10 - s["houses"]["MainHouse"]["cost"].get<int>());
 
-  std::string nightScript = Write("night.txt", "wait 1.5\nexpect phase == \"night\"\n");
-  GameRun n = WindowGame("--script " + nightScript + " --set Game.dailyTime=1 --screenshot " + night +
+  // Dusk blends the light over a second: the picture is taken once it is done.
+  std::string nightScript =
+      Write("night.txt", "wait 2.5\nexpect phase == \"night\"\nwait 1.2\nexpect phase == \"night\"\n");
+  GameRun n = WindowGame("--script " + nightScript + " --set Game.dailyTime=2 --screenshot " + night +
                      " --size 1280x720 --state-out /dev/null");
   ASSERT_EQ(n.status, 0) << n.output;
 
