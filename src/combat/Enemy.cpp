@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TextLabel.h"
 #include "units/DefaultPositionComponent.h"
+#include "units/HitFeedback.h"
 #include "units/ShowEffectComponent.h"
 #include "units/SkinLevels.h"
 
@@ -76,6 +77,7 @@ void Enemy::InitData() {
   }
   healthPoints = EnemyData->HealthPoints;
   ShowSkinAtLevel(EnemyData->Level);
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Reset(healthPoints);
 }
 
 void Enemy::ShowSkinAtLevel(int level) { SkinLevels::ShowUnitSkin(skins, level, anim); }
@@ -151,6 +153,7 @@ void Enemy::GetDamage(float damage, KillCause cause) {
   if (Object().DestroyRequested()) return;
   healthPoints -= damage;
   GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", static_cast<int>(damage)});
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Hit(healthPoints);
   if (healthPoints <= 0) Die(cause);
 }
 

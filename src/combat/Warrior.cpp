@@ -15,6 +15,7 @@
 #include "units/AnimDriver.h"
 #include "units/Citizen.h"
 #include "units/DefaultPositionComponent.h"
+#include "units/HitFeedback.h"
 #include "units/ShowEffectComponent.h"
 #include "units/SkinLevels.h"
 
@@ -95,6 +96,7 @@ void Warrior::OnEnable() {
   }
   level = smithy ? smithy->Level() : 1;
   ShowSkinAtLevel(level);
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Reset(healthPoints);
 }
 
 void Warrior::Start() {
@@ -223,6 +225,7 @@ void Warrior::GetDamage(float amount) {
   if (Object().DestroyRequested()) return;
   healthPoints -= amount;
   GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", static_cast<int>(amount)});
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Hit(healthPoints);
   if (healthPoints <= 0) Die();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/CoreContent.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/HealthBar.h"
 #include "platform/core/LightSource.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/TextLabel.h"
@@ -17,6 +18,7 @@ void RegisterEngineContent(ComponentRegistry& registry) {
   registry.Add<MeshRenderer>("MeshRenderer");
   registry.Add<UiPanel>("UiPanel");
   registry.Add<UiAnchor>("UiAnchor");
+  registry.Add<HealthBar>("HealthBar");
 }
 
 }  // namespace hg

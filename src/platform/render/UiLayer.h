@@ -52,7 +52,7 @@ class UiLayer {
   /// large enough and on screen, nothing over anything else).
   struct Placed {
     std::string path;   // the object's names from the root, "A/B/C"
-    std::string kind;   // "label", "button", "panel" or "backdrop" (a group's implicit panel)
+    std::string kind;   // "label", "button", "panel", "backdrop" (a group's implicit panel) or "bar" (health)
     std::string group;  // path of the container it belongs to
     std::string edge;   // the screen edge it is anchored to, or "" (see UiAnchor)
     std::string text;   // labels only
