@@ -4,6 +4,8 @@
 #   ./run.sh test             install what is missing, build, run every test (ctest)
 #   ./run.sh bench            build and run the benchmarks
 #   ./run.sh sanitize         build and run every test under ASan/UBSan
+#   ./run.sh package          build the Debian package (build-pkg/hearthguard_*.deb) and check it
+#   ./run.sh crash-test [N]   kill the saving game N times (default 100) and check every next start
 set -euo pipefail
 cd "$(dirname "$0")"
 cmd="${1:-play}"; shift || true
@@ -34,6 +36,20 @@ case "$cmd" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" "$@"
     ;;
+  package)
+    scripts/install-deps.sh
+    configure build-pkg -DCMAKE_BUILD_TYPE=Release -DHG_BUILD_TESTS=OFF -DHG_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    cmake --build build-pkg -j "$JOBS"
+    rm -f build-pkg/hearthguard_*.deb
+    (cd build-pkg && cpack -G DEB >/dev/null)
+    scripts/check-package.sh build-pkg/hearthguard_*.deb
+    ;;
+  crash-test)
+    scripts/install-deps.sh
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$JOBS" --target hearthguard
+    scripts/crash-test.sh build/src/app/hearthguard "${1:-100}"
+    ;;
   bench)
     scripts/install-deps.sh
     configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,7 +57,7 @@ case "$cmd" in
     for b in build/bench/hg_bench_*; do [ -x "$b" ] && "$b" "$@"; done
     ;;
   *)
-    echo "usage: ./run.sh play|test|bench|sanitize [ARGS...]" >&2
+    echo "usage: ./run.sh play|test|bench|sanitize|package|crash-test [ARGS...]" >&2
     exit 2
     ;;
 esac

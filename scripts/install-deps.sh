@@ -10,6 +10,8 @@ PACKAGES=(
   libcli11-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri glslang-tools
+  dpkg-dev file
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

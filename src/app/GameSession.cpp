@@ -1,5 +1,9 @@
 #include "app/GameSession.h"
 
+#include "app/EventJournal.h"
+
+#include <chrono>
+
 #include "analytics/AnalyticsContent.h"
 #include "buildings/BuildingsContent.h"
 #include "buildings/MainHouse.h"
@@ -16,6 +20,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsContent.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/StoreOpener.h"
 #include "platform/view/ViewContent.h"
 #include "units/CitizenData.h"
 #include "units/GameTree.h"
@@ -90,7 +95,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   } else {
     auto dir = DataDir::Resolve(config.dataDir);
     if (!dir) return Fail(dir.Error());
-    auto store = PrefStore::Open(DataDir::StorePath(dir.Value()).string());
+    s->storePath_ = DataDir::StorePath(dir.Value()).string();
+    auto store = StoreOpener::Open(dir.Value());
     if (!store) return Fail(store.Error());
     s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
   }
@@ -102,16 +108,25 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   s->journal_ = std::make_shared<AnalyticsJournal>();
   // No outside service is reachable from here: the clients record, and the
   // social client reports itself started at once.
-  auto social = std::make_shared<RecordingSocialClient>(s->journal_);
-  social->initialiseAtOnce = true;
+  s->social_ = std::make_shared<RecordingSocialClient>(s->journal_);
+  s->social_->initialiseAtOnce = true;
+  s->analytics_ = std::make_shared<ObservedAnalytics>(
+      s->progression_, std::make_shared<RecordingMetricsClient>(s->journal_), s->social_);
+  s->hapticsHub_ = std::make_shared<ObservedHaptics>(s->haptics_);
+  s->OpenOutbox();
   s->scene_ = std::make_unique<Scene>();
   Scene& scene = *s->scene_;
+  if (!config.eventsOut.empty()) {
+    auto journal = EventJournal::Open(config.eventsOut, *s);
+    if (!journal) return Fail(journal.Error());
+    s->eventJournal_ = std::move(journal).Value();
+  }
   scene.SetService<PrefStore>(s->store_);
   scene.SetService<ContentLibrary>(s->content_);
-  scene.SetService<Haptics>(s->haptics_);
-  scene.SetService<ProgressionClient>(s->progression_);
-  scene.SetService<MetricsClient>(std::make_shared<RecordingMetricsClient>(s->journal_));
-  scene.SetService<SocialClient>(social);
+  scene.SetService<Haptics>(s->hapticsHub_);
+  scene.SetService<ProgressionClient>(s->analytics_);
+  scene.SetService<MetricsClient>(s->analytics_);
+  scene.SetService<SocialClient>(s->analytics_);
   scene.SetService<GameEventFeed>(s->events_);
   if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
   // The walkable surface is baked once the scene's obstacles exist; a scene
@@ -124,6 +139,26 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::OpenOutbox() {
+  if (storePath_.empty()) return;
+  // The game thread waits at most a few milliseconds for the uploader's
+  // connection; a busy append is kept in memory and written with the next.
+  auto outbox = AnalyticsOutbox::Open(storePath_, {}, 5);
+  if (!outbox) {
+    Log::Warning(outbox.Error() + "; analytics are not kept this run");
+    return;
+  }
+  outbox_ = std::move(outbox).Value();
+  analytics_->AddSink([this](const std::string& json) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    if (!outbox_->Append(json, now.count()) && outbox_->Waiting() == 1) {
+      Log::Warning("Analytics outbox: " + outbox_->LastError() + "; the call is kept for the next write");
+    }
+    if (onOutboxAppend_) onOutboxAppend_();
+  });
+}
 
 void GameSession::Quit() {
   if (quitDone_) return;

@@ -2,19 +2,25 @@
 // One run of the game: the preference store, the content, the scene and the
 // services its components reach. Both hosts and the tests start games here.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ObservedAnalytics.h"
+#include "app/ObservedHaptics.h"
 #include "core/GameEventFeed.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Result.h"
 #include "platform/core/Scene.h"
+#include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {
+
+class EventJournal;
 
 struct SessionConfig {
   std::string assetsDir;
@@ -26,6 +32,8 @@ struct SessionConfig {
   std::shared_ptr<PrefStore> store;
   std::vector<std::string> overrides;
   uint64_t seed = 1;
+  /// The run's journal (JSON lines), written from before the scene loads; empty: none.
+  std::string eventsOut;
 };
 
 class GameSession {
@@ -44,6 +52,20 @@ class GameSession {
   const AnalyticsJournal& AnalyticsLog() const { return *journal_; }
   /// What happens in the village, for listeners outside the game.
   GameEventFeed& Events() { return *events_; }
+  /// The scene's analytics clients: each call reaches the recording clients,
+  /// the outbox and any other sink added.
+  ObservedAnalytics& Analytics() { return *analytics_; }
+  /// The recording social client behind Analytics() (the window tells it when it hides).
+  RecordingSocialClient& Social() { return *social_; }
+  /// The scene's haptics: SetDevice() swaps the device before the first frame.
+  ObservedHaptics& HapticsHub() { return *hapticsHub_; }
+  /// The analytics calls waiting to be sent (null for a store in memory, or
+  /// when the outbox could not be opened: a warning said why).
+  AnalyticsOutbox* Outbox() { return outbox_.get(); }
+  /// The store's database file (empty for a store in memory or handed in).
+  const std::string& StorePath() const { return storePath_; }
+  /// Called after each call that reached the outbox (the uploader's poke).
+  void OnOutboxAppend(std::function<void()> callback) { onOutboxAppend_ = std::move(callback); }
   /// One frame of `dt` seconds.
   void Step(float dt) { scene_->Step(dt); }
   /// The application-quit callbacks (the quit save); once per session.
@@ -52,12 +74,20 @@ class GameSession {
 
  private:
   GameSession() = default;
+  void OpenOutbox();
   std::shared_ptr<PrefStore> store_;
   std::shared_ptr<ContentLibrary> content_;
   std::shared_ptr<RecordingHaptics> haptics_;
   std::shared_ptr<RecordingProgressionClient> progression_;
   std::shared_ptr<AnalyticsJournal> journal_;
+  std::shared_ptr<RecordingSocialClient> social_;
+  std::shared_ptr<ObservedAnalytics> analytics_;
+  std::shared_ptr<ObservedHaptics> hapticsHub_;
+  std::unique_ptr<AnalyticsOutbox> outbox_;
+  std::string storePath_;
+  std::function<void()> onOutboxAppend_;
   std::shared_ptr<GameEventFeed> events_ = std::make_shared<GameEventFeed>();
+  std::unique_ptr<EventJournal> eventJournal_;  // after what it listens to
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;
 };

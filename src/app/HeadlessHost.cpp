@@ -1,7 +1,6 @@
 #include "app/HeadlessHost.h"
 
 #include "app/ScriptPlayer.h"
-#include "app/StateDump.h"
 #include "platform/core/UiButton.h"
 #include "platform/view/Pointer.h"
 
@@ -15,7 +14,7 @@ bool HeadlessHost::ScriptFrame() {
   session_.Step(frameDt_);
   hostTime_ += frameDt_;
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) ended_ = true;
-  if (limits_.days && CurrentDayOf(session_.GetScene()) - startDay_ >= *limits_.days) ended_ = true;
+  if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) ended_ = true;
   return !ended_;
 }
 
@@ -35,7 +34,7 @@ void HeadlessHost::EndRun(bool quit) {
 
 int HeadlessHost::Run(const Script* script, const Limits& limits) {
   limits_ = limits;
-  startDay_ = CurrentDayOf(session_.GetScene());
+  days_.MarkStart();
   if (!script && !limits_.seconds && !limits_.days) limits_.days = 1;
   bool aborted = false;
   if (script) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DayCounter.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
@@ -43,7 +44,7 @@ class HeadlessHost final : public ScriptDriver {
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;
-  int startDay_ = 0;
+  DayCounter days_{session_.GetScene()};
   bool ended_ = false;
   std::string failure_;
 };

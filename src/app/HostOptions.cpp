@@ -8,31 +8,105 @@
 #ifndef HG_VERSION
 #define HG_VERSION "0.0.0"
 #endif
-#ifndef HG_DEFAULT_ASSETS
-#define HG_DEFAULT_ASSETS "assets"
-#endif
 
 namespace hg {
 
-HostOptions ParseCommandLine(int argc, char** argv) {
+namespace {
+
+constexpr const char* kSummary = "Hearthguard: build a village by day, defend it by night.";
+
+// What --help and the manual page say besides the options.
+constexpr const char* kKeys[][2] = {
+    {"tap or click", "build on a site, open a building's upgrade panel, press a button"},
+    {"drag", "move the camera"},
+    {"F11", "fullscreen on and off"},
+    {"F3", "frame-time overlay"},
+    {"F12", "screenshot into the data directory's screenshots/ folder"},
+    {"Ctrl+ and Ctrl-", "larger and smaller interface"},
+    {"Ctrl+Q", "quit (closing the window does too; both save)"},
+};
+constexpr const char* kFiles =
+    "Progress is kept in DATA_DIR/prefs.sqlite and the log in DATA_DIR/hearthguard.log\n"
+    "(the run before in hearthguard.1.log); DATA_DIR is --data-dir, else\n"
+    "$XDG_DATA_HOME/hearthguard, else ~/.local/share/hearthguard. The content is\n"
+    "--assets DIR, else $HEARTHGUARD_ASSETS, else the installed share/hearthguard.";
+
+std::string HelpFooter() {
+  std::string text = "\nKeys in the window:\n";
+  for (const auto& [key, what] : kKeys) {
+    const std::string k = key;
+    text += "  " + k + std::string(k.size() < 18 ? 18 - k.size() : 1, ' ') + what + "\n";
+  }
+  return text + "\n" + kFiles + "\n";
+}
+
+// roff needs its minus signs and backslashes escaped.
+std::string Roff(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '-' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string ManPage(const CLI::App& app) {
+  std::string page = ".TH HEARTHGUARD 6 \"\" \"hearthguard " + std::string(HG_VERSION) + "\" \"Games\"\n";
+  page += ".SH NAME\nhearthguard \\- build a village by day, defend it by night\n";
+  page += ".SH SYNOPSIS\n.B hearthguard\n[\\fIOPTIONS\\fR]\n";
+  page += ".SH DESCRIPTION\n" + Roff(
+      "By day your citizens cut trees and bring the wood home; you spend wood to raise "
+      "buildings on their construction sites and money to upgrade them. By night enemies come "
+      "out of the forest and your warriors and cannon towers hold them off. Progress is saved "
+      "at dawn, at dusk, on wallet changes and at quit. Without --headless the game opens a window.") + "\n";
+  page += ".SH OPTIONS\n";
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_group().empty()) continue;
+    std::string names = option->get_name(false, true);
+    for (size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 2)) names.insert(at + 1, " ");
+    page += ".TP\n.B " + Roff(names);
+    if (!option->get_type_name().empty()) page += " \\fI" + Roff(option->get_type_name()) + "\\fR";
+    page += "\n" + Roff(option->get_description()) + "\n";
+  }
+  page += ".SH KEYS\n";
+  for (const auto& [key, what] : kKeys) page += ".TP\n.B " + Roff(key) + "\n" + Roff(what) + "\n";
+  page += ".SH FILES\n" + Roff(kFiles) + "\n";
+  page += ".SH ENVIRONMENT\n.TP\n.B HEARTHGUARD_ASSETS\nthe folder of the game's content\n"
+          ".TP\n.B XDG_DATA_HOME\nwhere the data directory is made\n";
+  page += ".SH EXIT STATUS\n" + Roff(
+      "0 when the run ended as asked; 1 when a script's expect failed or a file could not be written; "
+      "2 for a usage error, bad content, a bad override or a bad script; 3 when no window can be opened.") + "\n";
+  return page;
+}
+
+}  // namespace
+
+HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionText) {
   HostOptions o;
-  o.assetsDir = HG_DEFAULT_ASSETS;
-  CLI::App app{"Hearthguard: build a village by day, defend it by night."};
-  app.set_version_flag("--version", std::string("hearthguard ") + HG_VERSION);
+  CLI::App app{kSummary};
+  app.footer(HelpFooter());
+  const std::string version = std::string("hearthguard ") + HG_VERSION + (versionText.empty() ? "" : "\n" + versionText);
+  app.set_version_flag("--version", version, "Print the version and the libraries' versions, then exit");
+  bool manPage = false;
+  app.add_flag("--man-page", manPage, "Print the manual page (roff)")->group("");
   bool headless = false;
   bool printSave = false;
   app.add_flag("--headless", headless, "Run without a window, as fast as the machine allows");
   app.add_flag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
+  bool listSaves = false;
+  app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
+  auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
   app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
-  app.add_option("--data-dir", o.dataDir, "Where progress is stored (default $XDG_DATA_HOME/hearthguard)");
-  app.add_option("--assets", o.assetsDir, "Folder of design-time content")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
+  app.add_option("--assets", o.assetsDir, "Folder of design-time content (default: $HEARTHGUARD_ASSETS, else the installed one)")->check(CLI::ExistingDirectory);
   app.add_option("--scene", o.scene, "Scene file (default: the village in the assets folder)");
   app.add_option("--seconds", o.seconds, "Stop after this many seconds of frame time")->check(CLI::NonNegativeNumber);
   app.add_option("--days", o.days, "Stop after this many dawns")->check(CLI::PositiveNumber);
   app.add_option("--script", o.script, "Script of player actions and checks")->check(CLI::ExistingFile);
   app.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
   app.add_option("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
+  app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;
@@ -46,7 +120,17 @@ HostOptions ParseCommandLine(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     o.mode = HostOptions::Mode::Exit;
-    o.exitStatus = app.exit(e);
+    if (e.get_exit_code() == 0) {  // --help and --version
+      o.exitStatus = app.exit(e);
+    } else {
+      std::cerr << "hearthguard: " << e.what() << "\nTry 'hearthguard --help' for the options.\n";
+      o.exitStatus = 2;
+    }
+    return o;
+  }
+  if (manPage) {
+    std::cout << ManPage(app);
+    o.mode = HostOptions::Mode::Exit;
     return o;
   }
   if (!size.empty()) {
@@ -54,7 +138,8 @@ HostOptions ParseCommandLine(int argc, char** argv) {
     char x = 0, extra = 0;
     if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
         h < 64 || w > 16384 || h > 16384) {
-      std::cerr << "--size: expected WIDTHxHEIGHT with each between 64 and 16384, e.g. 1280x720\n";
+      std::cerr << "hearthguard: --size: expected WIDTHxHEIGHT with each between 64 and 16384, e.g. 1280x720\n"
+                   "Try 'hearthguard --help' for the options.\n";
       o.mode = HostOptions::Mode::Exit;
       o.exitStatus = 2;
       return o;
@@ -65,12 +150,15 @@ HostOptions ParseCommandLine(int argc, char** argv) {
   o.vsync = !noVsync;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
+  } else if (listSaves) {
+    o.mode = HostOptions::Mode::ListSaves;
+  } else if (restore->count() > 0) {
+    o.mode = HostOptions::Mode::RestoreSave;
   } else if (headless) {
     o.mode = HostOptions::Mode::Headless;
   } else {
     o.mode = HostOptions::Mode::Window;
   }
-  if (o.scene.empty()) o.scene = o.assetsDir + "/scenes/village.json";
   return o;
 }
 

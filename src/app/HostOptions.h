@@ -7,7 +7,7 @@
 namespace hg {
 
 struct HostOptions {
-  enum class Mode { Window, Headless, PrintSave, Exit };
+  enum class Mode { Window, Headless, PrintSave, ListSaves, RestoreSave, Exit };
   Mode mode = Mode::Window;
   /// Exit status when mode is Exit (--help, --version, a bad option).
   int exitStatus = 0;
@@ -21,7 +21,11 @@ struct HostOptions {
   std::string script;
   std::string stateOut;
   std::vector<std::string> overrides;
+  /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
+  std::string eventsOut;
   bool verbose = false;
+  /// Kept save to restore (Mode::RestoreSave).
+  int restoreSave = 0;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;
@@ -33,8 +37,10 @@ struct HostOptions {
   bool fullscreen = false;
 };
 
-/// Parses argv; on --help, --version or an error prints what users expect
-/// and returns Mode::Exit with the status to exit with.
-HostOptions ParseCommandLine(int argc, char** argv);
+/// Parses argv; on --help, --version, --man-page or an error prints what users
+/// expect and returns Mode::Exit with the status to exit with (2 for a usage
+/// error). `versionText` is added under the version line (the libraries').
+/// An empty assetsDir or scene means "find the installed content".
+HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionText = {});
 
 }  // namespace hg

@@ -57,11 +57,6 @@ OrderedJsonValue Count(const std::vector<EntityRef<T>>& list) {
 
 }  // namespace
 
-int CurrentDayOf(const Scene& scene) {
-  const Game* game = scene.FindFirst<Game>();
-  return game ? game->CurrentDay : 0;
-}
-
 OrderedJsonValue BuildStateDump(const Scene& scene) {
   OrderedJsonValue j = OrderedJsonValue::object();
   // Rounded to the microsecond, so a sum of float frame times prints as the

@@ -10,7 +10,5 @@ class Scene;
 /// {"time", "day", "phase", "wood", "money", "firstStart", ...}; members are
 /// in a fixed order so equal runs give byte-identical text.
 OrderedJsonValue BuildStateDump(const Scene& scene);
-/// The day counter of the scene's cycle (0 when it has none).
-int CurrentDayOf(const Scene& scene);
 
 }  // namespace hg

@@ -9,7 +9,6 @@
 
 #include "app/LayoutDump.h"
 #include "app/ScriptPlayer.h"
-#include "app/StateDump.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
@@ -45,10 +44,9 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Open(GameSession& session, const
   auto window = GameWindow::Open(options.window);
   if (!window) return Fail(window.Error());
   host->window_ = std::move(window).Value();
-  Scene& scene = session.GetScene();
   // The scene's first frame has not run yet, so the game prepares the real
   // device rather than the recorder of headless runs.
-  scene.SetService<Haptics>(std::make_shared<SdlHaptics>());
+  session.HapticsHub().SetDevice(std::make_shared<SdlHaptics>());
   return host;
 }
 
@@ -56,7 +54,7 @@ WindowHost::~WindowHost() = default;
 
 bool WindowHost::LimitReached() const {
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) return true;
-  if (limits_.days && CurrentDayOf(session_.GetScene()) - startDay_ >= *limits_.days) return true;
+  if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) return true;
   return false;
 }
 
@@ -102,11 +100,7 @@ bool WindowHost::Frame(float dt) {
     visible_ = *events.visible;
     // The game hears of it as the social SDK's screens hiding or showing it
     // (its time stops while hidden). This host's SDK is the recording one.
-    if (auto* social = dynamic_cast<RecordingSocialClient*>(scene.GetService<SocialClient>())) {
-      social->SetGameShown(visible_);
-    } else {
-      Log::Info("Window: the scene's social client cannot be told the window is hidden or shown");
-    }
+    session_.Social().SetGameShown(visible_);
   }
   // Clicks run between frames, as a player's tap does.
   for (const Ref<UiButton>& b : events.clicks) {
@@ -171,7 +165,7 @@ void WindowHost::EndRun(bool quit) {
 
 int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
   limits_ = limits;
-  startDay_ = CurrentDayOf(session_.GetScene());
+  days_.MarkStart();
   lastFrameAt_ = NowSeconds();
   if (script) {
     ScriptPlayer player(*this);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DayCounter.h"
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/Script.h"
@@ -77,7 +78,7 @@ class WindowHost final : public ScriptDriver {
   std::unique_ptr<GameWindow> window_;
   HeadlessHost::Limits limits_;
   double hostTime_ = 0;
-  int startDay_ = 0;
+  DayCounter days_{session_.GetScene()};
   bool ended_ = false;
   bool aborted_ = false;
   bool quitRequested_ = false;

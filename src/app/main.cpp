@@ -1,15 +1,22 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iostream>
 
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/SaveCommands.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
+#include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
+#include "platform/net/AnalyticsUploader.h"
+#include "platform/render/WindowLibraryVersions.h"
+#include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/PrefStore.h"
 
@@ -61,6 +68,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.window.vsync = o.vsync;
   w.window.window.fullscreen = o.fullscreen;
   w.window.modelsFolder = o.assetsDir + "/models";
+  w.window.window.iconPath = o.assetsDir + "/icon.png";
   w.scriptFrameDt = o.frameDt;
   w.screenshot = o.screenshot;
   w.layoutOut = o.layoutOut;
@@ -81,13 +89,63 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   return status;
 }
 
+// Where the content is; false (with the message printed) when it cannot be found.
+bool FindContent(hg::HostOptions& o) {
+  auto assets = hg::AssetsDir::Find(o.assetsDir);
+  if (!assets) {
+    std::cerr << "hearthguard: " << assets.Error() << "\n";
+    return false;
+  }
+  o.assetsDir = assets.Value().string();
+  if (o.scene.empty()) o.scene = (assets.Value() / "scenes" / "village.json").string();
+  return true;
+}
+
+// The log file a player can send with a bug report: information lines from a
+// window (or with --verbose), warnings only from a headless run, which may
+// play thousands of days.
+void OpenLogFile(const hg::HostOptions& o) {
+  auto dir = hg::DataDir::Resolve(o.dataDir);
+  if (!dir) return;  // the session reports the data directory itself
+  const bool detailed = o.verbose || o.mode == hg::HostOptions::Mode::Window;
+  if (auto r = hg::Log::OpenFile(dir.Value() / "hearthguard.log", detailed ? hg::LogLevel::Info : hg::LogLevel::Warning); !r) {
+    hg::Log::Warning(r.Error());
+  }
+}
+
+// Analytics leave the machine only when an address is configured.
+std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
+  const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
+  if (!url || !*url || session.StorePath().empty()) return nullptr;
+  hg::AnalyticsUploader::Options options;
+  options.url = url;
+  options.storePath = session.StorePath();
+  auto uploader = hg::AnalyticsUploader::Start(options);
+  if (!uploader) {
+    hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
+    return nullptr;
+  }
+  std::shared_ptr<hg::AnalyticsUploader> shared = std::move(uploader).Value();
+  session.OnOutboxAppend([weak = std::weak_ptr(shared)] {
+    if (auto u = weak.lock()) u->Poke();
+  });
+  return shared;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  hg::HostOptions o = hg::ParseCommandLine(argc, argv);
+  std::string libraries =
+      hg::DescribeLibraries(hg::EngineLibraryVersions()) + hg::DescribeLibraries(hg::WindowLibraryVersions());
+  if (!libraries.empty()) libraries.pop_back();  // the version flag adds its own line end
+  hg::HostOptions o = hg::ParseCommandLine(argc, argv, libraries);
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
+  if (o.mode == hg::HostOptions::Mode::ListSaves) return hg::ListSaves(o.dataDir, std::cout, std::cerr);
+  if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
+  if (!FindContent(o)) return 2;
+  OpenLogFile(o);
 
   std::optional<hg::Script> script;
   if (!o.script.empty()) {
@@ -98,12 +156,14 @@ int main(int argc, char** argv) {
     }
     script = std::move(s).Value();
   }
-  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed};
+  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut};
   auto session = hg::GameSession::Start(config);
   if (!session) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";
     return 2;
   }
+  // Stops before the session it listens to ends.
+  auto uploader = StartUploader(*session.Value());
   if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});

@@ -2,7 +2,8 @@
 // The bank's numbers and its two trades. Both trades pay TransactionValue x
 // TransactionValueKoeff units of one resource and receive TransactionValueKoeff
 // units of the other; each level multiplies the transaction value by a factor
-// (single precision, truncated), so trading gets cheaper. Only the level is
+// (single precision, truncated), so trading gets cheaper, down to a value of 1
+// and no lower (a value of 0 would trade nothing). Only the level is
 // saved; the rate and the four amounts follow from it.
 #include "buildings/BankHouseData.h"
 #include "buildings/BasicHouseModel.h"
@@ -14,7 +15,8 @@ class BankHouseModel : public BasicHouseModel {
   /// Base construction, then the three rate values of the record and the four amounts.
   explicit BankHouseModel(const BankHouseData& data);
 
-  /// Units paid per unit received at the current level (0 from level 11 with the defaults).
+  /// Units paid per unit received at the current level (1 from level 10 on
+  /// with the defaults; 0 only when authored so).
   int TransactionValue() const { return transactionValue; }
   /// Units received per trade.
   int TransactionValueKoeff() const { return transactionValueKoeff; }
@@ -46,6 +48,8 @@ class BankHouseModel : public BasicHouseModel {
  private:
   // The four trade amounts from the current rate (integer arithmetic).
   void SetResources();
+  // One level's step of the transaction value.
+  int NextTransactionValue(int value) const;
 
   int transactionValue;
   int transactionValueKoeff;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Player.h"
+#include "core/Saturating.h"
 #include "interaction/VibrationManager.h"
 #include "platform/core/Log.h"
 
@@ -30,12 +31,7 @@ int BasicHouseModel::LevelStep(int value, float factor) {
   return static_cast<int>(product);  // truncation toward zero
 }
 
-int BasicHouseModel::AddStep(int value, int increase) {
-  const long long sum = static_cast<long long>(value) + increase;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
+int BasicHouseModel::AddStep(int value, int increase) { return SaturatingAdd(value, increase); }
 
 int BasicHouseModel::Level() const {
   assert(_data && "BasicHouseModel: the saved record is read before it was assigned");

@@ -31,6 +31,7 @@ void MainHouse::OnAwake() {
   MainHouseModel = model.get();
   model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizenCountText);
   model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizensCount);
+  model->HouseUpgraded.Subscribe(this, &MainHouse::ResumeFilling);
   BasicHouseModel = std::move(model);
   BasicHouse::OnAwake();
   if (auto* registry = EntitiesManager::Instance()) registry->MainHouse.Set(this);
@@ -42,7 +43,7 @@ void MainHouse::OnStart() {
   UpdateCitizenCountText();
   UpdateLevelText();
   UpdateCostText();
-  StartRoutine(StartSpawningRoutine());
+  filling_ = StartRoutine(StartSpawningRoutine());
 }
 
 void MainHouse::MyOnDestroy() {
@@ -50,6 +51,7 @@ void MainHouse::MyOnDestroy() {
   if (MainHouseModel) {
     MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizenCountText);
     MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizensCount);
+    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::ResumeFilling);
   }
   if (auto* registry = EntitiesManager::Instance()) {
     if (registry->MainHouse.Refers(this)) registry->MainHouse.Reset();
@@ -69,6 +71,13 @@ void MainHouse::UpdateCitizensCount() {
   // The batch size is the record's, not the model's (the two never differ in play).
   SpawnCitizen(MainHouseData->CitizensIncreaseValue, CitizenTemplate);
   SpawnCitizen(MainHouseData->CitizensIncreaseValue, WarriorTemplate);
+}
+
+void MainHouse::ResumeFilling() {
+  // A filling stopped by the cap below the target goes on once the cap has
+  // risen with the level; one that reached the target ends at its first test.
+  if (filling_.Running() || !Object().ActiveInHierarchy()) return;
+  filling_ = StartRoutine(StartSpawningRoutine());
 }
 
 void MainHouse::SpawnCitizen(int count, const TemplateRef& tmpl) {
@@ -109,7 +118,7 @@ Routine MainHouse::StartSpawningRoutine() {
     UpdateCitizensCount();
     // A batch that added no citizen (the cap reached below the target, or a
     // template that spawns no citizen) would be retried every frame for ever;
-    // the village is as full as it gets, so filling ends here.
+    // filling ends here and resumes when an upgrade raises the cap.
     if (registry->Citizens.size() <= before) co_return;
     co_await NextFrame();
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The village's central building. It stands from the start, keeps a target
 // number of citizens that grows with its level, fills the village with
-// citizens and warriors at scene start, adds a batch of each at every upgrade
-// and replaces fallen warriors. Its spawn point is where citizens bring wood
+// citizens and warriors at scene start (and again whenever an upgrade raises
+// the cap that stopped it), adds a batch of each at every upgrade and
+// replaces fallen warriors. Its spawn point is where citizens bring wood
 // and warriors set out from.
 #include <vector>
 
@@ -54,12 +55,15 @@ class MainHouse : public BasicHouse {
  private:
   void UpdateCitizenCountText();
   void UpdateCitizensCount();
+  /// After an upgrade: starts filling again unless a filling still runs.
+  void ResumeFilling();
   Routine StartSpawningRoutine();
   Routine SpawnWarriorRoutine(float delay);
 
   hg::MainHouseModel* MainHouseModel = nullptr;  // owned by the base's BasicHouseModel
   Ref<SceneObject> spawnPosition;
   std::vector<Ref<TextLabel>> citizenCountTexts;
+  RoutineHandle filling_;  // the latest filling started
 };
 
 }  // namespace hg

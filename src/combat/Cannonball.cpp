@@ -2,6 +2,7 @@
 
 #include "core/GameEventFeed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,7 +22,6 @@ namespace hg {
 namespace {
 
 constexpr const char* kFloorTag = "Floor";
-constexpr const char* kEnemyTag = "Enemy";
 constexpr float kExplosionLifetime = 2;
 
 }  // namespace
@@ -84,7 +84,7 @@ void Cannonball::Update() {
 void Cannonball::OnTriggerEnter(Collider& other) {
   if (exploded_) return;
   const std::string& tag = other.Object().Tag();
-  if (tag == kFloorTag || tag == kEnemyTag) Die();
+  if (tag == kFloorTag || tag == Enemy::kTag || tag == Enemy::kBodyTag) Die();
 }
 
 void Cannonball::Die() {
@@ -106,28 +106,35 @@ int Cannonball::CheckForEnemyToDamageThem() {
   // Held as references: a hit may kill an enemy, whose death copies effects
   // into the scene while this loop still walks the volumes found.
   std::vector<Ref<Collider>> found;
-  int damaged = 0;
   for (Collider* c : PhysicsSystem::Of(scene).OverlapSphere(Node().Position(), TowerData->DamageRadius)) {
     found.emplace_back(c);
   }
+  // An enemy is hit once per blast however many of its volumes are inside,
+  // and not at all once it is dying (killed earlier in this step).
+  std::vector<Ref<Enemy>> hit;
   for (const Ref<Collider>& volume : found) {
-    if (!volume || volume->Object().Tag() != kEnemyTag) continue;
+    if (!volume) continue;
+    const std::string& tag = volume->Object().Tag();
+    if (tag != Enemy::kTag && tag != Enemy::kBodyTag) continue;
     // Read at every hit, so an upgrade finished during the flight counts.
     const EntitiesManager* registry = EntitiesManager::Instance();
     const TowersHouse* towers = registry ? registry->TowersHouse.Get() : nullptr;
     if (!towers) {
       Log::Warning("Cannonball blast finds no towers house in the registry; it deals no damage");
-      return damaged;
+      break;
     }
-    Enemy* enemy = volume->Object().GetComponent<Enemy>();
+    Enemy* enemy = Enemy::OfVolume(*volume);
     if (!enemy) {
-      Log::Warning("Object '" + volume->Object().Name() + "' is tagged \"Enemy\" but has no Enemy component; the blast skips it");
+      Log::Warning("Object '" + volume->Object().Name() + "' is tagged \"" + tag +
+                   "\" but belongs to no Enemy component; the blast skips it");
       continue;
     }
+    auto same = [enemy](const Ref<Enemy>& h) { return h.Get() == enemy; };
+    if (!enemy->CanBeHit() || std::any_of(hit.begin(), hit.end(), same)) continue;
+    hit.emplace_back(enemy);
     enemy->GetDamage(static_cast<float>(towers->Damage()), KillCause::Cannonball);
-    ++damaged;
   }
-  return damaged;
+  return static_cast<int>(hit.size());
 }
 
 }  // namespace hg

@@ -1,9 +1,10 @@
 #pragma once
 // A tower's projectile. Fire launches it from the muzzle on a ballistic arc
 // that lands on where the target stood at the moment of firing; when it
-// touches the ground (tag "Floor") or an enemy (tag "Enemy") it explodes and
-// every enemy volume within its blast radius takes the towers house's
-// current damage. The blast values come from its own TowerData record.
+// touches the ground (tag "Floor") or an enemy (tag "Enemy", or its body
+// "EnemyBody") it explodes, and every enemy with a volume within its blast
+// radius takes the towers house's current damage once; an enemy already
+// dying is spared. The blast values come from its own TowerData record.
 //
 // Content: the template's object carries a PhysicsBody (authored kinematic,
 // so it rests until fired), one trigger collision volume (the first Collider
@@ -52,12 +53,12 @@ class Cannonball : public Component {
   void Awake() override;
   /// Removes a launched ball that flew too long or fell out of the world.
   void Update() override;
-  /// Explodes on contact with an object tagged "Floor" or "Enemy".
+  /// Explodes on contact with an object tagged "Floor", "Enemy" or "EnemyBody".
   void OnTriggerEnter(Collider& other) override;
 
  private:
   void Die();
-  /// Damages the enemies in the blast; returns how many were damaged.
+  /// Damages each enemy in the blast once; returns how many were damaged.
   int CheckForEnemyToDamageThem();
 
   Ref<PhysicsBody> body_;

@@ -9,6 +9,7 @@
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
+#include "core/Saturating.h"
 #include "interaction/VibrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -40,6 +41,12 @@ void Enemy::Awake() {
   }
   warriorChecker.Set(Object().GetComponent<Collider>());
   if (!warriorChecker) Log::Warning("Enemy '" + Object().Name() + "' has no collision volume; it detects no warrior");
+  for (const SceneObject* child : Node().Children()) {
+    if (child->Tag() != kBodyTag) continue;
+    body.Set(child->GetComponent<Collider>());
+    if (!body) Log::Warning("Enemy '" + Object().Name() + "' has a child tagged \"EnemyBody\" without a collision volume");
+    break;
+  }
   agent.Set(Object().GetComponent<NavAgent>());
   if (!agent) Log::Warning("Enemy '" + Object().Name() + "' has no NavAgent; it cannot walk");
   // A single authored model drives its own animations (the skin rule only
@@ -55,6 +62,24 @@ void Enemy::Awake() {
 }
 
 Warrior* Enemy::Target() const { return target.Get(); }
+
+Enemy* Enemy::OfVolume(const Collider& volume) {
+  const SceneObject& object = volume.Object();
+  if (object.Tag() == kTag) return object.GetComponent<Enemy>();
+  if (object.Tag() != kBodyTag) return nullptr;
+  SceneObject* parent = object.Node().Parent();
+  Enemy* enemy = parent ? parent->GetComponent<Enemy>() : nullptr;
+  // Only the body the enemy itself took: a stray tagged child is nobody's.
+  return enemy && enemy->Body() == &volume ? enemy : nullptr;
+}
+
+bool Enemy::CanBeHit() const {
+  const SceneObject& object = Object();
+  if (!object.Alive() || object.DestroyRequested() || !object.ActiveInHierarchy()) return false;
+  const Collider* checker = warriorChecker.Get();
+  const Collider* own = body.Get();
+  return (checker && checker->InWorld()) || (own && own->InWorld());
+}
 
 void Enemy::OnDestroy() {
   if (auto* hub = EventManager::Instance()) hub->onDayStart().Unsubscribe(this, &Enemy::DieWhenDayStart);
@@ -152,7 +177,7 @@ void Enemy::GetDamage(float damage, KillCause cause) {
   // again.
   if (Object().DestroyRequested()) return;
   healthPoints -= damage;
-  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", static_cast<int>(damage)});
+  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", SaturatingInt(damage)});
   if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Hit(healthPoints);
   if (healthPoints <= 0) Die(cause);
 }
@@ -164,7 +189,7 @@ void Enemy::Die(KillCause cause) {
 
   int reward = EnemyData->Money;
   const EntitiesManager* registry = EntitiesManager::Instance();
-  if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward += smithy->AdditionalMoney();
+  if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward = SaturatingAdd(reward, smithy->AdditionalMoney());
   if (auto* player = Player::Instance()) player->IncreaseMoney(reward);
   GameEvent killed{GameEventKind::EnemyKilled, at, Object().Name(), reward};
   killed.cause = cause;

@@ -6,6 +6,13 @@
 // cannonballs hurt it through GetDamage; a kill pays money (plus the smithy's
 // money bonus), vibrates briefly and floats a "+" label. At dawn every enemy
 // vanishes without reward.
+//
+// Content: the object (tag "Enemy") carries this component, its trigger that
+// detects warriors (the object's first collision volume) and a NavAgent. A
+// child tagged "EnemyBody" may carry a second volume, the body: blasts find it
+// whether or not the enemy is engaged (the trigger is off from the first
+// contact with a warrior until the fight is over). The body is not a trigger
+// of this component: touching it starts no chase, on either side.
 #include <memory>
 #include <vector>
 
@@ -28,6 +35,15 @@ class Warrior;
 
 class Enemy : public Component {
  public:
+  /// The tag of the enemy's own object.
+  static constexpr const char* kTag = "Enemy";
+  /// The tag of the child holding the enemy's body volume.
+  static constexpr const char* kBodyTag = "EnemyBody";
+
+  /// The enemy whose volume `volume` is (its trigger on an object tagged
+  /// "Enemy", or its body on a child tagged "EnemyBody"), or nullptr.
+  static Enemy* OfVolume(const Collider& volume);
+
   /// The record in use: authored on the template, replaced by SetData.
   TuningRef<::hg::EnemyData> EnemyData;
 
@@ -53,6 +69,11 @@ class Enemy : public Component {
   AnimDriver* Anim() const { return anim.Get(); }
   /// The trigger that detects warriors (the object's first collision volume), or nullptr.
   Collider* WarriorChecker() const { return warriorChecker.Get(); }
+  /// The body volume (on the child tagged "EnemyBody"), or nullptr.
+  Collider* Body() const { return body.Get(); }
+  /// True while a blast can damage it: not dying or vanishing, active, and
+  /// with a volume (trigger or body) in the physics world.
+  bool CanBeHit() const;
 
   void VisitFields(FieldVisitor& v) override;
   /// Takes its volume and agent, subscribes to day start, registers in the
@@ -78,6 +99,7 @@ class Enemy : public Component {
   Routine FightingRoutine();
 
   Ref<Collider> warriorChecker;
+  Ref<Collider> body;
   Ref<NavAgent> agent;
   std::vector<Ref<SceneObject>> skins;
   Ref<AnimDriver> anim;

@@ -2,10 +2,13 @@
 
 #include "core/GameEventFeed.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "combat/Enemy.h"
+#include "core/EntitiesManager.h"
 #include "core/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -29,6 +32,11 @@ std::string Describe(const EnemyData* data) {
 
 void EnemySpawner::VisitFields(FieldVisitor& v) {
   v.Field("SpawnTimeDelay", SpawnTimeDelay);
+  v.Require("SpawnTimeDelay", SpawnTimeDelay >= kMinSpawnTimeDelay,
+            "must be at least 0.1 seconds, got " + (std::ostringstream() << SpawnTimeDelay).str());
+  v.Field("MaxEnemiesAlive", MaxEnemiesAlive);
+  v.Require("MaxEnemiesAlive", MaxEnemiesAlive >= 1 && MaxEnemiesAlive <= kMaxEnemiesAliveLimit,
+            "must be from 1 to " + std::to_string(kMaxEnemiesAliveLimit) + ", got " + std::to_string(MaxEnemiesAlive));
   v.Field("EnemyTemplate", EnemyTemplate);
   v.Field("_currentEnemyData", _currentEnemyData);
 }
@@ -66,6 +74,16 @@ Routine EnemySpawner::SpawnRoutine() {
 void EnemySpawner::SpawnEnemy() {
   Log::Info("EnemySpawner spawns with " + Describe(_currentEnemyData.Get()));
   if (!EnemyTemplate) return;
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  const auto cap = static_cast<size_t>(std::clamp(MaxEnemiesAlive, 1, kMaxEnemiesAliveLimit));
+  if (registry && registry->Enemies.size() >= cap) {
+    if (!warnedFull_) {
+      Log::Warning("EnemySpawner '" + Object().Name() + "': " + std::to_string(cap) +
+                   " enemies are alive; no more are spawned until some fall");
+      warnedFull_ = true;
+    }
+    return;
+  }
   SceneObject& copy = EnemyTemplate->Instantiate(GetScene(), Node().Position(), Quat::Identity());
   Enemy* enemy = copy.GetComponent<Enemy>();
   if (!enemy) {

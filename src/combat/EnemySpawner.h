@@ -17,8 +17,15 @@ namespace hg {
 
 class EnemySpawner : public Component {
  public:
-  /// Seconds between two spawns at night.
+  /// Seconds between two spawns at night; content below kMinSpawnTimeDelay is
+  /// refused (a spawn every frame floods the scene).
   float SpawnTimeDelay = 5;
+  static constexpr float kMinSpawnTimeDelay = 0.1f;
+  /// Enemies alive at once beyond which the spawner holds back, with one
+  /// warning (1 to kMaxEnemiesAliveLimit): past a few hundred the physics
+  /// pairs grow with the square and the frame stalls.
+  int MaxEnemiesAlive = 200;
+  static constexpr int kMaxEnemiesAliveLimit = 1000;
   /// The enemy copied at each spawn.
   TemplateRef EnemyTemplate;
 
@@ -40,6 +47,7 @@ class EnemySpawner : public Component {
 
   TuningRef<EnemyData> _currentEnemyData;
   bool started_ = false;
+  bool warnedFull_ = false;
 };
 
 }  // namespace hg

@@ -49,7 +49,10 @@ SceneNode* Tower::FindNearestEnemy() const {
   enemies.reserve(registry->Enemies.size());
   positions.reserve(registry->Enemies.size());
   for (const auto& entry : registry->Enemies) {
-    if (Enemy* enemy = entry.Get()) {
+    // An enemy no blast can damage (dying, or with every volume off) is no
+    // target: a shot at it would be wasted on the enemy beside it.
+    Enemy* enemy = entry.Get();
+    if (enemy && enemy->CanBeHit()) {
       enemies.push_back(enemy);
       positions.push_back(enemy->Node().Position());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A fixed defence. At every physics step it turns its head toward the
 // nearest enemy within its attack radius, and while any enemy exists it
-// fires a cannonball at that enemy every FireDelay seconds.
+// fires a cannonball at that enemy every FireDelay seconds. Only enemies a
+// blast can damage count (Enemy::CanBeHit).
 //
 // Content: TowerData (record), head (the child object that turns),
 // firePosition (the muzzle child: where cannonballs start and which way they
@@ -32,8 +33,9 @@ class Tower : public Component {
   /// farther one would be in range (only the nearest is considered).
   static std::optional<size_t> NearestInRange(Vec3 from, const std::vector<Vec3>& positions, float radius);
 
-  /// The node of the nearest registered enemy if it is within AttackRadius of
-  /// the tower's own position, else nullptr. Valid for the current step.
+  /// The node of the nearest registered enemy a blast can damage, if it is
+  /// within AttackRadius of the tower's own position, else nullptr. Valid for
+  /// the current step.
   SceneNode* FindNearestEnemy() const;
 
   void VisitFields(FieldVisitor& v) override;

@@ -7,6 +7,7 @@
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/Saturating.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavAgent.h"
@@ -109,7 +110,11 @@ void Warrior::Start() {
   FindDefaultPosition();
   GoToDefaultPosition();
   if (IsDay()) {
+    // Going to sleep by day takes a citizen's place, as coming home does: a
+    // warrior replaced at the turn of dawn never walks home, and the citizen
+    // its predecessor would have woken would otherwise sleep for good.
     DisactivateWarriorWhenDay();
+    WakeOneCitizen();
   } else {
     ActivateWarriorWhenNight();
   }
@@ -224,7 +229,7 @@ void Warrior::GetDamage(float amount) {
   // a second effect, ask for a second replacement and wake a second citizen.
   if (Object().DestroyRequested()) return;
   healthPoints -= amount;
-  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", static_cast<int>(amount)});
+  GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", SaturatingInt(amount)});
   if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Hit(healthPoints);
   if (healthPoints <= 0) Die();
 }

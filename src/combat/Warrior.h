@@ -60,6 +60,8 @@ class Warrior : public Component {
   void Awake() override;
   /// The activation steps: health, damage and look from the smithy.
   void OnEnable() override;
+  /// Sets off for a rally point by night; by day it sleeps at once and wakes
+  /// one sleeping citizen.
   void Start() override;
   /// At night: steers a chase and starts the fight within reach, or stops
   /// at the rally point ("Idle") once in reach. Idle by day.

@@ -5,20 +5,14 @@
 #include <limits>
 
 #include "core/EventManager.h"
+#include "core/Saturating.h"
 #include "platform/core/Log.h"
 
 namespace hg {
 namespace {
 
-// Sums are taken in 64 bits so a huge reward or a negative cost can never
-// overflow; the result is kept inside the int range.
-int Saturate(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
-int Added(int amount, int value) { return Saturate(std::int64_t{amount} + value); }
-int Taken(int amount, int value) { return Saturate(std::max<std::int64_t>(0, std::int64_t{amount} - value)); }
+// A huge reward or a negative cost can never overflow; a decrease stops at 0.
+int Taken(int amount, int value) { return std::max(0, SaturatingSub(amount, value)); }
 
 }  // namespace
 
@@ -37,7 +31,7 @@ void Player::Awake() {
 }
 
 void Player::IncreaseMoney(int value) {
-  Money = Added(Money, value);
+  Money = SaturatingAdd(Money, value);
   if (auto* hub = EventManager::Instance()) hub->MoneyUpdateEvent();
 }
 
@@ -47,7 +41,7 @@ void Player::DecreaseMoney(int value) {
 }
 
 void Player::IncreaseWood(int value) {
-  Wood = Added(Wood, value);
+  Wood = SaturatingAdd(Wood, value);
   if (auto* hub = EventManager::Instance()) hub->WoodUpdateEvent();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Game.h"
 #include "core/Player.h"
 #include "persistence/SaveExtension.h"
+#include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PrefStore.h"
@@ -30,16 +31,27 @@ void PlayerDataManager::LoadPlayerData() {
   if (store) {
     auto loaded = SaveExtension::Load(saveId, PlayerPersistantData{}, *store);
     playerPersistantData = std::move(loaded.Value);
+    // A text kept aside by an older build moves into the history.
+    const std::string legacy = saveId + kUnreadableSuffix;
+    if (auto old = store->Read(legacy); old && old.Value()) writer_.KeepAside(*old.Value(), "unreadable", 0, legacy);
     if (!loaded.Ok()) {
-      // Never lose the player's progress: keep the text aside before any save
-      // overwrites it, then go on with a new game.
-      std::string aside = saveId + kUnreadableSuffix;
-      if (loaded.UnreadableText && store->SetString(aside, *loaded.UnreadableText) && store->Flush()) {
-        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); it is kept under \"" + aside +
-                     "\" and a new game starts");
+      // Never lose the player's progress: the text is kept in the history
+      // before any save may replace it; until it is, nothing is saved. A text
+      // that was read in part goes on with the fields that fit.
+      const std::string goesOn = loaded.Partial ? "the fields named take their defaults" : "a new game starts";
+      if (loaded.UnreadableText) writer_.KeepAside(*loaded.UnreadableText, "unreadable");
+      auto kept = writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);
+      if (!loaded.UnreadableText) {
+        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); " + goesOn);
+      } else if (kept) {
+        Log::Warning("Saved progress could not be read (" + *loaded.Error +
+                     "); it is kept in the save history (see --list-saves) and " + goesOn);
       } else {
-        Log::Warning("Saved progress could not be read (" + *loaded.Error + "); a new game starts");
+        Log::Warning("Saved progress could not be read (" + *loaded.Error + ") and cannot be kept yet (" +
+                     kept.Error() + "); " + goesOn + " and the text is kept before the first save");
       }
+    } else if (writer_.HasPending()) {
+      (void)writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);  // else with the first save
     }
   } else {
     Log::Warning("No preference store: progress is neither loaded nor saved");
@@ -56,7 +68,9 @@ void PlayerDataManager::LoadPlayerData() {
   if (GameData) GameData->FirstStart = d.FirstStart;
 }
 
-void PlayerDataManager::SavePlayerData() {
+void PlayerDataManager::SavePlayerData() { Save(SaveWriter::kFrameWaitMs); }
+
+void PlayerDataManager::Save(int waitMs) {
   lastTimeSave = static_cast<float>(Now());
   PlayerPersistantData& d = GetPlayerData();
   if (Player* player = Player::Instance()) {
@@ -67,12 +81,20 @@ void PlayerDataManager::SavePlayerData() {
   if (GameData) d.FirstStart = GameData->FirstStart;
   PrefStore* store = Store();
   if (!store) return;
-  auto saved = SaveExtension::Save(d, saveId, *store);
-  if (!saved) {
-    Log::Warning("Progress could not be saved: " + saved.Error());
+  auto written = writer_.Write(*store, WriteJson(d), d.CurrentDay, waitMs);
+  if (written) {
+    Log::Info("Progress saved: day " + std::to_string(d.CurrentDay) + ", money " + std::to_string(d.Money) + ", wood " +
+              std::to_string(d.Wood));
+    if (failedSaves_ > 0) {
+      Log::Info("Progress saved again after " + std::to_string(failedSaves_) + " failed attempt(s)");
+      failedSaves_ = 0;
+    }
     return;
   }
-  if (!store->Flush()) Log::Warning("Progress could not be saved: " + store->LastError());
+  // Retried whole at the next save; one warning for a run of failures.
+  if (failedSaves_++ == 0) {
+    Log::Warning("Progress could not be saved (" + written.Error() + "); it is saved at the next occasion");
+  }
 }
 
 void PlayerDataManager::TrySave() {
@@ -88,6 +110,9 @@ void PlayerDataManager::Start() {
   hub->onWoodUpdate().Subscribe(this, &PlayerDataManager::TrySave);
 }
 
-void PlayerDataManager::OnApplicationQuit() { SavePlayerData(); }
+void PlayerDataManager::OnApplicationQuit() {
+  Save(SaveWriter::kQuitWaitMs);
+  if (failedSaves_ > 0) Log::Warning("Progress could not be saved at quit; the last save that succeeded is kept");
+}
 
 }  // namespace hg

@@ -6,6 +6,7 @@
 
 #include "core/GameData.h"
 #include "persistence/PlayerPersistantData.h"
+#include "persistence/SaveWriter.h"
 #include "platform/core/Component.h"
 #include "platform/core/TuningAsset.h"
 
@@ -22,7 +23,8 @@ class PlayerDataManager : public Component {
 
   /// The loaded save record, loading it first when not loaded yet.
   PlayerPersistantData& GetPlayerData();
-  /// Key under which a stored text that could not be read is kept aside.
+  /// Key under which older builds kept an unreadable text aside; such a text
+  /// moves into the save history at load.
   static constexpr const char* kUnreadableSuffix = ".unreadable";
 
   void VisitFields(FieldVisitor& v) override;
@@ -32,6 +34,7 @@ class PlayerDataManager : public Component {
  private:
   void LoadPlayerData();
   void SavePlayerData();
+  void Save(int waitMs);
   void TrySave();
   PrefStore* Store() const;
 
@@ -39,6 +42,8 @@ class PlayerDataManager : public Component {
   PlayerPersistantData playerPersistantData;
   bool loaded_ = false;
   float lastTimeSave = 0;
+  SaveWriter writer_{saveId};
+  int failedSaves_ = 0;  // in a row
 };
 
 }  // namespace hg

@@ -9,9 +9,9 @@ Result<void> SaveExtension::SaveRecord(Record& value, std::string_view id, PrefS
   return Fail("cannot save '" + std::string(id) + "': " + store.LastError());
 }
 
-Result<void> SaveExtension::ReadText(const std::string& text, Record& into) {
+Result<void> SaveExtension::ReadText(const std::string& text, Record& into, bool* documentRead) {
   // Lenient: a text from an older or newer build may lack or add members.
-  return ReadJson(text, into, false);
+  return ReadJson(text, into, false, documentRead);
 }
 
 std::string SaveExtension::ReadFailure(std::string_view id, const std::string& why) {

@@ -16,12 +16,16 @@ namespace hg {
 /// What Load and Override produce. When the stored text could not be used,
 /// `Value` is the record the caller passed in, `Error` says why, and
 /// `UnreadableText` holds the stored text (if it could be read at all) so the
-/// caller can set it aside before a later save overwrites it.
+/// caller can set it aside before a later save overwrites it. When the text
+/// was a JSON object of which only some fields did not fit (`Partial`),
+/// `Value` is the record read from it instead: the fields that fit, the others
+/// at their construction defaults, each named in `Error`.
 template <class T>
 struct [[nodiscard]] LoadResult {
   T Value;
   std::optional<std::string> Error;
   std::optional<std::string> UnreadableText;
+  bool Partial = false;
 
   /// True when the stored text was read, or there was none.
   bool Ok() const { return !Error.has_value(); }
@@ -40,7 +44,8 @@ class SaveExtension {
 
   /// The record stored under `id`, read into a newly constructed T; when the
   /// key is absent, `defaultValue` itself. When the store cannot be read or
-  /// the text is not a readable T, `defaultValue` with the error (see
+  /// the text is not a JSON object, `defaultValue` with the error; when some
+  /// of its fields do not fit, the rest of the record with the error (see
   /// LoadResult).
   template <class T>
     requires std::derived_from<T, Record> && std::default_initializable<T>
@@ -49,7 +54,10 @@ class SaveExtension {
     if (!text) return {std::move(defaultValue), ReadFailure(id, text.Error()), std::nullopt};
     if (!text.Value()) return {std::move(defaultValue), std::nullopt, std::nullopt};
     T loaded{};
-    if (auto parsed = ReadText(*text.Value(), loaded); !parsed) {
+    bool documentRead = false;
+    if (auto parsed = ReadText(*text.Value(), loaded, &documentRead); !parsed) {
+      // One field that does not fit must not cost the player the others.
+      if (documentRead) return {std::move(loaded), ParseFailure(id, parsed.Error()), std::move(*text.Value()), true};
       return {std::move(defaultValue), ParseFailure(id, parsed.Error()), std::move(*text.Value())};
     }
     return {std::move(loaded), std::nullopt, std::nullopt};
@@ -77,7 +85,7 @@ class SaveExtension {
 
  private:
   static Result<void> SaveRecord(Record& value, std::string_view id, PrefStore& store);
-  static Result<void> ReadText(const std::string& text, Record& into);
+  static Result<void> ReadText(const std::string& text, Record& into, bool* documentRead = nullptr);
   static std::string ReadFailure(std::string_view id, const std::string& why);
   static std::string ParseFailure(std::string_view id, const std::string& why);
 };

@@ -14,6 +14,7 @@
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/Player.h"
+#include "core/Saturating.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TextLabel.h"
@@ -301,13 +302,12 @@ Routine Citizen::CutDownTree(Ref<GameTree> tree) {
   co_await WaitSeconds(CitizenData->CuttingTime + kWaitMargin);
 
   // Bonuses are read now, so an upgrade finished during the cut counts.
-  long long amount = CitizenData->WoodCount;
-  if (const EntitiesManager* registry = EntitiesManager::Instance()) {
-    if (const SawmillHouse* sawmill = registry->SawmillHouse.Get()) amount += sawmill->AdditionalWood();
-    if (const SmithyHouse* smithy = registry->SmithyHouse.Get()) amount += smithy->AdditionalWood();
-  }
   // Authored extremes must not wrap around into a loss.
-  const int wood = static_cast<int>(std::clamp<long long>(amount, INT_MIN, INT_MAX));
+  int wood = CitizenData->WoodCount;
+  if (const EntitiesManager* registry = EntitiesManager::Instance()) {
+    if (const SawmillHouse* sawmill = registry->SawmillHouse.Get()) wood = SaturatingAdd(wood, sawmill->AdditionalWood());
+    if (const SmithyHouse* smithy = registry->SmithyHouse.Get()) wood = SaturatingAdd(wood, smithy->AdditionalWood());
+  }
   if (Player* player = Player::Instance()) player->IncreaseWood(wood);
   GameEventFeed::Emit(GetScene(), {GameEventKind::TreeCut, Node().Position(), Object().Name(), wood});
   if (SceneObject* marker = ShowEffectComponent::Spawn(GetScene(), CitizenData->PlusOneWood.Get(), Node().Position(),

@@ -105,6 +105,40 @@ TEST(HeadlessGame, BadContentAndOverridesStopWithAClearMessage) {
   }
 }
 
+// Files no parser or builder could hold stop the game with exit 2 and a
+// message naming the file, the JSON path and the problem: never an abort or a
+// stack overflow.
+TEST(HeadlessGame, HostileContentStopsWithExit2AndThePath) {
+  std::string deep;
+  for (int i = 0; i < 14000; ++i) deep += R"({"name":"a","children":[)";
+  for (int i = 0; i < 14000; ++i) deep += "]}";
+  struct Case {
+    std::string scene;  // empty: the shipped scene
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"G","components":[{"type":"Game","dailyTime":1e400}]}]})", "",
+       "bad.json: /objects/0/components/0/dailyTime: number 1e400 is out of range"},
+      {R"({"objects":[)" + deep + "]}", "", "bad.json: /objects/0/children/0/children/0/children/0/...: nested deeper than"},
+      // A spawn every frame would flood the scene with enemies.
+      {R"({"objects":[{"name":"S","components":[{"type":"EnemySpawner","SpawnTimeDelay":0}]}]})", "",
+       "bad.json: /objects/0/components/0/SpawnTimeDelay: must be at least 0.1 seconds, got 0"},
+      {"", "--set EnemySpawner.SpawnTimeDelay=-1",
+       "--set EnemySpawner.SpawnTimeDelay=-1: /SpawnTimeDelay: must be at least 0.1 seconds, got -1"},
+      {"", "--set EnemySpawner.SpawnTimeDelay=1e-6", "/SpawnTimeDelay: must be at least 0.1 seconds, got 1e-06"},
+      {"", "--set EnemySpawner.MaxEnemiesAlive=0", "/MaxEnemiesAlive: must be from 1 to 1000, got 0"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string args = "--headless --seconds 1 " + DataDirArg(dir) + " " + c.args;
+    if (!c.scene.empty()) args += " --scene '" + dir.Write("bad.json", c.scene) + "'";
+    auto run = RunGame(args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
 TEST(HeadlessGame, HelpAndVersion) {
   auto help = RunGame("--help");
   EXPECT_EQ(help.status, 0);

@@ -112,9 +112,13 @@ TEST_F(NightVillage, EnemiesTakeTheRecordOfTheVillagesAverageLevel) {
     ASSERT_TRUE(enemy.EnemyData);
     EXPECT_EQ(enemy.EnemyData->Name, c.record);
     EXPECT_EQ(enemy.Object().Tag(), "Enemy");
-    // Detected by warriors and cannonballs through its first volume, a trigger.
+    // Detected by warriors through its first volume, a trigger; found by
+    // blasts through that one and through its body, engaged or not.
     ASSERT_NE(enemy.WarriorChecker(), nullptr);
     EXPECT_TRUE(enemy.WarriorChecker()->IsTrigger);
+    ASSERT_NE(enemy.Body(), nullptr);
+    EXPECT_EQ(enemy.Body()->Object().Tag(), "EnemyBody");
+    EXPECT_NE(enemy.Body(), enemy.WarriorChecker());
     ASSERT_NE(enemy.Anim(), nullptr);
     EXPECT_EQ(enemy.Anim()->CurrentTrigger(), "Run");
     // Stronger villages meet tougher enemies.

@@ -105,20 +105,20 @@ TEST(TowersLevels, DamageGrowsByItsIncreasePerLevel) {
 
 TEST(BankLevels, TransactionValueIsTruncatedAtEveryLevel) {
   // Single precision: 10 x 0.9f is exactly 9 (in double it would be 8.99...,
-  // truncated to 8), and every later level starts from the truncated value.
-  const std::vector<int> byLevel = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0};
+  // truncated to 8), and every later level starts from the truncated value,
+  // down to 1 and no lower (0.9 of 1 truncates to 0, which would trade nothing).
+  const std::vector<int> byLevel = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   const BankHouseData record;
   for (size_t i = 0; i < byLevel.size(); ++i) {
     const int level = static_cast<int>(i) + 1;
     SCOPED_TRACE(level);
     auto model = Restored<BankHouseModel>(record, level);
     EXPECT_EQ(model->TransactionValue(), byLevel[i]);
-    // Both trades pay value x koeff and receive koeff; from level 11 on everything is 0.
-    const int receives = byLevel[i] == 0 ? 0 : 1;
+    // Both trades pay value x koeff and receive koeff.
     EXPECT_EQ(model->WoodCount(), byLevel[i]);
     EXPECT_EQ(model->MoneyCount(), byLevel[i]);
-    EXPECT_EQ(model->MoneyResultCount(), receives);
-    EXPECT_EQ(model->WoodResultCount(), receives);
+    EXPECT_EQ(model->MoneyResultCount(), 1);
+    EXPECT_EQ(model->WoodResultCount(), 1);
   }
 }
 
@@ -132,6 +132,8 @@ TEST(BankLevels, AmountsFollowTheKoeff) {
       {10, 1, 0.9f, 1, 10, 1},  // the default record
       {10, 5, 0.9f, 2, 45, 5},  // 9 x 5
       {0, 5, 0.9f, 1, 0, 0},    // a rate of 0 makes every amount 0, no division by it
+      {0, 5, 0.9f, 4, 0, 0},    // an authored 0 is no floor's business
+      {3, 2, 0.5f, 6, 2, 2},    // 3 -> 1 -> held at 1
       {100, 3, 1.0f, 7, 300, 3},
   };
   for (const Row& r : rows) {

@@ -105,6 +105,33 @@ TEST_F(MainHouseAtLevel1, CapIsTestedForCitizensAndWarriorsApart) {
   EXPECT_EQ(Citizens(), 7u);
 }
 
+TEST(MainHouseSpawning, KeepsFillingWheneverTheCapRises) {
+  // A target of 10 above the cap of 2 x level, batches of 1: every upgrade
+  // adds its batch, and the filling that the cap stopped goes on to the new cap.
+  LogCapture log;
+  HouseVillage v;
+  v.mainHouseData->CitizensCount = 10;
+  v.mainHouseData->CitizensIncreaseValue = 1;
+  v.mainHouseData->BuildingTime = 1;
+  v.mainHouseData->UpgradingCost = 0;
+  v.Save(SavedAt(1));
+  v.Build(MainHouseJson(), "", "MainHouse");
+  MainHouse* house = EntitiesManager::Instance()->MainHouse.Get();
+  ASSERT_NE(house, nullptr);
+  for (int level = 1; level <= 3; ++level) {
+    if (level > 1) house->Upgrade();
+    v.StepSeconds(3);
+    ASSERT_EQ(house->Level(), level);
+    EXPECT_EQ(Citizens(), 2u * level) << "level " << level;
+    EXPECT_EQ(Warriors(), 2u * level) << "level " << level;
+  }
+  // Held at the cap, it waits for the next upgrade without a word.
+  const int warnings = log.Count(kCitizensCap);
+  v.StepSeconds(10);
+  EXPECT_EQ(log.Count(kCitizensCap), warnings);
+  EXPECT_LE(warnings, 6) << "at most one a filling";
+}
+
 TEST_F(MainHouseAtLevel1, FallenWarriorIsReplacedUpToTheCap) {
   UpgradeNow();
   ASSERT_EQ(Warriors(), 4u);

@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "combat/Cannonball.h"
 #include "combat/CombatScene.h"
 #include "combat/Enemy.h"
+#include "core/GameEventFeed.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/TriggerVolume.h"
 
 namespace hg::test {
 namespace {
@@ -49,12 +55,25 @@ class CannonballFlight : public CombatScene {
     Step(1, kPhysicsDt);
   }
 
-  /// Copies a ball far from the muzzle and fires it at the "Target" object.
-  Ref<SceneObject> Fire() {
+  /// Copies a ball far from the muzzle and fires it at `target` (the "Target" object by default).
+  Ref<SceneObject> Fire(const SceneNode* target = nullptr) {
     SceneObject& ball = content->FindTemplate("Cannonball")->Instantiate(*scene, {100, 50, 100}, Quat::Identity());
-    ball.GetComponent<Cannonball>()->Fire(Named("Muzzle").Node(), Named("Target").Node());
+    ball.GetComponent<Cannonball>()->Fire(Named("Muzzle").Node(), target ? *target : Named("Target").Node());
     return Ref<SceneObject>(ball);
   }
+
+  /// From now on records, from the village's feed, how many enemies each blast damaged.
+  void RecordBlasts() {
+    auto feed = std::make_shared<GameEventFeed>();
+    scene->SetService<GameEventFeed>(feed);
+    auto blasts = std::make_shared<std::vector<int>>();
+    feed->Subscribe([blasts](const GameEvent& e) {
+      if (e.kind == GameEventKind::CannonballBlast) blasts->push_back(e.amount);
+    });
+    blasts_ = blasts;
+  }
+  std::vector<int> Blasts() const { return blasts_ ? *blasts_ : std::vector<int>{}; }
+  std::shared_ptr<std::vector<int>> blasts_;
 
   /// Steps until the explosion effect appears; nullptr after 3 s without.
   SceneObject* StepUntilExplosion() {
@@ -110,6 +129,73 @@ TEST_F(CannonballFlight, BlastHitsEveryEnemyWithinItsRadiusWithTheTowersHouseDam
   EXPECT_FLOAT_EQ(beside.HealthPoints(), 95) << "the blast hits enemies the tower did not aim at";
   EXPECT_FLOAT_EQ(behind.HealthPoints(), 100);
   EXPECT_FLOAT_EQ(aside.HealthPoints(), 100);
+}
+
+TEST_F(CannonballFlight, BlastHitsEachEnemyOnceThroughWhicheverOfItsVolumesItFinds) {
+  struct Case {
+    const char* what;
+    const char* templateName;
+    bool engaged;  // fighting a warrior: its trigger is off
+    bool active;
+    float health;  // after one blast of 5
+  };
+  const Case cases[] = {
+      {"walking: trigger and body both inside, one hit", "BodiedEnemy", false, true, 95},
+      {"engaged: the body is found", "BodiedEnemy", true, true, 95},
+      {"engaged without a body: nothing to find", "Enemy", true, true, 100},
+      {"asleep (inactive): not hit", "BodiedEnemy", false, false, 100},
+  };
+  towersHouseData->Damage = 5;
+  BuildField({8, 0, 0});
+  std::vector<Ref<Enemy>> enemies;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    // Six metres apart: each blast reaches its own enemy only.
+    Enemy& enemy = SpawnEnemy({8, 0, -9 + 6.f * static_cast<float>(i)}, "Enemy1", cases[i].templateName);
+    if (cases[i].engaged) enemy.WarriorChecker()->SetEnabled(false);
+    enemy.Object().SetActive(cases[i].active);
+    enemies.emplace_back(&enemy);
+  }
+  Step(1, kPhysicsDt);
+  for (const Ref<Enemy>& enemy : enemies) Fire(&enemy->Node());
+  Step(150, kPhysicsDt);
+  EXPECT_TRUE(scene->FindAll<Cannonball>().empty()) << "every ball has landed";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(enemies[i]) << cases[i].what;
+    EXPECT_FLOAT_EQ(enemies[i]->HealthPoints(), cases[i].health) << cases[i].what;
+  }
+}
+
+TEST_F(CannonballFlight, ABlastSparesAnEnemyAlreadyDying) {
+  towersHouseData->Damage = 5;
+  BuildField({8, 0, 0});
+  enemyRecords[1]->HealthPoints = 5;  // one blast kills
+  RecordBlasts();
+  Ref<Enemy> enemy(SpawnEnemy({8, 0, 0}, "Enemy2", "BodiedEnemy"));
+  Step(1, kPhysicsDt);
+  // Two balls on one arc burst in the same physics step: the first kills,
+  // the second must find nobody left to hit.
+  Fire();
+  Fire();
+  Step(150, kPhysicsDt);
+  EXPECT_FALSE(enemy);
+  EXPECT_EQ(Blasts(), (std::vector<int>{1, 0}));
+}
+
+TEST_F(CannonballFlight, AWarriorTouchingTheBodyStartsNoChase) {
+  BuildField({8, 0, 0});
+  Enemy& enemy = SpawnEnemy({8, 0, 0}, "Enemy1", "BodiedEnemy");
+  enemy.WarriorChecker()->SetEnabled(false);  // engaged elsewhere
+  Step(1, kPhysicsDt);
+  // Only the body can be touched now.
+  SceneObject& intruder = scene->CreateObject("Intruder");
+  intruder.SetTag("Warrior");
+  intruder.Node().SetPosition({8, 0, 0.3f});
+  auto volume = std::make_unique<TriggerVolume>();
+  volume->Shape = ColliderShape::Sphere;
+  intruder.AddComponent(std::move(volume));
+  Step(2, kPhysicsDt);
+  EXPECT_FALSE(enemy.Busy());
+  EXPECT_EQ(enemy.Target(), nullptr);
 }
 
 TEST_F(CannonballFlight, BallThatMissesEveryFloorIsRemoved) {

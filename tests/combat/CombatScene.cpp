@@ -11,6 +11,13 @@ constexpr const char* kEnemy = R"({"name": "Enemy", "root": {"name": "Enemy", "t
   "components": [{"type": "TriggerVolume", "shape": "sphere", "radius": 0.5},
                  {"type": "Enemy", "EnemyData": "Enemy1"}]}})";
 
+// As the shipped enemy: its trigger on the object, its body on a child.
+constexpr const char* kBodiedEnemy = R"({"name": "BodiedEnemy", "root": {"name": "BodiedEnemy", "tag": "Enemy",
+  "components": [{"type": "TriggerVolume", "shape": "sphere", "radius": 0.5},
+                 {"type": "Enemy", "EnemyData": "Enemy1"}],
+  "children": [{"name": "Body", "tag": "EnemyBody",
+                "components": [{"type": "TriggerVolume", "shape": "sphere", "radius": 0.5}]}]}})";
+
 constexpr const char* kCannonball = R"({"name": "Cannonball", "root": {"name": "Cannonball",
   "components": [{"type": "PhysicsBody", "isKinematic": true},
                  {"type": "TriggerVolume", "shape": "sphere", "radius": 0.2},
@@ -43,7 +50,7 @@ void CombatScene::Build(const std::string& objects, HouseLevels levels, float da
   auto smithyData = std::make_shared<SmithyHouseData>();
   smithyData->Id = "Smithy";
   AddRecord(smithyData, "SmithyHouseData");
-  if (!AddTemplates({kEnemy, kCannonball, EmptyTemplateJson("Boom")}, "combat-test")) return;
+  if (!AddTemplates({kEnemy, kBodiedEnemy, kCannonball, EmptyTemplateJson("Boom")}, "combat-test")) return;
   towerData->CannonballTemplate.Set(content->FindTemplate("Cannonball"));
   ballData->ExplosionEffect.Set(content->FindTemplate("Boom"));
 
@@ -62,8 +69,8 @@ void CombatScene::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) scene->Step(dt);
 }
 
-Enemy& CombatScene::SpawnEnemy(Vec3 at, const std::string& record) {
-  SceneObject& copy = content->FindTemplate("Enemy")->Instantiate(*scene, at, Quat::Identity());
+Enemy& CombatScene::SpawnEnemy(Vec3 at, const std::string& record, const std::string& templateName) {
+  SceneObject& copy = content->FindTemplate(templateName)->Instantiate(*scene, at, Quat::Identity());
   Enemy* enemy = copy.GetComponent<Enemy>();
   assert(enemy && "the Enemy template carries an Enemy");
   enemy->SetData(content->Tuning<EnemyData>(record));

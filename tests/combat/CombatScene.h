@@ -5,7 +5,8 @@
 // whatever objects a test adds. Records: "Enemy1".."Enemy5" (Level k, 100
 // hit points, no walking), "TowerData" (fires "Cannonball"), "BallData"
 // (the cannonball's blast, explosion effect "Boom"). Templates: "Enemy"
-// (tag "Enemy", one trigger sphere of radius 0.5), "Cannonball" (kinematic
+// (tag "Enemy", one trigger sphere of radius 0.5), "BodiedEnemy" (the same
+// with a body: a child tagged "EnemyBody" with a sphere of radius 0.5), "Cannonball" (kinematic
 // body, trigger sphere of radius 0.2), "Boom".
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ class CombatScene : public ::testing::Test, public TestVillage {
   void Build(const std::string& objects, HouseLevels levels = {}, float dailyTime = 1000);
 
   void Step(int frames = 1, float dt = kDt);
-  /// A copy of the "Enemy" template at `at` using record `record`.
-  Enemy& SpawnEnemy(Vec3 at, const std::string& record = "Enemy1");
+  /// A copy of template `templateName` at `at` using record `record`.
+  Enemy& SpawnEnemy(Vec3 at, const std::string& record = "Enemy1", const std::string& templateName = "Enemy");
 
   std::vector<std::shared_ptr<EnemyData>> enemyRecords;
   std::shared_ptr<TowerData> towerData = std::make_shared<TowerData>();

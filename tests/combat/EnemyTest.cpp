@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CombatVillage.h"
 #include "core/GameEventFeed.h"
 #include "platform/core/HealthBar.h"
@@ -93,6 +95,20 @@ TEST_P(EnemyReward, KillPaysMoneyPlusTheSmithyBonusOnceShowsItAndVibrates) {
   StepSeconds(2);
   EXPECT_EQ(CountNamed("PlusOneCoin"), 0u) << "the label lives 2 s";
   EXPECT_EQ(CountNamed("EnemyDieEffect"), 0u);
+}
+
+// An authored reward at the top of the int range plus the smithy's bonus stops
+// there, as the wallet does, rather than wrapping into a loss.
+TEST_F(EnemyTest, AHugeRewardPlusTheBonusSaturates) {
+  Build({.smithyLevel = 3});
+  auto data = NewEnemyData();
+  data->Money = std::numeric_limits<int>::max();
+  Ref<Enemy> enemy(SpawnEnemy({0, 0, 20}, data));
+  StepFrames(1);
+  enemy->GetDamage(1e30f);
+  EXPECT_EQ(Money(), std::numeric_limits<int>::max());
+  ASSERT_EQ(CountNamed("PlusOneCoin"), 1u);
+  EXPECT_EQ(scene->FindByPath("PlusOneCoin/Text")->GetComponent<TextLabel>()->Text(), "+2147483647");
 }
 
 TEST_F(EnemyTest, KillWithoutEffectTemplatesStillPays) {

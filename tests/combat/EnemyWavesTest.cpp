@@ -2,6 +2,7 @@
 // spawner's rhythm over a day and a night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,12 +19,12 @@ namespace hg::test {
 namespace {
 
 // Spawner and chooser fed with the first `records` enemy records.
-std::string WavesJson(int records, float spawnTimeDelay = 5) {
+std::string WavesJson(int records, float spawnTimeDelay = 5, int maxAlive = 200) {
   std::string list;
   for (int i = 1; i <= records; ++i) list += std::string(i > 1 ? ", " : "") + "\"Enemy" + std::to_string(i) + "\"";
   return R"(, {"name": "Spawner", "position": [5, 0, 5], "components": [{"type": "EnemySpawner",
               "EnemyTemplate": "Enemy", "SpawnTimeDelay": )" +
-         std::to_string(spawnTimeDelay) + R"(}]},
+         std::to_string(spawnTimeDelay) + R"(, "MaxEnemiesAlive": )" + std::to_string(maxAlive) + R"(}]},
             {"name": "Chooser", "components": [{"type": "EnemyDataChooser", "enemyDatas": [)" +
          list + R"(], "enemySpawner": "Spawner"}]})";
 }
@@ -121,6 +122,21 @@ TEST_F(EnemySpawning, SpawnsEveryDelayAtNightOnlyWithTheRecordChosenAtNightStart
   StepThroughDay();
   ASSERT_EQ(EnemyCount(), 1u);
   EXPECT_EQ(LastEnemy()->EnemyData.Get(), enemyRecords[1].get());
+}
+
+// However short the authored delay, the number of enemies alive at once is
+// capped, with one warning: the frame must never stall under them.
+TEST_F(EnemySpawning, EnemiesAliveAreCappedWithOneWarning) {
+  // Phases of 10 s: a night of 40 frames, and a spawn in each.
+  Build(WavesJson(1, EnemySpawner::kMinSpawnTimeDelay, 12), {}, 10);
+  while (IsDay()) Step();
+  size_t most = 0;
+  while (!IsDay()) {
+    most = std::max(most, EnemyCount());
+    Step();
+  }
+  EXPECT_EQ(most, 12u);
+  EXPECT_EQ(log.CountContaining("enemies are alive; no more are spawned"), 1);
 }
 
 }  // namespace

@@ -74,6 +74,22 @@ TEST_F(TowerFiring, TurnsToTheNearestEnemyInRangeAndHitsIt) {
   EXPECT_FLOAT_EQ(outside.HealthPoints(), 100);
 }
 
+TEST_F(TowerFiring, AimsOnlyAtEnemiesItsBlastsCanDamage) {
+  // The nearest is engaged (its trigger off) and has no body: a shot at it
+  // would burst on nothing. The farther one, engaged too, has a body.
+  Enemy& unreachable = SpawnEnemy({5, 0, 0});
+  unreachable.WarriorChecker()->SetEnabled(false);
+  Enemy& bodied = SpawnEnemy({0, 0, -8}, "Enemy1", "BodiedEnemy");
+  bodied.WarriorChecker()->SetEnabled(false);
+  for (int frame = 0; bodied.HealthPoints() == 100; ++frame) {
+    ASSERT_LT(frame, 16) << "no cannonball reached the enemy it can damage within 4 s";
+    Step();
+  }
+  EXPECT_FLOAT_EQ(bodied.HealthPoints(), 93);
+  EXPECT_FLOAT_EQ(unreachable.HealthPoints(), 100);
+  EXPECT_NEAR(HeadForward().z, -1, 0.01) << "facing the enemy it can damage";
+}
+
 TEST_F(TowerFiring, IgnoresEnemiesAtOrBeyondTheRadius) {
   SpawnEnemy({10, 0, 0});
   SpawnEnemy({0, 0, 15});

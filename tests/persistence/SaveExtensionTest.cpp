@@ -142,6 +142,7 @@ TEST_P(UnreadableSaveTest, GivesDefaultErrorAndTheText) {
 
   auto loaded = SaveExtension::Load("PlayerData", fallback, Store());
   ASSERT_FALSE(loaded.Ok());
+  EXPECT_FALSE(loaded.Partial);
   EXPECT_EQ(loaded.Error->rfind("the text saved under 'PlayerData' is unreadable: ", 0), 0u) << *loaded.Error;
   EXPECT_EQ(loaded.UnreadableText, text);
   EXPECT_EQ(loaded.Value.Money, 42);
@@ -158,8 +159,34 @@ TEST_P(UnreadableSaveTest, GivesDefaultErrorAndTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableSaveTest,
-                         ::testing::Values(R"({"Money":5,"HouseDatas":[{"Level":"high"}]})", R"({"Money":5,)", "",
-                                           "[]"));
+                         ::testing::Values(R"({"Money":5,)", "", "[]", R"({"Money":1e400})"));
+
+// A JSON object with a field that does not fit is read in part: Load gives the
+// fields that fit, the bad one at its default, the reason naming it and the
+// text to set aside. Override still applies nothing of such a text.
+TEST_F(SaveExtensionTest, AFieldThatDoesNotFitIsLeftAtItsDefault) {
+  const std::string text = R"({"Money":5,"HouseDatas":[{"Id":"b","Level":"high","WasBuilt":true}],"CurrentDay":4})";
+  ASSERT_TRUE(Store().SetString("PlayerData", text));
+  PlayerPersistantData fallback;
+  fallback.Money = 42;
+
+  auto loaded = SaveExtension::Load("PlayerData", fallback, Store());
+  ASSERT_FALSE(loaded.Ok());
+  EXPECT_TRUE(loaded.Partial);
+  EXPECT_EQ(*loaded.Error,
+            "the text saved under 'PlayerData' is unreadable: /HouseDatas/0/Level: expected an integer, got string");
+  EXPECT_EQ(loaded.UnreadableText, text);
+  EXPECT_EQ(loaded.Value.Money, 5);
+  EXPECT_EQ(loaded.Value.CurrentDay, 4);
+  ASSERT_EQ(loaded.Value.HouseDatas.size(), 1u);
+  EXPECT_EQ(loaded.Value.HouseDatas[0]->Id, "b");
+  EXPECT_EQ(loaded.Value.HouseDatas[0]->Level, 1);
+  EXPECT_TRUE(loaded.Value.HouseDatas[0]->WasBuilt);
+
+  auto overridden = SaveExtension::Override("PlayerData", fallback, Store());
+  ASSERT_FALSE(overridden.Ok());
+  EXPECT_EQ(overridden.Value.Money, 42);
+}
 
 }  // namespace
 }  // namespace hg

@@ -36,6 +36,7 @@ TEST_P(SaveFormatTest, WritesExactTextAndReadsItBack) {
 
   PlayerPersistantData back;
   ASSERT_TRUE(ReadJson(text, back).Ok());
+  EXPECT_EQ(WriteJson(back), text) << "save, read, save again: the same text";
   EXPECT_EQ(back.Money, record.Money);
   EXPECT_EQ(back.Wood, record.Wood);
   EXPECT_EQ(back.CurrentDay, record.CurrentDay);
@@ -74,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"EscapesInId",
                    [](PlayerPersistantData& r) { r.HouseDatas = {House("say \"hi\" \\ back\nslash\t\x01", 1, false)}; },
                    R"({"HouseDatas":[{"Id":"say \"hi\" \\ back\nslash\t\u0001","Level":1,"WasBuilt":false}],)"
-                   R"("Money":0,"Wood":0,"CurrentDay":0,"FirstStart":true})"}),
+                   R"("Money":0,"Wood":0,"CurrentDay":0,"FirstStart":true})"},
+        FormatCase{"IntExtremes",
+                   [](PlayerPersistantData& r) {
+                     r.HouseDatas = {House("", 2147483647, true)};
+                     r.Money = 2147483647;
+                     r.Wood = -2147483647 - 1;
+                   },
+                   R"({"HouseDatas":[{"Id":"","Level":2147483647,"WasBuilt":true}],)"
+                   R"("Money":2147483647,"Wood":-2147483648,"CurrentDay":0,"FirstStart":true})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveRecordsTest, ConstructionDefaults) {
@@ -122,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"FirstStartAsNumber", R"({"FirstStart":0})", "/FirstStart: expected true or false, got number 0"},
         BadTextCase{"IdAsNull", R"({"HouseDatas":[{"Id":null}]})", "/HouseDatas/0/Id: expected a string, got null"},
         BadTextCase{"Truncated", R"({"HouseDatas":[{"Id":"b","Lev)", "invalid JSON: parse error at line 1, column "},
-        BadTextCase{"Empty", "", "invalid JSON: parse error at line 1, column "}),
+        BadTextCase{"Empty", "", "invalid JSON: parse error at line 1, column "},
+        BadTextCase{"NumberBeyondDouble", R"({"PlayerData":1,"Money":1e400})",
+                    "invalid JSON: /Money: number 1e400 is out of range"},
+        BadTextCase{"NumberBeyondDoubleInAHouse", R"({"HouseDatas":[{"Id":"b"},{"Level":-1e999}]})",
+                    "invalid JSON: /HouseDatas/1/Level: number -1e999 is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

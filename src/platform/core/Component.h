@@ -35,12 +35,14 @@ class Component {
   /// Lists the authored fields by name (content loading, overrides).
   virtual void VisitFields(FieldVisitor&) {}
 
-  // Host steps.
+  // Host steps. The scene calls Update and FixedUpdate only on classes that
+  // override them: the empty steps below tell it that a class has none (an
+  // override must not call them).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { idleSteps_ |= kIdleUpdate; }
+  virtual void FixedUpdate() { idleSteps_ |= kIdleFixedUpdate; }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -60,8 +62,12 @@ class Component {
  private:
   friend class Scene;
   friend class SceneObject;
+  friend class ComponentIndex;
+  static constexpr unsigned char kIdleUpdate = 1, kIdleFixedUpdate = 2;
   SceneObject* object_ = nullptr;  // the owning object outlives its components
   Liveness liveness_;
+  unsigned long long sceneOrder_ = 0;  // attach order within the scene
+  unsigned char idleSteps_ = 0;        // steps found not overridden
   bool awoken_ = false;
   bool enabled_ = false;
   bool started_ = false;

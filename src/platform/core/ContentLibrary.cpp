@@ -8,6 +8,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/JsonReader.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/UiButton.h"
@@ -183,7 +184,12 @@ class TreeBuilder {
       Error(at, "expected an array of 3 numbers");
       return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    auto x = JsonFloat(v[0]), y = JsonFloat(v[1]), z = JsonFloat(v[2]);
+    if (!x || !y || !z) {
+      Error(at, "expected 3 numbers within the float range, got " + v.dump());
+      return false;
+    }
+    out = {*x, *y, *z};
     return true;
   }
 
@@ -259,6 +265,13 @@ Result<void> Joined(const std::vector<std::string>& errors) {
   return Fail(msg);
 }
 
+// Documents parsed elsewhere get the limit files get when read: the builders
+// walk object trees recursively.
+Result<void> CheckDepth(const JsonValue& doc, const std::string& file) {
+  if (auto problem = CheckJsonDepth(doc, kMaxContentJsonDepth)) return Fail(file + ": " + problem->path + ": " + problem->problem);
+  return {};
+}
+
 std::vector<std::string> JsonFilesIn(const fs::path& dir) {
   std::vector<std::string> files;
   std::error_code ec;
@@ -283,12 +296,13 @@ Result<std::string> ReadTextFile(const std::string& path) {
 Result<JsonValue> ParseJsonFile(const std::string& path) {
   auto text = ReadTextFile(path);
   if (!text) return Fail(text.Error());
-  try {
-    return JsonValue::parse(text.Value());
-  } catch (const JsonValue::parse_error& e) {
+  JsonValue doc;
+  if (auto problem = ParseJsonText(text.Value(), doc, kMaxContentJsonDepth)) {
     // Where the parser gave up is what a designer needs to find the fault.
-    return Fail(path + ": not valid JSON (near byte " + std::to_string(e.byte) + ")");
+    if (problem->syntax) return Fail(path + ": not valid JSON (near byte " + std::to_string(problem->byte) + ")");
+    return Fail(path + ": " + problem->path + ": " + problem->problem);
   }
+  return doc;
 }
 
 std::shared_ptr<ContentLibrary> ContentLibrary::Empty(const ComponentRegistry& registry) {
@@ -398,6 +412,7 @@ std::shared_ptr<ObjectTemplate> ContentLibrary::FindTemplate(std::string_view na
 void ContentLibrary::AddTuning(std::shared_ptr<TuningAsset> record) { tuning_[record->Name] = std::move(record); }
 
 Result<void> ContentLibrary::AddTemplate(const JsonValue& doc, const std::string& file) {
+  if (auto r = CheckDepth(doc, file); !r) return r;
   if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() || !doc.contains("root")) {
     return Fail(file + ": /: a template needs \"name\" (a string) and \"root\" (an object)");
   }
@@ -427,6 +442,7 @@ Result<void> ContentLibrary::LoadScene(const std::string& file, Scene& scene, co
 
 Result<void> ContentLibrary::BuildScene(const JsonValue& doc, const std::string& file, Scene& scene,
                                         const std::vector<std::string>& overrides) {
+  if (auto r = CheckDepth(doc, file); !r) return r;
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     return Fail(file + ": /objects: a scene needs an array of objects");
   }

@@ -49,6 +49,12 @@ class FieldVisitor {
   virtual void List(std::string_view name, ListAccess& list) = 0;
   /// A reference to a scene object, component, template or tuning record.
   virtual void Reference(std::string_view name, RefSlot& slot) = 0;
+  /// A condition on the field `name` just visited: readers of authored
+  /// content report `problem` at the field's path when `ok` is false, so the
+  /// content is refused; other visitors ignore it.
+  virtual void Require(std::string_view name, bool ok, std::string_view problem) {
+    (void)name, (void)ok, (void)problem;
+  }
 
   template <class R>
     requires std::derived_from<R, Record>

@@ -1,6 +1,7 @@
 #include "platform/core/JsonFields.h"
 
 #include "platform/core/JsonReader.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/JsonWriter.h"
 
 namespace hg {
@@ -10,18 +11,15 @@ std::string WriteJson(Record& record) {
   return JsonWriter::ToJson(record).dump(-1, ' ', false, OrderedJsonValue::error_handler_t::replace);
 }
 
-Result<void> ReadJson(std::string_view text, Record& into, bool strict) {
+Result<void> ReadJson(std::string_view text, Record& into, bool strict, bool* documentRead) {
+  if (documentRead) *documentRead = false;
   JsonValue root;
-  try {
-    root = JsonValue::parse(text.begin(), text.end());
-  } catch (const JsonValue::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string_view what = e.what();
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string_view::npos) {
-      what.remove_prefix(close + 2);
-    }
-    return Fail("invalid JSON: " + std::string(what));
+  // No depth limit: the reader only walks the record's own fields, so deep
+  // nesting in a member it skips costs nothing.
+  if (auto problem = ParseJsonText(text, root, 0)) {
+    return Fail("invalid JSON: " + (problem->syntax ? problem->problem : problem->path + ": " + problem->problem));
   }
+  if (documentRead) *documentRead = root.is_object();
   return JsonReader(root, strict).Read(into);
 }
 

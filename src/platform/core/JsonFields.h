@@ -22,7 +22,9 @@ std::string WriteJson(Record& record);
 /// (an error when `strict`), and a present array replaces its list with one new
 /// element per entry. Fails on invalid JSON or a member of the wrong type, with
 /// the JSON path and the problem, e.g. "/HouseDatas/0/Level: expected an
-/// integer, got string". On failure `into` may be partly changed.
-Result<void> ReadJson(std::string_view text, Record& into, bool strict = false);
+/// integer, got string". On failure `into` may be partly changed: when
+/// `documentRead` is given it is set to true once the text was one JSON object
+/// whose fields were visited (so every field without a problem was read).
+Result<void> ReadJson(std::string_view text, Record& into, bool strict = false, bool* documentRead = nullptr);
 
 }  // namespace hg

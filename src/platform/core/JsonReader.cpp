@@ -208,6 +208,12 @@ void JsonReader::List(std::string_view name, ListAccess& list) {
   }
 }
 
+void JsonReader::Require(std::string_view name, bool ok, std::string_view problem) {
+  // Only a record's own members are checked; list entries have no name.
+  if (ok || !top_ || element_) return;
+  AddError(top_->path + "/" + PathSegment(name), problem);
+}
+
 void JsonReader::Reference(std::string_view name, RefSlot&) {
   std::string path;
   if (Member(name, path)) AddError(path, "references are not supported in saved records");

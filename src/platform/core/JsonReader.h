@@ -35,6 +35,7 @@ class JsonReader : public FieldVisitor {
   /// A present member is an error: saved records carry no references.
   /// Loaders of content that does override this.
   void Reference(std::string_view name, RefSlot& slot) override;
+  void Require(std::string_view name, bool ok, std::string_view problem) override;
   using FieldVisitor::Field;
 
  protected:

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -22,13 +23,16 @@ spdlog::logger& Console() {
   return *logger;
 }
 
+std::shared_ptr<spdlog::logger>& File() {
+  static std::shared_ptr<spdlog::logger> logger;
+  return logger;
+}
+
 void Emit(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->Append({level, std::string(text)});
-  if (level == LogLevel::Info) {
-    Console().info("{}", text);
-  } else {
-    Console().warn("{}", text);
-  }
+  const auto spdLevel = level == LogLevel::Info ? spdlog::level::info : spdlog::level::warn;
+  Console().log(spdLevel, "{}", text);
+  if (const auto& file = File()) file->log(spdLevel, "{}", text);
 }
 
 }  // namespace
@@ -41,6 +45,30 @@ void Log::SetConsoleLevel(LogLevel minimum, bool quiet) {
     Console().set_level(spdlog::level::off);
   } else {
     Console().set_level(minimum == LogLevel::Info ? spdlog::level::info : spdlog::level::warn);
+  }
+}
+
+Result<void> Log::OpenFile(const std::filesystem::path& path, LogLevel minimum, std::size_t maxBytes) {
+  CloseFile();
+  try {
+    // One earlier file is kept beside it: a player's report holds the run
+    // that went wrong and the one before.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path.string(), maxBytes / 2, 1);
+    auto logger = std::make_shared<spdlog::logger>("hearthguard-file", std::move(sink));
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger->set_level(minimum == LogLevel::Info ? spdlog::level::info : spdlog::level::warn);
+    logger->flush_on(spdlog::level::warn);
+    File() = std::move(logger);
+  } catch (const spdlog::spdlog_ex& e) {
+    return Fail("cannot write the log file " + path.string() + ": " + e.what());
+  }
+  return {};
+}
+
+void Log::CloseFile() {
+  if (auto& file = File()) {
+    file->flush();
+    file.reset();
   }
 }
 

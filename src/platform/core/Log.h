@@ -1,10 +1,14 @@
 #pragma once
 // The game's debug log: information and warning lines. Tests capture lines
 // with LogCapture.
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Result.h"
 
 namespace hg {
 
@@ -21,6 +25,14 @@ class Log {
   static void Warning(std::string_view text);
   /// Silences console output (headless runs, tests); capture still sees lines.
   static void SetConsoleLevel(LogLevel minimum, bool quiet = false);
+  /// Also writes lines at `minimum` and above to `path`, rotating: the file and
+  /// the one before it ("hearthguard.1.log" beside "hearthguard.log") hold at most `maxBytes`.
+  /// Fails (and logs on as before) when the file cannot be opened.
+  static Result<void> OpenFile(const std::filesystem::path& path, LogLevel minimum,
+                               std::size_t maxBytes = kLogFileBytes);
+  /// Stops writing to the file opened by OpenFile(), flushing it.
+  static void CloseFile();
+  static constexpr std::size_t kLogFileBytes = 256 * 1024;
 };
 
 /// Collects every line logged while it lives (nests; innermost and outer both see lines).

@@ -46,6 +46,7 @@ Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().b
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
+  o.sceneOrder_ = ++nextOrder_;
   if (parent) {
     o.node_.parent_ = parent;
     parent->node_.children_.push_back(&o);
@@ -56,6 +57,13 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 void Scene::AttachComponent(SceneObject& object, Component& component) {
   components_.push_back(&component);
+  component.sceneOrder_ = ++nextOrder_;
+  index_.Add(component);
+  pendingStarts_.push_back(&component);
+  auto idle = idleTypes_.find(typeid(component));
+  unsigned char idleSteps = idle == idleTypes_.end() ? 0 : idle->second;
+  if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.push_back(&component);
+  if (!(idleSteps & Component::kIdleUpdate)) updates_.push_back(&component);
   if (!object.constructing_ && object.awakened_ && object.activeInHierarchy_ && object.Alive()) {
     // A creation step: the component may destroy its own object at once, and
     // must stay readable until the step is over.
@@ -192,18 +200,46 @@ void Scene::DestroyNow(SceneObject& root) {
 void Scene::ReleaseDead() {
   if (stepDepth_ > 0 || !hasDead_) return;
   hasDead_ = false;
-  std::erase_if(components_, [](Component* c) { return !c->Alive(); });
+  auto dead = [](Component* c) { return !c->Alive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(pendingStarts_, dead);
+  std::erase_if(fixedUpdates_, dead);
+  std::erase_if(updates_, dead);
+  index_.RemoveDead();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
 }
 
 void Scene::RunStarts() {
-  size_t n = components_.size();
+  // Components attached by a Start wait for the next frame, as they did when
+  // this walked the whole scene.
+  size_t n = pendingStarts_.size();
+  bool anyStarted = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = pendingStarts_[i];
     if (c->started_ || !c->awoken_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
     c->started_ = true;
+    anyStarted = true;
     c->Start();
   }
+  if (anyStarted) std::erase_if(pendingStarts_, [](Component* c) { return c->started_; });
+}
+
+void Scene::RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit) {
+  // Index loop up to today's length: components attached during the step run
+  // from the next one on.
+  size_t n = list.size();
+  bool dropped = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
+    (c->*step)();
+    if (c->idleSteps_ & idleBit) {
+      idleTypes_[typeid(*c)] |= idleBit;
+      list[i] = nullptr;
+      dropped = true;
+    }
+  }
+  if (dropped) std::erase(list, nullptr);
 }
 
 void Scene::ProcessDestroys() {
@@ -240,21 +276,13 @@ void Scene::Step(float frameDt) {
   fixedAccumulator_ += time_.deltaTime;
   while (fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) c->FixedUpdate();
-    }
+    RunPhase(fixedUpdates_, &Component::FixedUpdate, Component::kIdleFixedUpdate);
     // Index loops: a step may add a system (the first X::Of(scene) call).
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FixedStep(*this, time_.fixedDeltaTime);
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) c->Update();
-  }
+  RunPhase(updates_, &Component::Update, Component::kIdleUpdate);
   for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FrameStep(*this, time_.deltaTime);
 
   // A zero time scale pauses the game: Routines stand still, whatever they wait for.

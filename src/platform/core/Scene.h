@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -107,12 +108,22 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void ReleaseDead();
   void SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
+  void RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit);
 
   GameTime time_;
   RoutineScheduler routines_;
   double fixedAccumulator_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-  std::vector<Component*> components_;                 // creation order; nullptr once destroyed
+  std::vector<Component*> components_;                 // creation order
+  // Per step, in creation order: components that have not started yet, and
+  // those whose class overrides FixedUpdate / Update (an idle step costs
+  // nothing). Classes found idle are remembered by type.
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> fixedUpdates_;
+  std::vector<Component*> updates_;
+  std::unordered_map<std::type_index, unsigned char> idleTypes_;
+  ComponentIndex index_;
+  unsigned long long nextOrder_ = 0;
   struct PendingDestroy {
     Ref<SceneObject> object;
     double dueTime;
@@ -126,23 +137,12 @@ class Scene {
 
 template <class T>
 T* Scene::FindFirst() const {
-  for (const auto& o : objects_) {
-    if (!o->Alive() || !o->ActiveInHierarchy()) continue;
-    if (T* t = o->GetComponent<T>()) return t;
-  }
-  return nullptr;
+  return index_.First<T>();
 }
 
 template <class T>
 std::vector<T*> Scene::FindAll() const {
-  std::vector<T*> out;
-  for (const auto& o : objects_) {
-    if (!o->Alive() || !o->ActiveInHierarchy()) continue;
-    for (const auto& c : o->Components()) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
-  }
-  return out;
+  return index_.All<T>();
 }
 
 template <class T>

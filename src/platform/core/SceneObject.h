@@ -68,6 +68,7 @@ class SceneObject {
 
  private:
   friend class Scene;
+  friend class ComponentIndex;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -77,6 +78,7 @@ class SceneObject {
   SceneNode node_;
   std::vector<std::unique_ptr<Component>> components_;
   Liveness liveness_;
+  unsigned long long sceneOrder_ = 0;  // creation order within the scene
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool constructing_ = true;  // created, not yet handed to Scene::Awaken

@@ -21,7 +21,9 @@
 namespace hg {
 namespace {
 
-constexpr int kInitialCapacity = 1024;
+// The crowd walks every slot each update, so it starts small and doubles
+// when an agent finds it full.
+constexpr int kInitialCapacity = 64;
 // Long frames are split so avoidance still sees neighbours in time.
 constexpr float kMaxSubstep = 1.f / 30.f;
 constexpr int kMaxSubsteps = 8;
@@ -39,10 +41,6 @@ constexpr unsigned char kAvoidancePreset = 1;
 constexpr float kTurnMinSpeed = 0.1f;
 // Node moves smaller than this are float noise, not someone moving the object.
 constexpr float kMovedSqr = 1e-6f;
-
-struct CrowdFree {
-  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
 
 void ToArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -86,6 +84,8 @@ dtCrowdAgentParams ParamsFor(NavAgent& a, bool avoiding) {
 }
 
 }  // namespace
+
+void NavSystem::CrowdFree::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 struct NavSystem::Impl {
   std::optional<NavMesh> mesh;
@@ -190,29 +190,89 @@ void NavSystem::RebuildCrowd(int capacity) {
   capacity = std::max(capacity, kInitialCapacity);
   while (capacity < static_cast<int>(agents_.size()) + 1) capacity *= 2;
 
+  impl_->crowd = NewCrowd(capacity);
+  if (!impl_->crowd) return;
+  impl_->capacity = capacity;
+  std::vector<NavAgent*> agents = agents_;
+  for (NavAgent* a : agents) JoinCrowd(*a);
+}
+
+std::unique_ptr<dtCrowd, NavSystem::CrowdFree> NavSystem::NewCrowd(int capacity) {
   float maxRadius = std::max(0.1f, impl_->mesh->Settings().AgentRadius);
   for (NavAgent* a : agents_) maxRadius = std::max(maxRadius, Clamped(a->radius_, 0.01f));
-  impl_->crowd.reset(dtAllocCrowd());
-  if (!impl_->crowd || !impl_->crowd->init(capacity, maxRadius, &NavMeshAccess::Mesh(*impl_->mesh))) {
-    impl_->crowd.reset();
+  std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
+  if (!crowd || !crowd->init(capacity, maxRadius, &NavMeshAccess::Mesh(*impl_->mesh))) {
     bakeError_ = "DetourCrowd could not be set up for " + std::to_string(capacity) + " agents";
     Log::Warning("Navigation bake failed: " + bakeError_);
-    return;
+    return nullptr;
   }
-  impl_->capacity = capacity;
-
   // Avoidance presets from coarse to fine, as Detour's own demo sets them.
-  dtObstacleAvoidanceParams params = *impl_->crowd->getObstacleAvoidanceParams(0);
+  dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
   const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
   for (int i = 0; i < 4; ++i) {
     params.velBias = 0.5f;
     params.adaptiveDivs = presets[i][0];
     params.adaptiveRings = presets[i][1];
     params.adaptiveDepth = presets[i][2];
-    impl_->crowd->setObstacleAvoidanceParams(i, &params);
+    crowd->setObstacleAvoidanceParams(i, &params);
   }
-  std::vector<NavAgent*> agents = agents_;
-  for (NavAgent* a : agents) JoinCrowd(*a);
+  return crowd;
+}
+
+bool NavSystem::GrowCrowd() {
+  // Detour cannot enlarge a crowd: a new one twice the size takes every
+  // agent into the same slot (the slot order is the crowd's update order)
+  // with its position, velocity, path and goal, so walks go on undisturbed.
+  int oldCapacity = impl_->capacity;
+  auto grown = NewCrowd(oldCapacity * 2);
+  if (!grown) return false;
+  dtCrowd& old = *impl_->crowd;
+  std::vector<int> placeholders;
+  for (int i = 0; i < oldCapacity; ++i) {
+    const dtCrowdAgent* src = old.getAgent(i);
+    int idx = grown->addAgent(src->npos, &src->params);
+    assert(idx == i && "a grown crowd fills its slots in order");
+    if (!src->active) {
+      placeholders.push_back(idx);
+      continue;
+    }
+    dtCrowdAgent* dst = grown->getEditableAgent(idx);
+    dst->corridor.reset(src->corridor.getFirstPoly(), src->npos);
+    dst->corridor.setCorridor(src->corridor.getTarget(), src->corridor.getPath(), src->corridor.getPathCount());
+    dtVcopy(dst->npos, src->npos);
+    dtVcopy(dst->disp, src->disp);
+    dtVcopy(dst->dvel, src->dvel);
+    dtVcopy(dst->nvel, src->nvel);
+    dtVcopy(dst->vel, src->vel);
+    dst->desiredSpeed = src->desiredSpeed;
+    dst->ncorners = src->ncorners;
+    std::memcpy(dst->cornerVerts, src->cornerVerts, sizeof dst->cornerVerts);
+    std::memcpy(dst->cornerFlags, src->cornerFlags, sizeof dst->cornerFlags);
+    std::memcpy(dst->cornerPolys, src->cornerPolys, sizeof dst->cornerPolys);
+    dst->topologyOptTime = src->topologyOptTime;
+    dst->targetReplanTime = src->targetReplanTime;
+    switch (src->targetState) {
+      case DT_CROWDAGENT_TARGET_REQUESTING:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        // The old crowd's path search is lost with it: ask again.
+        grown->requestMoveTarget(idx, src->targetRef, src->targetPos);
+        break;
+      case DT_CROWDAGENT_TARGET_VELOCITY:
+        grown->requestMoveVelocity(idx, src->targetPos);
+        break;
+      default:
+        dst->targetState = src->targetState;
+        dst->targetRef = src->targetRef;
+        dtVcopy(dst->targetPos, src->targetPos);
+        dst->targetReplan = src->targetReplan;
+        break;
+    }
+  }
+  for (int idx : placeholders) grown->removeAgent(idx);
+  impl_->crowd = std::move(grown);
+  impl_->capacity = oldCapacity * 2;
+  return true;
 }
 
 void NavSystem::JoinCrowd(NavAgent& a) {
@@ -223,11 +283,8 @@ void NavSystem::JoinCrowd(NavAgent& a) {
   float pos[3];
   ToArray(hit.point, pos);
   int idx = impl_->crowd->addAgent(pos, &p);
-  if (idx < 0) {
-    // Full: a crowd twice as large takes every agent again, this one included.
-    RebuildCrowd(impl_->capacity * 2);
-    return;
-  }
+  if (idx < 0 && GrowCrowd()) idx = impl_->crowd->addAgent(pos, &p);
+  if (idx < 0) return;
   a.crowdIndex_ = idx;
   a.moving_ = false;
   a.avoiding_ = false;

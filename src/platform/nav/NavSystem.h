@@ -21,6 +21,8 @@
 #include "platform/core/Result.h"
 #include "platform/core/SceneSystem.h"
 
+class dtCrowd;
+
 namespace hg {
 
 class NavAgent;
@@ -90,6 +92,13 @@ class NavSystem final : public SceneSystem {
 
   Result<void> BakeFromScene(bool requested);
   void RebuildCrowd(int capacity);
+  struct CrowdFree {
+    void operator()(dtCrowd* c) const;
+  };
+  /// A crowd on the baked surface with room for `capacity` agents; nullptr (and the reason in bakeError_) on failure.
+  std::unique_ptr<dtCrowd, CrowdFree> NewCrowd(int capacity);
+  /// Doubles the crowd's room, keeping every agent's slot and walk; false on failure.
+  bool GrowCrowd();
   void JoinCrowd(NavAgent& agent);
   void AfterCrowdUpdate();
   void WriteNodes(float dt);

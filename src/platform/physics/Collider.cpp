@@ -49,6 +49,8 @@ void Collider::VisitFields(FieldVisitor& v) {
   v.Field("center", Center);
   v.Field("isTrigger", IsTrigger);
   v.Field("isStatic", IsStatic);
+  v.Field("layer", Layer);
+  v.Field("mask", Mask);
   v.Field("enabled", enabled_);
 }
 

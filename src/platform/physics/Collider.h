@@ -1,8 +1,9 @@
 #pragma once
 // A collision volume on a scene object: a box, sphere or upright capsule,
 // offset from the object's origin. Volumes are what rays and sphere queries
-// find, and touching volumes where one is a trigger are reported to both
-// objects' components as trigger entries (Component::OnTriggerEnter).
+// find, and touching volumes where one is a trigger (and each sees the
+// other's layer) are reported to both objects' components as trigger
+// entries (Component::OnTriggerEnter).
 //
 // How a volume moves: on an object with a PhysicsBody it moves with the body;
 // otherwise it follows its object's node at every physics step, unless it is
@@ -10,9 +11,11 @@
 // world (and once more at the next physics step) and never again.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/CollisionLayers.h"
 
 namespace hg {
 
@@ -42,6 +45,14 @@ class Collider : public Component {
   bool IsTrigger = false;
   /// Authored "isStatic": the volume never moves after entering the world.
   bool IsStatic = false;
+  /// Authored "layer": the collision layer the volume sits on ("Default"
+  /// unless named).
+  std::string Layer{CollisionLayers::kDefault};
+  /// Authored "mask": the layers whose volumes this one meets (both must see
+  /// each other's layer); empty, the default, sees every layer. A detector
+  /// that sees only what it looks for keeps crowds of its own kind from
+  /// making pairs.
+  std::vector<std::string> Mask;
 
   /// Authored "enabled". A disabled volume touches nothing and no query finds
   /// it; enabling it again makes every contact it then has a new entry.

@@ -249,6 +249,8 @@ struct Proxy {
   Kind kind;
   const SceneObject* owner = nullptr;
   bool trigger = false;  // volume: reports entries, pushes nothing
+  LayerMask layer = 1;            // volume: its collision layer's bit
+  LayerMask mask = kEveryLayer;   // volume: the layers it meets
   bool onBody = false;   // volume: its object has a body, which does the pushing
   bool dynamic = false;  // body: simulated rather than following its node
   bool solid = false;    // body: has solid volumes, pushes and is pushed
@@ -265,7 +267,9 @@ const Proxy* ProxyOf(const btBroadphaseProxy* p) {
 // bodies meet solid things for the simulation; nothing meets its own object.
 bool Interacts(const Proxy& a, const Proxy& b) {
   if (a.owner == b.owner) return false;
-  if (a.kind == Proxy::Kind::Volume && b.kind == Proxy::Kind::Volume) return a.trigger || b.trigger;
+  if (a.kind == Proxy::Kind::Volume && b.kind == Proxy::Kind::Volume) {
+    return (a.trigger || b.trigger) && (a.mask & b.layer) && (b.mask & a.layer);
+  }
   if (a.kind == Proxy::Kind::Body && b.kind == Proxy::Kind::Body) {
     return a.solid && b.solid && (a.dynamic || b.dynamic);
   }
@@ -333,14 +337,14 @@ struct Touch {
   bool SamePair(const Touch& o) const { return first == o.first && second == o.second; }
 };
 
-bool Wanted(const Proxy* p, TriggerHits triggers) {
-  return p && p->kind == Proxy::Kind::Volume && (triggers == TriggerHits::Include || !p->trigger);
+bool Wanted(const Proxy* p, TriggerHits triggers, LayerMask layers) {
+  return p && p->kind == Proxy::Kind::Volume && (triggers == TriggerHits::Include || !p->trigger) && (p->layer & layers);
 }
 
 // Bullet's broadphase offers the volumes whose bounds the ray crosses; each
 // is then tested exactly against its primitive shape.
 struct RayQuery final : btBroadphaseRayCallback {
-  RayQuery(Vec3 o, Vec3 d, float length, TriggerHits t) : origin(o), dir(d), triggers(t) {
+  RayQuery(Vec3 o, Vec3 d, float length, TriggerHits t, LayerMask l) : origin(o), dir(d), triggers(t), layers(l) {
     const float da[3] = {d.x, d.y, d.z};
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = da[i] == 0 ? BT_LARGE_FLOAT : 1 / da[i];
@@ -351,7 +355,7 @@ struct RayQuery final : btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* p) override {
     const Proxy* proxy = ProxyOf(p);
-    if (!Wanted(proxy, triggers)) return true;
+    if (!Wanted(proxy, triggers, layers)) return true;
     const auto* v = static_cast<const Volume*>(proxy);
     const btTransform& t = v->object->getWorldTransform();
     Vec3 o = FromBt(t.invXform(ToBt(origin)));
@@ -372,17 +376,18 @@ struct RayQuery final : btBroadphaseRayCallback {
 
   Vec3 origin, dir;
   TriggerHits triggers;
+  LayerMask layers;
   const Volume* best = nullptr;
   float distance = 0;
   Vec3 normal{};
 };
 
 struct SphereQuery final : btBroadphaseAabbCallback {
-  SphereQuery(Vec3 c, float r, TriggerHits t) : center(c), radius(r), triggers(t) {}
+  SphereQuery(Vec3 c, float r, TriggerHits t, LayerMask l) : center(c), radius(r), triggers(t), layers(l) {}
 
   bool process(const btBroadphaseProxy* p) override {
     const Proxy* proxy = ProxyOf(p);
-    if (!Wanted(proxy, triggers)) return true;
+    if (!Wanted(proxy, triggers, layers)) return true;
     const auto* v = static_cast<const Volume*>(proxy);
     Vec3 local = FromBt(v->object->getWorldTransform().invXform(ToBt(center)));
     if (SphereTouches(v->dims, local, radius)) found.push_back(v);
@@ -392,6 +397,7 @@ struct SphereQuery final : btBroadphaseAabbCallback {
   Vec3 center;
   float radius;
   TriggerHits triggers;
+  LayerMask layers;
   std::vector<const Volume*> found;
 };
 
@@ -764,7 +770,8 @@ void PhysicsSystem::SyncTransforms() {
   }
 }
 
-std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, TriggerHits triggers) const {
+std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, TriggerHits triggers,
+                                                 LayerMask layers) const {
   if (!origin.IsFinite() || !direction.IsFinite() || direction.SqrLength() <= 0) {
     Log::Warning("Raycast from " + Describe(origin) + " along " + Describe(direction) +
                  " refused: the numbers are not finite or the direction is zero");
@@ -783,7 +790,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, Tr
     length = std::max(length, Vec3::Distance(origin, corner));
   }
   length += 1;
-  RayQuery query(origin, dir, length, triggers);
+  RayQuery query(origin, dir, length, triggers, layers);
   m.broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
   if (!query.best) return std::nullopt;
   RaycastHit hit;
@@ -795,13 +802,14 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, Tr
   return hit;
 }
 
-std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, TriggerHits triggers) const {
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, TriggerHits triggers,
+                                                    LayerMask layers) const {
   if (!center.IsFinite() || !std::isfinite(radius) || radius < 0) {
     Log::Warning("OverlapSphere at " + Describe(center) + " with radius " + Describe(radius) +
                  " refused: the numbers are not finite or the radius is negative");
     return {};
   }
-  SphereQuery query(center, radius, triggers);
+  SphereQuery query(center, radius, triggers, layers);
   btVector3 reach(radius + kTouchSlop, radius + kTouchSlop, radius + kTouchSlop);
   impl_->broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, query);
   std::vector<const Volume*>& found = query.found;
@@ -825,6 +833,8 @@ void PhysicsSystem::AddVolume(Collider& collider) {
   v.owner = &collider.Object();
   v.serial = collider.serial_;
   v.trigger = collider.IsTrigger;
+  v.layer = CollisionLayers::Bit(collider.Layer);
+  v.mask = CollisionLayers::Mask(collider.Mask);
   v.spec = ReadSpec(collider);
   v.object = std::make_unique<btCollisionObject>();
   v.object->setUserPointer(static_cast<Proxy*>(&v));

@@ -6,7 +6,8 @@
 //   2. advances the simulated bodies by exactly one step under gravity
 //      (0, -9.8, 0) and writes their placement back to their nodes,
 //   3. finds every pair of volumes that touch now, and for each pair that did
-//      not touch at the previous step and has at least one trigger, calls
+//      not touch at the previous step, has at least one trigger and whose
+//      volumes see each other's layer (Collider::Mask), calls
 //      OnTriggerEnter on every component of both (active) objects, each
 //      receiving the other's volume. Pairs are delivered ordered by the
 //      creation order of their earlier volume, then of their later one; the
@@ -23,6 +24,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/physics/CollisionLayers.h"
 
 namespace hg {
 
@@ -68,12 +70,15 @@ class PhysicsSystem final : public SceneSystem {
   /// The nearest volume on the ray from `origin` along `direction` (any
   /// length but zero), however far. A ray starting inside a volume does not
   /// hit that volume. Nothing when no volume is hit or the numbers are not
-  /// finite (with a warning).
-  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, TriggerHits triggers = TriggerHits::Include) const;
+  /// finite (with a warning). Only volumes on `layers` count.
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, TriggerHits triggers = TriggerHits::Include,
+                                    LayerMask layers = kEveryLayer) const;
   /// Every volume inside or touching the sphere, in creation order, each
   /// once. Empty for a negative or non-finite radius (with a warning); a
-  /// radius of 0 finds the volumes containing `center`.
-  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, TriggerHits triggers = TriggerHits::Include) const;
+  /// radius of 0 finds the volumes containing `center`. Only volumes on
+  /// `layers` count.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, TriggerHits triggers = TriggerHits::Include,
+                                       LayerMask layers = kEveryLayer) const;
 
   /// Places every volume that follows its node where the node is now, for
   /// queries made after moving objects within a frame.

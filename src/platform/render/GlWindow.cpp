@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 #include <SDL.h>
+#include <stb_image.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,21 @@
 
 namespace hg {
 namespace {
+
+// The task bar and window switcher show this; a missing file only costs the icon.
+void SetIcon(SDL_Window* window, const std::string& path) {
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+                                                             &stbi_image_free);
+  if (!pixels) {
+    Log::Info("Window: no icon at " + path);
+    return;
+  }
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32),
+      &SDL_FreeSurface);
+  if (surface) SDL_SetWindowIcon(window, surface.get());
+}
 constexpr int kBaseWidth = 1280, kBaseHeight = 720;
 
 // A window of the reference size on a dense display would be tiny, so the
@@ -59,6 +77,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
                                 flags);
   if (!w->window_) return Fail(std::string("cannot open a window: ") + SDL_GetError());
   w->fullscreen_ = options.fullscreen;
+  if (!options.iconPath.empty()) SetIcon(w->window_, options.iconPath);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return Fail(std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError());
   if (epoxy_gl_version() < 33) return Fail("OpenGL 3.3 is needed; the driver offers " +

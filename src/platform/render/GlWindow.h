@@ -20,6 +20,8 @@ class GlWindow {
     int width = 0, height = 0;
     bool vsync = true;
     bool fullscreen = false;
+    /// PNG shown as the window's icon (empty or unreadable: the system's default icon).
+    std::string iconPath;
   };
 
   /// Fails with SDL's message when no display or no OpenGL 3.3 core context is available.

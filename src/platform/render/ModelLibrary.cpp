@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/JsonText.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace hg {
@@ -43,8 +44,9 @@ struct Builder {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
     if (!it->is_number()) return Fail(where + "." + key, "expected a number");
-    out = it->get<float>();
-    if (!std::isfinite(out)) return Fail(where + "." + key, "expected a finite number");
+    auto f = JsonFloat(*it);
+    if (!f) return Fail(where + "." + key, "expected a number within the float range, got " + it->dump());
+    out = *f;
     return true;
   }
 
@@ -55,8 +57,9 @@ struct Builder {
         !(*it)[2].is_number()) {
       return Fail(where + "." + key, "expected three numbers [x, y, z]");
     }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    if (!out.IsFinite()) return Fail(where + "." + key, "expected finite numbers");
+    auto x = JsonFloat((*it)[0]), y = JsonFloat((*it)[1]), z = JsonFloat((*it)[2]);
+    if (!x || !y || !z) return Fail(where + "." + key, "expected finite numbers, got " + it->dump());
+    out = {*x, *y, *z};
     return true;
   }
 
@@ -107,7 +110,8 @@ struct Builder {
       if (size.x < 0 || size.y < 0 || size.z < 0) return Fail(where + ".size", "sizes cannot be negative");
       if (!forcedGroup.empty() && group.empty()) group = forcedGroup;
       colour = {std::clamp(colour.x, 0.f, 1.f), std::clamp(colour.y, 0.f, 1.f), std::clamp(colour.z, 0.f, 1.f)};
-      int seg = std::clamp(static_cast<int>(segments), kMinSegments, kMaxSegments);
+      // Clamped as a float: a huge authored count must not overflow the int.
+      int seg = static_cast<int>(std::clamp(segments, float{kMinSegments}, float{kMaxSegments}));
 
       PartPlacement local{position, Quat::Euler(rotation.x, rotation.y, rotation.z), Vec3::One()};
       PartPlacement at{outer.Apply(local.position), outer.rotation * local.rotation, outer.scale};
@@ -188,7 +192,7 @@ struct Builder {
       m.fade = f->get<bool>();
     }
     if (m.duration <= 0) return Fail(where + ".duration", "must be more than 0 seconds");
-    m.count = std::clamp(static_cast<int>(count), 1, 256);
+    m.count = static_cast<int>(std::clamp(count, 1.f, 256.f));
     m.up = std::clamp(m.up, 0.f, 1.f);
     return true;
   }

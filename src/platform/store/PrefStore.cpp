@@ -1,21 +1,21 @@
 #include "platform/store/PrefStore.h"
 
-#include <sqlite3.h>
+#include "platform/store/SqliteHandles.h"
 
+#include "platform/core/Log.h"
+#include "platform/store/StoreCopyFile.h"
+
+#include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace hg {
 namespace {
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+using sqlite::DbHandle;
+using sqlite::Statement;
 
 // Leaves a shared statement ready for its next use, whatever path the caller
 // takes out of the block.
@@ -45,9 +45,65 @@ struct PrefStore::Impl {
   DbHandle db;
   Statement select;
   Statement upsert;
+  Statement keys;
+  Statement remove;
   Statement begin;
   Statement commit;
   std::string lastError;
+  bool lastBusy = false;
+  int busyTimeoutMs = 2000;
+  int busyWaitedMs = 0;
+
+  // SQLite's own busy timeout cannot tell how long it slept; this handler
+  // sleeps in steps of at most 5 ms and counts what it asked for.
+  static int OnBusy(void* self, int attempt) {
+    auto* impl = static_cast<Impl*>(self);
+    if (attempt == 0) impl->waitedThisCall = 0;  // a new wait for a lock
+    const int left = impl->busyTimeoutMs - impl->waitedThisCall;
+    if (left <= 0) return 0;
+    const int step = std::min(left, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    impl->waitedThisCall += step;
+    impl->busyWaitedMs += step;
+    return 1;
+  }
+  int waitedThisCall = 0;
+
+  // The copy file of one key (see KeepCopyOf).
+  struct KeptCopy {
+    std::string key;
+    std::filesystem::path path;
+    StoreCopyFile::Contents contents;
+    std::optional<std::string> pending;  // set since the last flush
+    bool fileNamesPrevious = false;       // the file still names the save before the last
+    bool warned = false;
+  };
+  std::optional<KeptCopy> copy;
+
+  void NoteSet(std::string_view key, std::string_view value) {
+    if (copy && key == copy->key) copy->pending = std::string(value);
+  }
+  void WriteCopyBeforeCommit() {
+    if (!copy || !copy->pending) return;
+    copy->contents.Committing = *copy->pending;
+    copy->fileNamesPrevious = true;
+    if (auto w = StoreCopyFile::Write(copy->path, copy->contents); !w && !copy->warned) {
+      copy->warned = true;
+      Log::Warning("The copy of the save beside the store cannot be written (" + w.Error() +
+                   "); a foreign write-ahead log could go unnoticed");
+    }
+  }
+  void NoteCommitted() {
+    if (!copy || !copy->pending) return;
+    copy->contents.Committed = *copy->pending;
+    copy->pending.reset();
+  }
+
+  void NoteFailure(std::string_view what) {
+    const int code = sqlite3_extended_errcode(db.get()) & 0xff;
+    lastBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    lastError = DbMessage(what);
+  }
 
   std::string DbMessage(std::string_view what) const {
     return std::string(what) + ": " + sqlite3_errmsg(db.get());
@@ -75,8 +131,12 @@ struct PrefStore::Impl {
   bool Step(sqlite3_stmt* s, std::string_view what) {
     StatementUse use(s);
     if (sqlite3_step(s) == SQLITE_DONE) return true;
-    lastError = DbMessage(what);
+    NoteFailure(what);
     return false;
+  }
+
+  bool BeginIfNeeded() {
+    return InTransaction() || Step(begin.get(), "cannot start writing the preference store");
   }
 };
 
@@ -88,6 +148,12 @@ PrefStore::~PrefStore() {
   if (impl_ && impl_->db && impl_->InTransaction()) {
     // Unflushed sets are dropped on purpose: only Flush() makes them durable.
     impl_->Exec("ROLLBACK");
+  }
+  if (impl_ && impl_->copy && impl_->copy->fileNamesPrevious) {
+    // The copy file names the save before the last as possibly current (a
+    // crash during the last save would leave it); after a clean close it is not.
+    impl_->copy->contents.Committing = impl_->copy->contents.Committed;
+    (void)StoreCopyFile::Write(impl_->copy->path, impl_->copy->contents);
   }
 }
 
@@ -104,8 +170,8 @@ Result<PrefStore> PrefStore::Open(const std::string& path) {
   }
   sqlite3_extended_result_codes(raw, 1);
   // Another process holding the file briefly (a backup, the sqlite3 shell)
-  // should delay a save, not fail it.
-  sqlite3_busy_timeout(raw, 2000);
+  // should delay a save, not fail it; the game shortens the wait.
+  sqlite3_busy_handler(raw, &Impl::OnBusy, impl.get());
 
   const bool inMemory = path == ":memory:" || path.empty();
   auto failOpen = [&](const std::string& why) {
@@ -126,6 +192,8 @@ Result<PrefStore> PrefStore::Open(const std::string& path) {
     const char* sql;
   } statements[] = {
       {&impl->select, "SELECT value FROM prefs WHERE key = ?1"},
+      {&impl->keys, "SELECT key FROM prefs WHERE key >= ?1 ORDER BY key"},
+      {&impl->remove, "DELETE FROM prefs WHERE key = ?1"},
       {&impl->upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
       {&impl->begin, "BEGIN IMMEDIATE"},
       {&impl->commit, "COMMIT"},
@@ -148,12 +216,36 @@ Result<std::optional<std::string>> PrefStore::Read(std::string_view key) {
   int rc = sqlite3_step(use.Get());
   if (rc == SQLITE_DONE) return std::optional<std::string>{};
   if (rc != SQLITE_ROW) {
-    impl_->lastError = impl_->DbMessage("cannot read the preference store");
+    impl_->NoteFailure("cannot read the preference store");
     return Fail(impl_->lastError);
   }
   const auto* text = static_cast<const char*>(sqlite3_column_blob(use.Get(), 0));
   const int size = sqlite3_column_bytes(use.Get(), 0);
   return std::optional<std::string>(text ? std::string(text, static_cast<size_t>(size)) : std::string());
+}
+
+Result<std::vector<std::string>> PrefStore::Keys(std::string_view prefix) {
+  assert(impl_ && "PrefStore used after being moved from");
+  StatementUse use(impl_->keys.get());
+  std::vector<std::string> keys;
+  if (!BindText(use.Get(), 1, prefix)) {
+    impl_->NoteFailure("cannot read the preference store");
+    return Fail(impl_->lastError);
+  }
+  // Keys sort by their bytes, so those with the prefix come in one run.
+  for (;;) {
+    int rc = sqlite3_step(use.Get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      impl_->NoteFailure("cannot read the preference store");
+      return Fail(impl_->lastError);
+    }
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(use.Get(), 0));
+    std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(use.Get(), 0)));
+    if (key.compare(0, prefix.size(), prefix) != 0) break;
+    keys.push_back(std::move(key));
+  }
+  return keys;
 }
 
 bool PrefStore::HasKey(std::string_view key) {
@@ -174,22 +266,147 @@ std::string PrefStore::GetString(std::string_view key, std::string_view fallback
 
 bool PrefStore::SetString(std::string_view key, std::string_view value) {
   assert(impl_ && "PrefStore used after being moved from");
-  if (!impl_->InTransaction() && !impl_->Step(impl_->begin.get(), "cannot start writing the preference store")) {
-    return false;
-  }
+  if (!impl_->BeginIfNeeded()) return false;
   sqlite3_stmt* s = impl_->upsert.get();
-  {
-    StatementUse use(s);
-    if (BindText(s, 1, key) && BindText(s, 2, value) && sqlite3_step(s) == SQLITE_DONE) return true;
-    impl_->lastError = impl_->DbMessage("cannot write the preference store");
+  StatementUse use(s);
+  if (BindText(s, 1, key) && BindText(s, 2, value) && sqlite3_step(s) == SQLITE_DONE) {
+    impl_->NoteSet(key, value);
+    return true;
   }
+  impl_->NoteFailure("cannot write the preference store");
   return false;
+}
+
+bool PrefStore::Remove(std::string_view key) {
+  assert(impl_ && "PrefStore used after being moved from");
+  if (!impl_->BeginIfNeeded()) return false;
+  sqlite3_stmt* s = impl_->remove.get();
+  StatementUse use(s);
+  if (BindText(s, 1, key) && sqlite3_step(s) == SQLITE_DONE) {
+    impl_->NoteSet(key, "");
+    return true;
+  }
+  impl_->NoteFailure("cannot write the preference store");
+  return false;
+}
+
+void PrefStore::Discard() {
+  assert(impl_ && "PrefStore used after being moved from");
+  if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
+  if (impl_->copy) impl_->copy->pending.reset();
+}
+
+void PrefStore::KeepCopyOf(std::string key, std::filesystem::path copyPath, std::string storeId,
+                           std::optional<std::string> committed) {
+  assert(impl_ && "PrefStore used after being moved from");
+  Impl::KeptCopy c;
+  c.key = std::move(key);
+  c.path = std::move(copyPath);
+  c.contents.StoreId = std::move(storeId);
+  c.contents.Committed = committed.value_or("");
+  c.contents.Committing = c.contents.Committed;
+  impl_->copy = std::move(c);
+}
+
+Result<PrefStore::Probe> PrefStore::Inspect(const std::string& path, const std::vector<std::string>& keys) {
+  Probe probe;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return probe;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbHandle db(raw);
+  if (rc != SQLITE_OK) {
+    return Fail("cannot open the preference store '" + path + "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  // Closing the last connection would otherwise copy the log into the file.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(raw, 2000);
+  auto classify = [&](int code) {
+    probe.problem = sqlite3_errmsg(raw);
+    const int primary = code & 0xff;
+    probe.state = primary == SQLITE_NOTADB ? Probe::State::NotAStore : Probe::State::Damaged;
+  };
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &check, nullptr);
+  Statement checkStmt(check);
+  if (rc != SQLITE_OK) {
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) return Fail("cannot look into '" + path + "': " + sqlite3_errmsg(raw));
+    classify(rc);
+    return probe;
+  }
+  rc = sqlite3_step(check);
+  const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+  if (rc != SQLITE_ROW) {
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) return Fail("cannot look into '" + path + "': " + sqlite3_errmsg(raw));
+    classify(rc);
+    return probe;
+  }
+  if (!verdict || std::string_view(verdict) != "ok") {
+    probe.state = Probe::State::Damaged;
+    probe.problem = verdict ? verdict : "no verdict";
+  } else {
+    probe.state = Probe::State::Healthy;
+  }
+  checkStmt.reset();
+  // Read what can be read, even from a damaged file: it may be all that is left.
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(raw, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+    Statement selectStmt(select);
+    for (const std::string& key : keys) {
+      StatementUse use(select);
+      if (!BindText(select, 1, key) || sqlite3_step(select) != SQLITE_ROW) continue;
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 0));
+      probe.values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    }
+  } else if (probe.state == Probe::State::Healthy) {
+    // No table of ours: a store that was never written, or a database of
+    // some other program.
+    std::string why = sqlite3_errmsg(raw);
+    sqlite3_stmt* count = nullptr;
+    bool empty = false;
+    if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr) == SQLITE_OK) {
+      Statement countStmt(count);
+      empty = sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
+    }
+    if (!empty) {
+      probe.state = Probe::State::NotAStore;
+      probe.problem = "not a preference store (" + why + ")";
+    }
+  }
+  return probe;
+}
+
+void PrefStore::SetBusyTimeout(int milliseconds) {
+  assert(impl_ && "PrefStore used after being moved from");
+  impl_->busyTimeoutMs = std::max(0, milliseconds);
+}
+
+int PrefStore::BusyTimeout() const {
+  assert(impl_ && "PrefStore used after being moved from");
+  return impl_->busyTimeoutMs;
+}
+
+int PrefStore::BusyWaitedMs() const {
+  assert(impl_ && "PrefStore used after being moved from");
+  return impl_->busyWaitedMs;
+}
+
+bool PrefStore::LastFailureWasBusy() const {
+  assert(impl_ && "PrefStore used after being moved from");
+  return impl_->lastBusy;
 }
 
 bool PrefStore::Flush() {
   assert(impl_ && "PrefStore used after being moved from");
   if (!impl_->InTransaction()) return true;
-  if (impl_->Step(impl_->commit.get(), "cannot save the preference store")) return true;
+  impl_->WriteCopyBeforeCommit();
+  if (impl_->Step(impl_->commit.get(), "cannot save the preference store")) {
+    impl_->NoteCommitted();
+    return true;
+  }
   // A busy or failed commit leaves the transaction open in most cases, so the
   // sets are retried by the next flush. If SQLite rolled it back (I/O error),
   // the sets are gone; the caller rewrites its whole state at the next save.

@@ -129,6 +129,15 @@ TEST_F(ContentTest, ResolvesReferencesAnywhereInTheFile) {
   EXPECT_EQ(seller->data.Get(), lib->FindTuning("Balance").get());
 }
 
+// `n` levels of `open`, then `inner`, then `n` of `close`: deep nesting.
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += open;
+  out += inner;
+  for (int i = 0; i < n; ++i) out += close;
+  return out;
+}
+
 // A content folder with problems: every one is reported, each naming its
 // file (written {dir}/... below), its JSON path and the problem.
 struct LoadCase {
@@ -176,8 +185,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"templates/c.json", R"({"name": "Tree"})"}},
                  {R"({dir}/templates/b.json: /name: a second template named "Citizen")",
                   R"({dir}/templates/c.json: /: a template needs "name" (a string) and "root" (an object))",
-                  R"({dir}/templates/a.json: /root/components/0/type: unknown component type "Nope")"}}),
+                  R"({dir}/templates/a.json: /root/components/0/type: unknown component type "Nope")"}},
+        // Numbers past a double and nesting deep enough to overflow the
+        // stack of a recursive copy or builder are refused, never a crash.
+        LoadCase{"NumbersBeyondRange",
+                 {{"tuning/big.json", R"({"name": "Big", "type": "ProbeData", "Speed": 1e400})"},
+                  {"templates/far.json", R"({"name": "Far", "root": {"name": "F", "position": [0, -1e400, 0]}})"},
+                  {"templates/wide.json", R"({"name": "Wide", "root": {"name": "W", "scale": [1, 1e39, 1]}})"}},
+                 {"{dir}/templates/far.json: /root/position/1: number -1e400 is out of range",
+                  "{dir}/tuning/big.json: /Speed: number 1e400 is out of range",
+                  "{dir}/templates/wide.json: /root/scale: expected 3 numbers within the float range, got [1,1e+39,1]"}},
+        LoadCase{"DeepNesting",
+                 {{"tuning/deep.json",
+                   R"({"name": "Deep", "type": "ProbeData", "Speed": )" + Nested("[", "1", "]", 100000) + "}"},
+                  {"templates/deep.json",
+                   R"({"name": "Deep", "root": )" + Nested(R"({"name": "a", "children": [)", "", "]}", 100000) + "}"}},
+                 {"{dir}/templates/deep.json: /root/children/0/children/0/children/0/children/...: nested deeper "
+                  "than 64 levels",
+                  "{dir}/tuning/deep.json: /Speed/0/0/0/0/0/0/0/...: nested deeper than 64 levels"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A scene document parsed elsewhere gets the same limit as a file.
+TEST_F(ContentTest, DeeplyNestedSceneObjectsAreRefused) {
+  auto doc = JsonValue::parse(R"({"objects": [)" + Nested(R"({"name": "a", "children": [)", "", "]}", 20000) + "]}");
+  auto r = lib->BuildScene(doc, kFile, scene);
+  ASSERT_FALSE(r.Ok());
+  EXPECT_EQ(r.Error(), "levels/village.json: /objects/0/children/0/children/0/children/0/...: nested deeper than 64 levels");
+  EXPECT_EQ(TakeJournal(), Lines{});
+}
 
 // Overrides from the command line ("--set NAME.FIELD=VALUE") apply before the
 // creation steps.

@@ -272,6 +272,39 @@ TEST_F(NavAgentTest, CrowdGrowsBeyondItsFirstCapacity) {
   EXPECT_GT(last.Node().Position().z, from.z + 1);
 }
 
+// Walkers on their way when the crowd runs out of room keep their velocity
+// and their path through the growth, and still arrive.
+TEST_F(NavAgentTest, CrowdGrowthLeavesWalksUndisturbed) {
+  Ground({100, 100});
+  Box({0, 0, 0}, {4, 2, 20});
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 3; ++i) {
+    NavAgent& w = Agent({-20, 0, -6.f + 6.f * i});
+    w.SetDestination({20, 0, -6.f + 6.f * i});
+    walkers.push_back(&w);
+  }
+  StepSeconds(1);
+  int before = Nav().CrowdCapacity();
+  std::vector<Vec3> velocity;
+  std::vector<float> left;
+  for (NavAgent* w : walkers) {
+    velocity.push_back(w->Velocity());
+    left.push_back(w->RemainingDistance());
+    ASSERT_GT(w->Velocity().SqrLength(), 1);
+  }
+  for (int i = 0; static_cast<int>(walkers.size()) + i <= before; ++i) Agent({-45.f + (i % 20) * 2, 0, 30.f + (i / 20) * 2});
+  ASSERT_GT(Nav().CrowdCapacity(), before);
+  for (size_t k = 0; k < walkers.size(); ++k) {
+    EXPECT_EQ(walkers[k]->Velocity(), velocity[k]) << k;
+    EXPECT_EQ(walkers[k]->RemainingDistance(), left[k]) << k;
+    EXPECT_TRUE(walkers[k]->HasPath()) << k;
+  }
+  for (NavAgent* w : walkers) WalkOut(*w, 30);
+  for (size_t k = 0; k < walkers.size(); ++k) {
+    EXPECT_LT(FlatDistance(walkers[k]->Node().Position(), {20, 0, -6.f + 6.f * k}), 0.5f) << k;
+  }
+}
+
 // A bad surface stops the level with a message instead of a crash; agents
 // stay where they are.
 TEST_F(NavAgentTest, FailedBakeIsReportedAndAgentsStay) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -156,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"IncludeWithoutName", R"({"parts": [{"shape": "model"}]})", "needs a \"model\" name"},
         BadCase{"IncludeCycle", R"({"parts": [{"shape": "model", "model": "loopA"}]})", "includes itself"},
         BadCase{"UnknownMotion", R"({"parts": [], "motion": {"kind": "dance"}})", "unknown motion \"dance\""},
+        BadCase{"SizeBeyondFloat", R"({"parts": [{"shape": "box", "size": [1, 1e39, 1]}]})",
+                "parts[0].size: expected finite numbers, got [1,1e+39,1]"},
+        BadCase{"DurationBeyondFloat", R"({"parts": [], "motion": {"kind": "burst", "duration": -1e300}})",
+                "motion.duration: expected a number within the float range"},
         BadCase{"ZeroDuration", R"({"parts": [], "motion": {"kind": "burst", "duration": 0}})",
                 "duration: must be more than 0"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -171,6 +177,28 @@ TEST(ModelLibraryTest, FileNamesCannotLeaveTheFolderAndFailuresAreRemembered) {
   auto tree = lib.Get("tree");
   ASSERT_TRUE(tree.Ok()) << tree.Error();
   EXPECT_EQ(lib.Get("tree").Value().get(), tree.Value().get());  // built once
+}
+
+// A model file that no parser could hold is an error naming the file and the
+// place, never an abort or a stack overflow.
+TEST(ModelLibraryTest, HostileFilesAreErrorsWithTheirPath) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "hg_hostile_models";
+  fs::create_directories(dir);
+  std::ofstream(dir / "huge.json") << R"({"parts": [{"shape": "box", "size": [1, 1e400, 1]}]})";
+  std::ofstream(dir / "deep.json") << R"({"parts": [{"shape": "box", "size": )" << std::string(100000, '[')
+                                   << std::string(100000, ']') << "}]}";
+  ModelLibrary lib(dir.string());
+  const std::pair<const char*, std::string> cases[] = {
+      {"huge", (dir / "huge.json").string() + ": /parts/0/size/1: number 1e400 is out of range"},
+      {"deep", (dir / "deep.json").string() + ": /parts/0/size/0/0/0/0/0/...: nested deeper than 64 levels"},
+  };
+  for (const auto& [name, message] : cases) {
+    auto mesh = lib.Get(name);
+    ASSERT_FALSE(mesh.Ok()) << name;
+    EXPECT_EQ(mesh.Error(), message);
+  }
+  fs::remove_all(dir);
 }
 
 // The shipped models: every file builds, every building and unit has its

@@ -1,0 +1,107 @@
+// The analytics outbox of real runs: what the day/night cycle and the level
+// events report is what the outbox keeps, in order, and a run killed at any
+// moment leaves a readable prefix of it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "analytics/LevelStartSignal.h"
+#include "app/GameSession.h"
+#include "core/Game.h"
+#include "platform/store/AnalyticsOutbox.h"
+#include "platform/store/DataDir.h"
+
+extern char** environ;
+
+namespace hg::test {
+namespace {
+
+std::vector<std::string> Bodies(const std::string& storePath) {
+  auto outbox = AnalyticsOutbox::Open(storePath, {}, 1000);
+  EXPECT_TRUE(outbox) << outbox.Error();
+  if (!outbox) return {};
+  auto rows = outbox.Value()->Oldest(100000);
+  EXPECT_TRUE(rows) << rows.Error();
+  std::vector<std::string> bodies;
+  if (rows) {
+    for (const auto& row : rows.Value()) bodies.push_back(row.body);
+  }
+  return bodies;
+}
+
+std::string Progression(const char* status, int level) {
+  return std::string("{\"service\":\"progression\",\"call\":\"Progression\",\"status\":\"") + status +
+         "\",\"name\":\"Level " + std::to_string(level) + "\"}";
+}
+
+// What a run reports from its start through `switches` phase changes.
+std::vector<std::string> ReportedThrough(int switches) {
+  std::vector<std::string> expected = {"{\"service\":\"progression\",\"call\":\"Initialise\"}",
+                                       "{\"service\":\"social\",\"call\":\"Initialise\"}",
+                                       "{\"service\":\"social\",\"call\":\"ActivateApp\"}", Progression("Start", 1)};
+  // Each dusk and each dawn completes the level of the day that just ended.
+  for (int k = 1; k <= switches; ++k) expected.push_back(Progression("Complete", (k + 1) / 2));
+  return expected;
+}
+
+TEST(AnalyticsOutboxRun, ThreeNightsLeaveExactlyWhatTheCycleAndTheLevelEventsReported) {
+  TempDir data;
+  SessionConfig config;
+  config.assetsDir = AssetsDir();
+  config.scenePath = AssetsDir() + "/scenes/village.json";
+  config.dataDir = data.Path().string();
+  auto session = GameSession::Start(config);
+  ASSERT_TRUE(session) << session.Error();
+  // Three days and three nights: to the third dawn.
+  const Game* game = session.Value()->GetScene().FindFirst<Game>();
+  ASSERT_NE(game, nullptr);
+  auto stepUntil = [&](auto done) {
+    for (int frame = 0; frame < 1000000 && !done(); ++frame) session.Value()->Step(1.0f / 60.0f);
+  };
+  stepUntil([&] { return game->CurrentDay == 4; });
+  LevelStartSignal::Instance().Dispatch(4);
+
+  std::vector<std::string> expected = ReportedThrough(6);
+  expected.push_back("{\"service\":\"metrics\",\"call\":\"ReportEvent\",\"name\":\"level_start\",\"params\":{\"level_number\":4}}");
+  expected.push_back("{\"service\":\"metrics\",\"call\":\"Flush\"}");
+  expected.push_back("{\"service\":\"social\",\"call\":\"LogAppEvent\",\"name\":\"level_start\",\"params\":{\"level_number\":4}}");
+  EXPECT_EQ(Bodies(session.Value()->StorePath()), expected);
+}
+
+TEST(AnalyticsOutboxRun, ARunKilledMidwayLeavesAReadablePrefixOfWhatItReported) {
+  TempDir data;
+  const std::string store = DataDir::StorePath(data.Path()).string();
+  const std::string binary = HG_TEST_BINARY;
+  const std::string dataArg = "--data-dir=" + data.Path().string();
+  std::vector<const char*> argv = {binary.c_str(), "--headless", "--days", "40", dataArg.c_str(), "--state-out",
+                                   "/dev/null", nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv.data()), environ), 0);
+  // Killed once the outbox holds the first switches, wherever the run is then.
+  size_t seen = 0;
+  for (int i = 0; i < 20000 && seen < 7; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto outbox = AnalyticsOutbox::Open(store, {}, 1);
+    if (outbox) seen = static_cast<size_t>(std::max<std::int64_t>(0, outbox.Value()->Count()));
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+  const std::vector<std::string> bodies = Bodies(store);
+  const std::vector<std::string> full = ReportedThrough(80);
+  ASSERT_GE(bodies.size(), 7u);
+  ASSERT_LE(bodies.size(), full.size());
+  EXPECT_EQ(bodies, std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(bodies.size())));
+}
+
+}  // namespace
+}  // namespace hg::test
