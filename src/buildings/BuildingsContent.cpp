@@ -1,5 +1,6 @@
 #include "buildings/BuildingsContent.h"
 
+#include "buildings/AffordableBadge.h"
 #include "buildings/BankHouse.h"
 #include "buildings/BankHouseData.h"
 #include "buildings/BasicHouseData.h"
@@ -41,6 +42,7 @@ void RegisterBuildingsContent(ComponentRegistry& registry) {
       .Action("Upgrade", &BasicHouse::Upgrade)
       .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI);
   registry.Add<HouseSpawnPoint>("HouseSpawnPoint");
+  registry.Add<AffordableBadge>("AffordableBadge");
   registry.AddTuning<hg::BasicHouseData>("BasicHouseData");
   registry.AddTuning<hg::MainHouseData>("MainHouseData");
   registry.AddTuning<hg::HouseSpawnPointData>("HouseSpawnPointData");

@@ -16,8 +16,10 @@ class TextLabel : public Component {
   void SetColour(Colour c) { colour_ = c; }
   /// True when the label sits in the world (follows its object on screen).
   bool WorldSpace() const { return worldSpace_; }
+  void SetWorldSpace(bool value) { worldSpace_ = value; }
   /// Text size in points at UI scale 1.
   float FontSize() const { return fontSize_; }
+  void SetFontSize(float points) { fontSize_ = points > 0 ? points : fontSize_; }
   /// Which part of the text sits at the label's position: its centre, its
   /// left end (a value in a column) or its right end (a caption before one).
   enum class Align { Centre, Left, Right };

@@ -24,9 +24,9 @@ namespace hg {
 namespace {
 
 // Latin text plus the symbols the HUD and hints use: suns and moons,
-// arrows, pointing hands, the minus sign.
+// arrows, triangles and circles, pointing hands, the minus sign.
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2190, 0x21FF, 0x2212, 0x2212,
-                                0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+                                0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
 constexpr float kSmallFont = 22, kLargeFont = 46;
 constexpr float kButtonFont = 20;
 
