@@ -8,6 +8,7 @@
 #include "buildings/HouseSpawnPointData.h"
 #include "buildings/MainHouse.h"
 #include "buildings/MainHouseData.h"
+#include "buildings/NextLevelPreview.h"
 #include "buildings/SawmillHouse.h"
 #include "buildings/SawmillHouseData.h"
 #include "buildings/SmithyHouse.h"
@@ -43,6 +44,7 @@ void RegisterBuildingsContent(ComponentRegistry& registry) {
       .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI);
   registry.Add<HouseSpawnPoint>("HouseSpawnPoint");
   registry.Add<AffordableBadge>("AffordableBadge");
+  registry.Add<NextLevelPreview>("NextLevelPreview");
   registry.AddTuning<hg::BasicHouseData>("BasicHouseData");
   registry.AddTuning<hg::MainHouseData>("MainHouseData");
   registry.AddTuning<hg::HouseSpawnPointData>("HouseSpawnPointData");
