@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri glslang-tools
   dpkg-dev file
   libcurl4-openssl-dev libcpp-httplib-dev
+  libsdl2-mixer-dev sox
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

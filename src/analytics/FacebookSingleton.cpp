@@ -2,6 +2,7 @@
 
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Log.h"
+#include "platform/core/UiModal.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -37,6 +38,10 @@ void FacebookSingleton::InitCallback() {
   }
 }
 
-void FacebookSingleton::OnGameVisibility(bool isGameShown) { GetScene().SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+void FacebookSingleton::OnGameVisibility(bool isGameShown) {
+  // Shown again behind the open menu, the game stays paused until the menu closes.
+  bool menuOpen = UiModal::OpenIn(GetScene()) != nullptr;
+  GetScene().SetTimeScale(isGameShown && !menuOpen ? 1.0f : 0.0f);
+}
 
 }  // namespace hg

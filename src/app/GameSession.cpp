@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include <cassert>
+
 #include "analytics/AnalyticsContent.h"
 #include "buildings/BuildingsContent.h"
 #include "buildings/MainHouse.h"
@@ -11,9 +13,12 @@
 #include "core/CoreContent.h"
 #include "core/EntitiesManager.h"
 #include "interaction/InteractionContent.h"
+#include "menu/MenuContent.h"
 #include "persistence/PersistenceContent.h"
+#include "persistence/ProgressReset.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavContent.h"
 #include "platform/nav/NavSurface.h"
@@ -40,6 +45,7 @@ void RegisterGameContent(ComponentRegistry& registry) {
   RegisterUnitsContent(registry);
   RegisterCombatContent(registry);
   RegisterAnalyticsContent(registry);
+  RegisterMenuContent(registry);
 }
 
 namespace {
@@ -114,28 +120,78 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
       s->progression_, std::make_shared<RecordingMetricsClient>(s->journal_), s->social_);
   s->hapticsHub_ = std::make_shared<ObservedHaptics>(s->haptics_);
   s->OpenOutbox();
-  s->scene_ = std::make_unique<Scene>();
-  Scene& scene = *s->scene_;
+  s->config_ = config;
+  s->settings_ = std::make_shared<SettingsStore>(s->store_);
+  s->settings_->Load();
+  // The vibration setting follows the player's choice.
+  s->hapticsHub_->SetEnabled(s->settings_->Current().Vibration);
+  s->settings_->Subscribe([hub = s->hapticsHub_](const GameSettings& settings) { hub->SetEnabled(settings.Vibration); });
   if (!config.eventsOut.empty()) {
     auto journal = EventJournal::Open(config.eventsOut, *s);
     if (!journal) return Fail(journal.Error());
     s->eventJournal_ = std::move(journal).Value();
   }
-  scene.SetService<PrefStore>(s->store_);
-  scene.SetService<ContentLibrary>(s->content_);
-  scene.SetService<Haptics>(s->hapticsHub_);
-  scene.SetService<ProgressionClient>(s->analytics_);
-  scene.SetService<MetricsClient>(s->analytics_);
-  scene.SetService<SocialClient>(s->analytics_);
-  scene.SetService<GameEventFeed>(s->events_);
-  if (auto r = s->content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
+  if (auto r = s->BuildScene(); !r) return Fail(r.Error());
+  return s;
+}
+
+Result<void> GameSession::BuildScene() {
+  const SessionConfig& config = config_;
+  scene_ = std::make_unique<Scene>();
+  Scene& scene = *scene_;
+  scene.SetService<PrefStore>(store_);
+  scene.SetService<ContentLibrary>(content_);
+  scene.SetService<Haptics>(hapticsHub_);
+  scene.SetService<ProgressionClient>(analytics_);
+  scene.SetService<MetricsClient>(analytics_);
+  scene.SetService<SocialClient>(analytics_);
+  scene.SetService<GameEventFeed>(events_);
+  scene.SetService<SettingsStore>(settings_);
+  // The session outlives its scenes; the scene holds it without owning it.
+  scene.SetService<FreshStart>(std::shared_ptr<FreshStart>(this, [](FreshStart*) {}));
+  if (auto r = content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
   // The walkable surface is baked once the scene's obstacles exist; a scene
   // whose surface cannot be baked cannot be played.
   if (scene.FindFirst<NavSurface>()) {
     if (auto r = NavSystem::Of(scene).Bake(); !r) return Fail(config.scenePath + ": " + r.Error());
-    if (auto r = CheckTreesReachable(scene, *s->content_, config.scenePath); !r) return Fail(r.Error());
+    if (auto r = CheckTreesReachable(scene, *content_, config.scenePath); !r) return Fail(r.Error());
   }
-  return s;
+  return {};
+}
+
+void GameSession::Step(float dt) {
+  if (freshStartRequested_) StartFresh();
+  scene_->Step(dt);
+}
+
+void GameSession::StartFresh() {
+  freshStartRequested_ = false;
+  // The village as the player leaves it is saved first (its quit save), so
+  // the copy kept aside has everything up to this moment.
+  scene_->Quit();
+  auto kept = ProgressReset::KeepAndClear(*store_);
+  if (!kept) {
+    Log::Warning("Progress could not be reset (" + kept.Error() + "); the village goes on");
+    return;
+  }
+  scene_.reset();
+  // Loading a save writes into the tuning records (the wallet's start
+  // counts), so the new village takes its content fresh from the files.
+  auto content = ContentLibrary::Load(config_.assetsDir, GameRegistry());
+  if (content) content_ = content.Value();
+  if (auto r = content ? BuildScene() : Result<void>(Fail(content.Error())); !r) {
+    // The same content loaded at launch; failing now is a broken install.
+    assert(false && "the scene that loaded at launch no longer loads; check the assets folder");
+    Log::Warning("The village could not be loaded again: " + r.Error());
+    return;
+  }
+  ++freshStarts_;
+  if (*kept.Value()) {
+    Log::Info("Progress reset: the old village is kept as save " + std::to_string(*kept.Value()) +
+              " (--list-saves, --restore-save N); a new village starts");
+  } else {
+    Log::Info("Progress reset: a new village starts");
+  }
 }
 
 GameSession::~GameSession() = default;

@@ -10,6 +10,8 @@
 #include "app/ObservedAnalytics.h"
 #include "app/ObservedHaptics.h"
 #include "core/GameEventFeed.h"
+#include "menu/FreshStart.h"
+#include "persistence/SettingsStore.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Haptics.h"
@@ -36,12 +38,12 @@ struct SessionConfig {
   std::string eventsOut;
 };
 
-class GameSession {
+class GameSession final : public FreshStart {
  public:
   /// Opens the store, loads the content and the scene (creation steps run).
   /// Fails with the message of the first thing that could not be loaded.
   static Result<std::unique_ptr<GameSession>> Start(const SessionConfig& config);
-  ~GameSession();
+  ~GameSession() override;
 
   Scene& GetScene() { return *scene_; }
   PrefStore& Store() { return *store_; }
@@ -66,8 +68,17 @@ class GameSession {
   const std::string& StorePath() const { return storePath_; }
   /// Called after each call that reached the outbox (the uploader's poke).
   void OnOutboxAppend(std::function<void()> callback) { onOutboxAppend_ = std::move(callback); }
-  /// One frame of `dt` seconds.
-  void Step(float dt) { scene_->Step(dt); }
+  /// One frame of `dt` seconds (after a fresh start asked for since the last
+  /// frame: in the new scene; references to the old one are gone then).
+  void Step(float dt);
+  /// The player's settings (stored under their own key; they outlive a fresh start).
+  SettingsStore& Settings() { return *settings_; }
+  /// The menu's reset: before the next frame the village is saved, its save
+  /// is kept in the save history as "reset", and the scene loads again from
+  /// nothing (a new game with the tutorial).
+  void RequestFreshStart() override { freshStartRequested_ = true; }
+  /// Fresh starts done so far.
+  int FreshStarts() const { return freshStarts_; }
   /// The application-quit callbacks (the quit save); once per session.
   void Quit();
   bool QuitDone() const { return quitDone_; }
@@ -75,6 +86,10 @@ class GameSession {
  private:
   GameSession() = default;
   void OpenOutbox();
+  Result<void> BuildScene();
+  void StartFresh();
+
+  SessionConfig config_;
   std::shared_ptr<PrefStore> store_;
   std::shared_ptr<ContentLibrary> content_;
   std::shared_ptr<RecordingHaptics> haptics_;
@@ -87,9 +102,12 @@ class GameSession {
   std::string storePath_;
   std::function<void()> onOutboxAppend_;
   std::shared_ptr<GameEventFeed> events_ = std::make_shared<GameEventFeed>();
+  std::shared_ptr<SettingsStore> settings_;
   std::unique_ptr<EventJournal> eventJournal_;  // after what it listens to
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;
+  bool freshStartRequested_ = false;
+  int freshStarts_ = 0;
 };
 
 /// Registers every component and tuning type of the game.

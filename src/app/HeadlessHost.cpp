@@ -12,6 +12,7 @@ constexpr double kEpsilon = 1e-9;
 bool HeadlessHost::ScriptFrame() {
   if (ended_) return false;
   session_.Step(frameDt_);
+  if (sound_) sound_->Frame(frameDt_);
   hostTime_ += frameDt_;
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) ended_ = true;
   if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) ended_ = true;

@@ -7,6 +7,7 @@
 
 #include "app/DayCounter.h"
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
 
@@ -26,6 +27,8 @@ class HeadlessHost final : public ScriptDriver {
   /// 1 after a failed expect (the message is in FailureMessage()).
   int Run(const Script* script, const Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
+  /// Mixes `sound` (may be null) after every frame, at the frame clock.
+  void SetSound(GameSound* sound) { sound_ = sound; }
 
   // The script's view of this host: pointer events go straight to the
   // platform's pointer, buttons are clicked directly.
@@ -41,6 +44,7 @@ class HeadlessHost final : public ScriptDriver {
 
  private:
   GameSession& session_;
+  GameSound* sound_ = nullptr;
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;

@@ -19,6 +19,7 @@ constexpr const char* kSummary = "Hearthguard: build a village by day, defend it
 constexpr const char* kKeys[][2] = {
     {"tap or click", "build on a site, open a building's upgrade panel, press a button"},
     {"drag", "move the camera"},
+    {"Esc or back", "the menu: pause, settings, help, credits, reset progress"},
     {"F11", "fullscreen on and off"},
     {"F3", "frame-time overlay"},
     {"F12", "screenshot into the data directory's screenshots/ folder"},
@@ -107,6 +108,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   app.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
   app.add_option("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
   app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
+  app.add_option("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;

@@ -26,6 +26,8 @@ struct HostOptions {
   bool verbose = false;
   /// Kept save to restore (Mode::RestoreSave).
   int restoreSave = 0;
+  /// WAV file the mix is written to, window or headless (empty: none).
+  std::string audioOut;
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;

@@ -76,6 +76,9 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
         return bad("resize needs a WIDTH and a HEIGHT between 64 and 16384");
       }
       c.kind = ScriptCommand::Kind::Resize;
+    } else if (verb == "back") {
+      if (w.size() != 1) return bad("back takes nothing");
+      c.kind = ScriptCommand::Kind::Back;
     } else if (verb == "quit" || verb == "abort") {
       if (w.size() != 1) return bad(verb + " takes nothing");
       c.kind = verb == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Abort;

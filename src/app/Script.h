@@ -26,7 +26,7 @@
 namespace hg {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize };
+  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize, Back };
   Kind kind;
   int line = 0;
   double number = 0;

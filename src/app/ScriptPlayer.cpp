@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/StateDump.h"
+#include "menu/GameMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/UiButton.h"
@@ -53,6 +54,14 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, const Script& script) {
       }
       return true;
     }
+    case ScriptCommand::Kind::Back:
+      // As the Esc or back key: the menu opens, goes back a page or closes.
+      if (auto* menu = scene.FindFirst<GameMenu>()) {
+        menu->Back();
+      } else {
+        Log::Warning(where() + "back: the scene has no menu");
+      }
+      return true;
     case ScriptCommand::Kind::TimeScale:
       scene.SetTimeScale(static_cast<float>(c.number));
       return true;

@@ -16,6 +16,7 @@
 #include "core/Game.h"
 #include "core/Player.h"
 #include "interaction/TutorialManager.h"
+#include "menu/GameMenu.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "units/Citizen.h"
@@ -70,6 +71,10 @@ OrderedJsonValue BuildStateDump(const Scene& scene) {
   j["money"] = player ? player->Money : 0;
   const TutorialManager* tutorial = scene.FindFirst<TutorialManager>();
   j["firstStart"] = tutorial && tutorial->GameData ? tutorial->GameData->FirstStart : true;
+  j["timeScale"] = scene.Time().timeScale;
+  if (const GameMenu* menu = scene.FindFirst<GameMenu>()) {
+    j["menu"] = OrderedJsonValue{{"open", menu->IsOpen()}, {"page", menu->Page()}};
+  }
   const EntitiesManager* registry = scene.FindFirst<EntitiesManager>();
   if (!registry) return j;
   OrderedJsonValue houses = OrderedJsonValue::object();

@@ -9,6 +9,7 @@
 
 #include "app/LayoutDump.h"
 #include "app/ScriptPlayer.h"
+#include "menu/GameMenu.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
@@ -47,10 +48,37 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Open(GameSession& session, const
   // The scene's first frame has not run yet, so the game prepares the real
   // device rather than the recorder of headless runs.
   session.HapticsHub().SetDevice(std::make_shared<SdlHaptics>());
+  host->FollowSettings();
   return host;
 }
 
-WindowHost::~WindowHost() = default;
+WindowHost::~WindowHost() {
+  if (settingsSubscription_) session_.Settings().Unsubscribe(settingsSubscription_);
+}
+
+void WindowHost::FollowSettings() {
+  SettingsStore& settings = session_.Settings();
+  settings.SetOffersFullscreen(true);
+  auto apply = [this](const GameSettings& s) {
+    window_->SetUiScale(s.UiScale);
+    // --fullscreen asks for this run only; the setting does not undo it.
+    if (s.Fullscreen || !options_.window.window.fullscreen) window_->SetFullscreen(s.Fullscreen);
+    shownUiScale_ = window_->UiScale();
+    shownFullscreen_ = window_->Fullscreen();
+  };
+  apply(settings.Current());
+  settingsSubscription_ = settings.Subscribe(apply);
+}
+
+void WindowHost::KeepWindowSettings() {
+  // Ctrl + / Ctrl - and F11 change the window itself; the settings follow,
+  // so the next launch looks the same.
+  if (window_->UiScale() == shownUiScale_ && window_->Fullscreen() == shownFullscreen_) return;
+  GameSettings s = session_.Settings().Current();
+  s.UiScale = window_->UiScale();
+  s.Fullscreen = window_->Fullscreen();
+  session_.Settings().Change(s);
+}
 
 bool WindowHost::LimitReached() const {
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) return true;
@@ -98,6 +126,7 @@ bool WindowHost::Frame(float dt) {
   auto events = window_->PollEvents(scene, dt < 0 && !visible_);
   if (events.visible) {
     visible_ = *events.visible;
+    if (sound_) sound_->SetHidden(!visible_);
     // The game hears of it as the social SDK's screens hiding or showing it
     // (its time stops while hidden). This host's SDK is the recording one.
     session_.Social().SetGameShown(visible_);
@@ -106,6 +135,10 @@ bool WindowHost::Frame(float dt) {
   for (const Ref<UiButton>& b : events.clicks) {
     if (UiButton* button = b.Get()) button->Click();
   }
+  if (events.back) {
+    if (auto* menu = scene.FindFirst<GameMenu>()) menu->Back();
+  }
+  KeepWindowSettings();
   if (events.quit) {
     quitRequested_ = true;
     session_.Quit();
@@ -118,8 +151,10 @@ bool WindowHost::Frame(float dt) {
   double start = NowSeconds();
   window_->PrepareFrame(scene);
   session_.Step(step);
+  if (sound_) sound_->Frame(step);
   hostTime_ += step;
-  window_->Draw(scene, OverlayLines());
+  // A reset in the menu gives the session a new scene during its step.
+  window_->Draw(session_.GetScene(), OverlayLines());
   if (events.screenshot) SaveF12Screenshot();
   window_->Present();
   frameMs_.push_back((NowSeconds() - start) * 1000);

@@ -11,6 +11,7 @@
 
 #include "app/DayCounter.h"
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/HeadlessHost.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
@@ -43,6 +44,8 @@ class WindowHost final : public ScriptDriver {
   /// after a failed expect or a screenshot that could not be written.
   int Run(const Script* script, const HeadlessHost::Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
+  /// Mixes `sound` (may be null) after every frame; it stops while the window is hidden.
+  void SetSound(GameSound* sound) { sound_ = sound; }
 
   /// Seconds from `Open` to the first frame shown.
   double FirstFrameSeconds() const { return firstFrameSeconds_; }
@@ -72,8 +75,13 @@ class WindowHost final : public ScriptDriver {
   bool LimitReached() const;
   std::vector<std::string> OverlayLines() const;
   void SaveF12Screenshot();
+  /// The window takes the player's settings now and whenever they change.
+  void FollowSettings();
+  /// Stores what the window's own keys changed (UI scale, fullscreen).
+  void KeepWindowSettings();
 
   GameSession& session_;
+  GameSound* sound_ = nullptr;
   Options options_;
   std::unique_ptr<GameWindow> window_;
   HeadlessHost::Limits limits_;
@@ -88,6 +96,9 @@ class WindowHost final : public ScriptDriver {
   double lastFrameAt_ = 0;
   double firstFrameSeconds_ = 0;
   std::vector<double> frameMs_;
+  int settingsSubscription_ = 0;
+  float shownUiScale_ = 1;
+  bool shownFullscreen_ = false;
 };
 
 }  // namespace hg

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/SaveCommands.h"
@@ -15,6 +16,7 @@
 #include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
 #include "platform/net/AnalyticsUploader.h"
+#include "platform/render/SdlAudioOutput.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
@@ -61,7 +63,31 @@ int WriteState(const hg::HostOptions& o, hg::Scene& scene) {
   return 0;
 }
 
-int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script) {
+// The run's sound; headless runs make one only to write --audio-out.
+// Null with `status` set when it cannot start.
+std::unique_ptr<hg::GameSound> StartSound(const hg::HostOptions& o, hg::GameSession& session, int& status) {
+  status = 0;
+  if (o.mode != hg::HostOptions::Mode::Window && o.audioOut.empty()) return nullptr;
+  auto sound = hg::GameSound::Start(session, hg::GameSound::BookPath(o.assetsDir), o.audioOut);
+  if (!sound) {
+    std::cerr << "hearthguard: " << sound.Error() << "\n";
+    status = 2;
+    return nullptr;
+  }
+  return std::move(sound).Value();
+}
+
+// Ends the WAV file; a file that could not be written fails the run.
+int FinishSound(hg::GameSound* sound, int status) {
+  if (!sound) return status;
+  if (auto r = sound->Finish(); !r) {
+    std::cerr << "hearthguard: " << r.Error() << "\n";
+    return status != 0 ? status : 1;
+  }
+  return status;
+}
+
+int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script, hg::GameSound* sound) {
   hg::WindowHost::Options w;
   w.window.window.width = o.windowWidth;
   w.window.window.height = o.windowHeight;
@@ -78,7 +104,20 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
     std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
     return 3;
   }
+  // No device (or one that fails) leaves the game silent, never stopped.
+  std::unique_ptr<hg::SdlAudioOutput> device;
+  if (sound) {
+    auto opened = hg::SdlAudioOutput::Open(sound->Mixer().SampleRate());
+    if (opened) {
+      device = std::move(opened).Value();
+      sound->SetSink(device.get());
+    } else {
+      hg::Log::Info("Sound: " + opened.Error() + "; playing silent");
+    }
+  }
+  host.Value()->SetSound(sound);
   int status = host.Value()->Run(script, {o.seconds, o.days});
+  if (sound) sound->SetSink(nullptr);
   if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";
   hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s");
   // Without a script, a window run has nothing to report unless asked.
@@ -164,10 +203,17 @@ int main(int argc, char** argv) {
   }
   // Stops before the session it listens to ends.
   auto uploader = StartUploader(*session.Value());
-  if (o.mode == hg::HostOptions::Mode::Window) return RunWindow(o, *session.Value(), script ? &*script : nullptr);
+  int soundStatus = 0;
+  auto sound = StartSound(o, *session.Value(), soundStatus);
+  if (soundStatus != 0) return soundStatus;
+  if (o.mode == hg::HostOptions::Mode::Window) {
+    int status = RunWindow(o, *session.Value(), script ? &*script : nullptr, sound.get());
+    return FinishSound(sound.get(), status);
+  }
   hg::HeadlessHost host(*session.Value(), o.frameDt);
+  host.SetSound(sound.get());
   int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});
   if (status != 0) std::cerr << "hearthguard: " << host.FailureMessage() << "\n";
   int written = WriteState(o, session.Value()->GetScene());
-  return status != 0 ? status : written;
+  return FinishSound(sound.get(), status != 0 ? status : written);
 }

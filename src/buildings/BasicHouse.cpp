@@ -1,5 +1,8 @@
 #include "buildings/BasicHouse.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameEventFeed.h"
 
 #include <string>
@@ -147,6 +150,26 @@ void BasicHouse::Upgrade() {
   StartRoutine(BasicHouseModel->UpgradeWithDelay());
 }
 
+std::optional<WorkItem> BasicHouse::CurrentWork() const {
+  if (!BasicHouseModel || !BasicHouseModel->BuildingInProcess()) return std::nullopt;
+  WorkItem work;
+  work.Id = Id();
+  work.Kind = WorkItem::kUpgrade;
+  work.Money = BasicHouseModel->UpgradePaid();
+  const double left = BasicHouseModel->UpgradeWait() - (Now() - upgradeStartedAt_);
+  work.TimeLeft = static_cast<float>(std::max(0.0, left));
+  return work;
+}
+
+bool BasicHouse::ResumeWork(const WorkItem& work) {
+  if (work.Kind != WorkItem::kUpgrade) return false;
+  if (!BasicHouseModel || !BasicHouseModel->HasData() || BasicHouseModel->BuildingInProcess()) return false;
+  // An unbuilt building (inactive on its site) has nothing to upgrade.
+  if (!Object().ActiveInHierarchy()) return false;
+  StartRoutine(BasicHouseModel->ResumeUpgrade(work.TimeLeft, work.Money));
+  return true;
+}
+
 void BasicHouse::HideUpgradeUI() {
   if (upgradeUI) upgradeUI->SetActive(false);
   if (auto* hub = EventManager::Instance()) hub->InteractiveChange(true);
@@ -185,12 +208,15 @@ void BasicHouse::AnnounceUpgradeFinished() {
 }
 
 void BasicHouse::StartBuildingProcess() {
-  // Raised before the payment and the level step: the cost and level are the ones being paid for.
-  GameEvent started{GameEventKind::UpgradeStarted, Node().Position(), Id(), BasicHouseModel->UpgradingCost()};
-  started.level = BasicHouseModel->Level();
-  GameEventFeed::Emit(GetScene(), started);
+  upgradeStartedAt_ = Now();
+  if (!BasicHouseModel->UpgradeResumed()) {
+    // Raised before the payment and the level step: the cost and level are the ones being paid for.
+    GameEvent started{GameEventKind::UpgradeStarted, Node().Position(), Id(), BasicHouseModel->UpgradingCost()};
+    started.level = BasicHouseModel->Level();
+    GameEventFeed::Emit(GetScene(), started);
+  }
   const Vec3 position = Node().Position() + Vec3{0, kEffectHeight, 0};
-  const float destroyTime = static_cast<float>(BasicHouseModel->BuildingTime());
+  const float destroyTime = static_cast<float>(BasicHouseModel->UpgradeWait());
   if (ShowEffectComponent* effects = showEffectComponent.Get()) {
     effects->ShowEffect(upgradingEffect.Get(), position, Quat::Identity(), destroyTime);
   }
@@ -200,12 +226,16 @@ void BasicHouse::StartBuildingProcess() {
 Routine BasicHouse::UpdateBuildingTimeRoutine() {
   if (infoUI) infoUI->SetActive(false);
   if (buildingUI) buildingUI->SetActive(true);
-  int t = BasicHouseModel->BuildingTime();
+  // Whole seconds, rounded up: a resumed upgrade first waits the fraction
+  // of a second its time left holds beyond them.
+  double left = BasicHouseModel->UpgradeWait();
+  int t = static_cast<int>(std::ceil(left));
   for (;;) {
     if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");
     if (t <= 0) break;
-    co_await WaitSeconds(1);
+    co_await WaitSeconds(left - (t - 1));
     --t;
+    left = t;
   }
   if (buildingUI) buildingUI->SetActive(false);
   if (infoUI) infoUI->SetActive(true);

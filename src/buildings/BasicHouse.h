@@ -14,6 +14,7 @@
 //   OnUpdate:    not overridden.
 // Authored fields: VisitFields of a derived house calls BasicHouse::VisitFields first.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "buildings/BasicHouseData.h"
@@ -55,6 +56,11 @@ class BasicHouse : public HouseStateReceiver {
   /// record, InitLevelDependantData, UpdateSkin, OnStart. Only the first call
   /// takes effect (later ones warn): level values are derived once per model.
   void InitState(std::shared_ptr<HouseData> data) override;
+  /// The upgrade under way: its money and the seconds it still needs.
+  std::optional<WorkItem> CurrentWork() const override;
+  /// Takes up an upgrade paid for in an earlier run (kind "Upgrade") when the
+  /// building stands and is not upgrading: the level rises after the time left.
+  bool ResumeWork(const WorkItem& work) override;
   /// The upgrade button's action: first-upgrade tutorial event (main house,
   /// first start), then starts the model's upgrade routine on this component.
   void Upgrade();
@@ -117,6 +123,7 @@ class BasicHouse : public HouseStateReceiver {
   TapDetector tap;
   bool awoken_ = false;
   bool hubSubscribed_ = false;
+  double upgradeStartedAt_ = 0;  // game time the upgrade under way began (or resumed)
 };
 
 }  // namespace hg

@@ -94,15 +94,32 @@ void BasicHouseModel::Save(BasicHouseData& data) const {
 }
 
 Routine BasicHouseModel::UpgradeWithDelay() {
-  buildingInProcess = true;
-  HouseUpgradingProcessStarted.Raise();
-  if (Player* player = Player::Instance()) player->DecreaseMoney(upgradingCost);
-  if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
   // The wait uses the time before the level step; a negative authored time waits nothing.
-  co_await WaitSeconds(buildingTime > 0 ? static_cast<double>(static_cast<float>(buildingTime)) : 0.0);
+  const double wait = buildingTime > 0 ? static_cast<double>(static_cast<float>(buildingTime)) : 0.0;
+  return RunUpgrade(true, wait, upgradingCost);
+}
+
+Routine BasicHouseModel::ResumeUpgrade(double secondsLeft, int paid) {
+  return RunUpgrade(false, secondsLeft > 0 ? secondsLeft : 0.0, paid);
+}
+
+Routine BasicHouseModel::RunUpgrade(bool pay, double wait, int paid) {
+  buildingInProcess = true;
+  upgradeWait_ = wait;
+  upgradePaid_ = paid;
+  upgradeResumed_ = !pay;
+  HouseUpgradingProcessStarted.Raise();
+  if (pay) {
+    if (Player* player = Player::Instance()) player->DecreaseMoney(upgradingCost);
+    if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
+  }
+  co_await WaitSeconds(wait);
   if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(false);
   Upgrade();
   buildingInProcess = false;
+  upgradeWait_ = 0;
+  upgradePaid_ = 0;
+  upgradeResumed_ = false;
   HouseUpgraded.Raise();
 }
 

@@ -70,6 +70,18 @@ class BasicHouseModel {
   /// flag, HouseUpgraded. The caller starts it on its own component. Checks
   /// neither the wallet nor the flag.
   Routine UpgradeWithDelay();
+  /// An upgrade paid for in an earlier run taken up again: the routine above
+  /// without the payment and the short vibration, waiting `secondsLeft`
+  /// (0 or more) instead of the building time; `paid` is what was paid.
+  Routine ResumeUpgrade(double secondsLeft, int paid);
+
+  /// Seconds of game time the upgrade under way waits in all (the building
+  /// time, or the time left it was resumed with); 0 when none runs.
+  double UpgradeWait() const { return upgradeWait_; }
+  /// Money paid for the upgrade under way; 0 when none runs.
+  int UpgradePaid() const { return upgradePaid_; }
+  /// True while the upgrade under way is one resumed from an earlier run.
+  bool UpgradeResumed() const { return upgradeResumed_; }
 
   /// One figure of the building as it is now and as its next level makes it.
   struct Figure {
@@ -106,6 +118,13 @@ class BasicHouseModel {
   int buildingTime = 0;
   float buildingTimeIncreaseValue = 1;
   bool buildingInProcess = false;
+
+ private:
+  Routine RunUpgrade(bool pay, double wait, int paid);
+
+  double upgradeWait_ = 0;
+  int upgradePaid_ = 0;
+  bool upgradeResumed_ = false;
 };
 
 }  // namespace hg

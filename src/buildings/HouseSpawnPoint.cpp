@@ -2,6 +2,8 @@
 
 #include "core/GameEventFeed.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "buildings/BankHouse.h"
@@ -88,22 +90,58 @@ void HouseSpawnPoint::Update() {
 }
 
 Routine HouseSpawnPoint::SpawnHouseWithDelay() {
-  Player* player = Player::Instance();
   const int cost = HouseSpawnPointData ? HouseSpawnPointData->WoodCost : 0;
-  if (!player || !HouseSpawnPointData || !house || player->Wood < cost) co_return;
+  return Construct(true, buildingTime, cost);
+}
 
-  if (BuildUI) BuildUI->SetActive(false);
-  player->DecreaseWood(cost);
-  GameEventFeed::Emit(GetScene(), {GameEventKind::ConstructionStarted, Node().Position(), house->Id(), cost});
-  ShowEffectComponent::Spawn(GetScene(), HouseSpawnPointData->BuildingEffect.Get(), Node().Position(),
-                             Quat::Identity(), static_cast<float>(buildingTime));
-  if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
+std::optional<WorkItem> HouseSpawnPoint::CurrentWork() const {
+  if (!buildingInProcess || !houseData || houseData->WasBuilt) return std::nullopt;
+  WorkItem work;
+  work.Id = Id();
+  work.Kind = WorkItem::kConstruction;
+  work.Wood = constructionPaid_;
+  work.TimeLeft = static_cast<float>(std::max(0.0, constructionWait_ - (Now() - constructionStartedAt_)));
+  return work;
+}
 
+bool HouseSpawnPoint::ResumeWork(const WorkItem& work) {
+  if (work.Kind != WorkItem::kConstruction) return false;
+  if (!houseData || houseData->WasBuilt || !house || buildingInProcess || !HouseSpawnPointData) return false;
+  StartRoutine(Construct(false, work.TimeLeft, work.Wood));
+  return buildingInProcess;
+}
+
+Routine HouseSpawnPoint::Construct(bool pay, double seconds, int paid) {
+  Player* player = Player::Instance();
+  if (pay) {
+    if (!player || !HouseSpawnPointData || !house || player->Wood < paid) co_return;
+  }
+
+  // Under way before the wood is taken: the wallet's change may save
+  // progress, and the saved payment must come with the saved work.
   buildingInProcess = true;
+  constructionStartedAt_ = Now();
+  constructionWait_ = seconds > 0 ? seconds : 0;
+  constructionPaid_ = paid;
+  if (BuildUI) BuildUI->SetActive(false);
+  if (pay) {
+    player->DecreaseWood(paid);
+    GameEventFeed::Emit(GetScene(), {GameEventKind::ConstructionStarted, Node().Position(), house->Id(), paid});
+  }
+  ShowEffectComponent::Spawn(GetScene(), HouseSpawnPointData->BuildingEffect.Get(), Node().Position(),
+                             Quat::Identity(), static_cast<float>(constructionWait_));
+  if (pay) {
+    if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(true);
+  }
+
   if (buildingTimeUI) buildingTimeUI->SetActive(true);
-  int t = buildingTime;
+  // Whole seconds, rounded up: a resumed construction first waits the
+  // fraction of a second its time left holds beyond them.
+  int t = static_cast<int>(std::ceil(constructionWait_));
+  double wait = constructionWait_ - (t - 1);
   while (t > 0) {
-    co_await WaitSeconds(1);
+    co_await WaitSeconds(wait);
+    wait = 1;
     --t;
     if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");
   }
@@ -111,6 +149,7 @@ Routine HouseSpawnPoint::SpawnHouseWithDelay() {
 
   if (house) house->Object().SetActive(true);
   houseData->WasBuilt = true;
+  buildingInProcess = false;
   GameEventFeed::Emit(GetScene(), {GameEventKind::ConstructionFinished, Node().Position(), house ? house->Id() : ""});
   if (auto* vibration = VibrationManager::Instance()) vibration->Vibrate(false);
   GetScene().Destroy(Object());

@@ -6,6 +6,7 @@
 // built and the site removes itself. A site whose building is already built
 // removes itself before its first frame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "buildings/BasicHouse.h"
@@ -57,6 +58,12 @@ class HouseSpawnPoint : public HouseStateReceiver {
   const std::shared_ptr<HouseData>& Data() const { return houseData; }
   /// True while construction runs.
   bool BuildingInProcess() const { return buildingInProcess; }
+  /// The construction under way: its wood and the seconds it still needs.
+  std::optional<WorkItem> CurrentWork() const override;
+  /// Takes up a construction paid for in an earlier run (kind
+  /// "Construction") while the building is not built and none runs: the
+  /// building stands after the time left.
+  bool ResumeWork(const WorkItem& work) override;
 
   void VisitFields(FieldVisitor& v) override;
   /// Copies the building time, shows the wood cost, finds the InteractiveComponent.
@@ -69,11 +76,17 @@ class HouseSpawnPoint : public HouseStateReceiver {
  private:
   void SpawnHouse();
   Routine SpawnHouseWithDelay();
+  /// Construction: with `pay`, the wood test and payment first; then the
+  /// countdown of `seconds` and the building raised.
+  Routine Construct(bool pay, double seconds, int paid);
 
   Ref<BasicHouse> house;
   std::shared_ptr<HouseData> houseData;
   TuningRef<hg::BasicHouseData> basicHouseData;
   bool buildingInProcess = false;
+  double constructionStartedAt_ = 0;  // game time the construction under way began (or resumed)
+  double constructionWait_ = 0;       // its seconds in all
+  int constructionPaid_ = 0;          // the wood paid for it
   TapDetector tap;
 };
 

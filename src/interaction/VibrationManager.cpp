@@ -9,7 +9,7 @@ void VibrationManager::Start() { InitialiseOnce(); }
 
 void VibrationManager::Vibrate(bool shortVibration) {
   Haptics* haptics = GetScene().GetService<Haptics>();
-  if (!haptics) return;
+  if (!haptics || !haptics->Enabled()) return;
   // A request before this manager's first frame still finds the device prepared.
   InitialiseOnce();
   if (shortVibration) {

@@ -24,6 +24,7 @@ void HouseDataInjector::Awake() {
     if (HouseStateReceiver* s = site.Get()) s->InitState(GetHouseData(s->Id()));
   }
   if (HouseStateReceiver* house = MainHouse.Get()) house->InitState(GetHouseData(house->Id()));
+  PlayerDataManager->ResumeWorkUnderWay();
 }
 
 std::shared_ptr<HouseData> HouseDataInjector::GetHouseData(const std::string& id) {

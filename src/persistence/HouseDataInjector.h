@@ -1,7 +1,8 @@
 #pragma once
 // Hands every building its saved state at scene start: each construction
-// site in order, then the main house. Fetching the first record loads the
-// whole save, so this creation step is also when progress loads.
+// site in order, then the main house, then has the work under way at the
+// last save taken up. Fetching the first record loads the whole save, so this
+// creation step is also when progress loads.
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,9 +2,11 @@
 // What the house data injector hands saved state to: construction sites and
 // the main house. Buildings implement it; persistence knows no building.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "persistence/HouseData.h"
+#include "persistence/WorkUnderWay.h"
 #include "platform/core/Component.h"
 
 namespace hg {
@@ -15,6 +17,13 @@ class HouseStateReceiver : public Component {
   virtual std::string Id() const = 0;
   /// Receives the house's saved record (shared with the save; changed in place).
   virtual void InitState(std::shared_ptr<HouseData> data) = 0;
+  /// The work paid for and under way here now (an upgrade or a
+  /// construction, with the time it still needs), or nothing.
+  virtual std::optional<WorkItem> CurrentWork() const { return std::nullopt; }
+  /// Takes up `work`, paid for in an earlier run, without paying again;
+  /// false when it is not this receiver's kind of work or it cannot take it
+  /// up now (nothing to build, or work already under way).
+  virtual bool ResumeWork(const WorkItem& /*work*/) { return false; }
 };
 
 }  // namespace hg

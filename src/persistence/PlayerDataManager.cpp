@@ -53,6 +53,7 @@ void PlayerDataManager::LoadPlayerData() {
     } else if (writer_.HasPending()) {
       (void)writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);  // else with the first save
     }
+    workUnderWay_.Load(*store);
   } else {
     Log::Warning("No preference store: progress is neither loaded nor saved");
   }
@@ -81,7 +82,10 @@ void PlayerDataManager::Save(int waitMs) {
   if (GameData) d.FirstStart = GameData->FirstStart;
   PrefStore* store = Store();
   if (!store) return;
-  auto written = writer_.Write(*store, WriteJson(d), d.CurrentDay, waitMs);
+  // In the same transaction: stored money or wood that has paid for work is
+  // never without the record of that work.
+  const std::string work = workUnderWay_.Text(GetScene());
+  auto written = writer_.Write(*store, WriteJson(d), d.CurrentDay, waitMs, {{WorkUnderWayBook::kKey, work}});
   if (written) {
     Log::Info("Progress saved: day " + std::to_string(d.CurrentDay) + ", money " + std::to_string(d.Money) + ", wood " +
               std::to_string(d.Wood));
@@ -95,6 +99,11 @@ void PlayerDataManager::Save(int waitMs) {
   if (failedSaves_++ == 0) {
     Log::Warning("Progress could not be saved (" + written.Error() + "); it is saved at the next occasion");
   }
+}
+
+void PlayerDataManager::ResumeWorkUnderWay() {
+  GetPlayerData();
+  workUnderWay_.Resume(GetScene());
 }
 
 void PlayerDataManager::TrySave() {

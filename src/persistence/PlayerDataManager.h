@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "persistence/PlayerPersistantData.h"
 #include "persistence/SaveWriter.h"
+#include "persistence/WorkUnderWayBook.h"
 #include "platform/core/Component.h"
 #include "platform/core/TuningAsset.h"
 
@@ -23,6 +24,9 @@ class PlayerDataManager : public Component {
 
   /// The loaded save record, loading it first when not loaded yet.
   PlayerPersistantData& GetPlayerData();
+  /// Takes up the work under way at the last save (WorkUnderWayBook::Resume);
+  /// the injector calls it once every house has its saved state.
+  void ResumeWorkUnderWay();
   /// Key under which older builds kept an unreadable text aside; such a text
   /// moves into the save history at load.
   static constexpr const char* kUnreadableSuffix = ".unreadable";
@@ -40,6 +44,7 @@ class PlayerDataManager : public Component {
 
   std::string saveId = "PlayerData";
   PlayerPersistantData playerPersistantData;
+  WorkUnderWayBook workUnderWay_;  // saved with every save, in the same transaction
   bool loaded_ = false;
   float lastTimeSave = 0;
   SaveWriter writer_{saveId};

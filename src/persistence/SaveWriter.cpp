@@ -34,10 +34,14 @@ Result<void> SaveWriter::StagePending(PrefStore& store) {
   return {};
 }
 
-Result<void> SaveWriter::Commit(PrefStore& store, const std::string* text, int day, int waitMs) {
+Result<void> SaveWriter::Commit(PrefStore& store, const std::string* text, int day, int waitMs,
+                               const std::vector<std::pair<std::string, std::string>>& alongside) {
   BusyWait wait(store, waitMs);
   auto staged = [&]() -> Result<void> {
     if (auto r = StagePending(store); !r) return r;
+    for (const auto& [key, value] : alongside) {
+      if (!store.SetString(key, value)) return Fail(store.LastError());
+    }
     if (text) {
       if (!store.SetString(saveKey_, *text)) return Fail(store.LastError());
       if (auto r = SaveHistory(store, saveKey_).RecordSave(*text, day); !r) return r;
@@ -61,9 +65,10 @@ Result<void> SaveWriter::CommitPending(PrefStore& store, int waitMs) {
   return Commit(store, nullptr, 0, waitMs);
 }
 
-Result<void> SaveWriter::Write(PrefStore& store, std::string_view text, int day, int waitMs) {
+Result<void> SaveWriter::Write(PrefStore& store, std::string_view text, int day, int waitMs,
+                              const std::vector<std::pair<std::string, std::string>>& alongside) {
   const std::string copy(text);
-  return Commit(store, &copy, day, waitMs);
+  return Commit(store, &copy, day, waitMs, alongside);
 }
 
 }  // namespace hg

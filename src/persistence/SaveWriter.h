@@ -6,6 +6,7 @@
 // and is retried whole at the next save, so the newest text wins.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Result.h"
@@ -38,7 +39,9 @@ class SaveWriter {
   /// waiting at most `waitMs` for the lock. On failure nothing of it is
   /// written (sets still pending in the store are dropped too) and the queued
   /// texts stay queued; the caller saves its newest text next time.
-  Result<void> Write(PrefStore& store, std::string_view text, int day, int waitMs);
+  /// `alongside` (key, text) pairs are written first, in the same transaction.
+  Result<void> Write(PrefStore& store, std::string_view text, int day, int waitMs,
+                     const std::vector<std::pair<std::string, std::string>>& alongside = {});
 
  private:
   struct Pending {
@@ -46,7 +49,8 @@ class SaveWriter {
     int day = 0;
   };
   Result<void> StagePending(PrefStore& store);
-  Result<void> Commit(PrefStore& store, const std::string* text, int day, int waitMs);
+  Result<void> Commit(PrefStore& store, const std::string* text, int day, int waitMs,
+                      const std::vector<std::pair<std::string, std::string>>& alongside = {});
 
   std::string saveKey_;
   std::vector<Pending> pending_;

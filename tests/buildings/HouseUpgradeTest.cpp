@@ -119,14 +119,17 @@ TEST_F(MainHouseUpgrade, FromTapToSavedLevel) {
   EXPECT_NE(v.SavedText().find(R"({"Id":"MainHouse","Level":5,"WasBuilt":true})"), std::string::npos) << v.SavedText();
 }
 
-TEST_F(MainHouseUpgrade, QuittingDuringAnUpgradeKeepsThePaymentButNotTheLevel) {
+TEST_F(MainHouseUpgrade, QuittingDuringAnUpgradeSavesThePaymentWithTheWorkBesideIt) {
   Wallet().IncreaseMoney(1);
   v.Tap(kMainHouseAt);
   ASSERT_TRUE(Button("MainHouse/Panel/UpgradeButton").Click());
   v.Step(4);  // 1 s into the 3 s upgrade
   v.scene->Quit();
+  // The progress text is as it always was: the old level, the money paid.
   EXPECT_NE(v.SavedText().find(R"({"Id":"MainHouse","Level":4,"WasBuilt":true}],"Money":0)"), std::string::npos)
       << v.SavedText();
+  EXPECT_EQ(v.store->GetString("WorkUnderWay", ""),
+            R"({"Works":[{"Id":"MainHouse","Kind":"Upgrade","Money":92,"Wood":0,"TimeLeft":2.0}]})");
 }
 
 TEST_F(MainHouseUpgrade, CloseButtonHidesThePanelAndSwitchesTouchBackOn) {

@@ -39,12 +39,17 @@ TEST_F(VibrationManagerTest, RequestBeforeTheFirstFrameFindsTheDevicePrepared) {
   EXPECT_EQ(haptics->requests, std::vector<HapticKind>{HapticKind::Standard});
 }
 
-TEST_F(VibrationManagerTest, WithoutHapticsNothingHappens) {
+TEST_F(VibrationManagerTest, WithoutHapticsRequestsAreDroppedAndALaterDeviceIsPreparedAtItsFirstRequest) {
   auto& vibration = Spawn<VibrationManager>("Vibration");
   StepFrames(1);
   vibration.Vibrate(true);
   vibration.Vibrate(false);
-  SUCCEED();
+  scene.SetService<Haptics>(haptics);
+  EXPECT_EQ(haptics->initialised, 0);
+  EXPECT_TRUE(haptics->requests.empty()) << "requests made without a device are not replayed";
+  vibration.Vibrate(false);
+  EXPECT_EQ(haptics->initialised, 1);
+  EXPECT_EQ(haptics->requests, std::vector<HapticKind>{HapticKind::Standard});
 }
 
 }  // namespace

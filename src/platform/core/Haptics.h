@@ -16,6 +16,12 @@ class Haptics {
   virtual void ShortPulse() = 0;
   /// The device's standard vibration; the device decides its length.
   virtual void Standard() = 0;
+  /// The player's vibration setting: while off, the game asks for nothing.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+
+ private:
+  bool enabled_ = true;
 };
 
 /// Records every request in order (headless runs and tests).

@@ -1,12 +1,20 @@
 #include "platform/core/UiButton.h"
 
+#include "platform/core/ButtonClickObserver.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/UiModal.h"
 
 namespace hg {
 
 bool UiButton::Click() {
   if (!Alive() || !Object().ActiveInHierarchy() || !interactable_ || !onClick_) return false;
+  // Behind an open menu the rest of the interface does not react.
+  if (UiModal::Blocks(Object())) return false;
+  // The binding may destroy this button; the scene outlives it.
+  Scene& scene = GetScene();
   onClick_();
+  if (auto* observer = scene.GetService<ButtonClickObserver>()) observer->ButtonClicked();
   return true;
 }
 

@@ -13,13 +13,15 @@ class UiButton : public Component {
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool value) { interactable_ = value; }
   /// A click as a player makes it: runs the binding only when the button's
-  /// object is active in the hierarchy and the button is interactable.
+  /// object is active in the hierarchy, the button is interactable and no
+  /// modal screen other than its own is open (UiModal.h).
   /// Returns whether the click took effect.
   bool Click();
   /// Binds the click to a callable (content binds by component and action name).
   void BindClick(std::function<void()> fn) { onClick_ = std::move(fn); }
   /// Caption drawn on the button.
   const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
 
   /// The authored binding: an object path (empty: this object), a component
   /// type on it and one of its registered actions.

@@ -48,6 +48,8 @@ UiLayout GameWindow::Layout() const {
 
 const std::vector<UiLayer::Placed>& GameWindow::LastLayout() const { return ui_->LastLayout(); }
 
+void GameWindow::SetUiScale(float scale) { uiScale_ = std::clamp(scale, kMinUiScale, kMaxUiScale); }
+
 Vec2 GameWindow::DrawToPointer(Vec2 draw) const { return Layout().DrawToPointer(draw); }
 
 void GameWindow::Press(Scene& scene, Vec2 pixels, Events*) {
@@ -140,7 +142,9 @@ GameWindow::Events GameWindow::PollEvents(Scene& scene, bool wait) {
       case SDL_KEYDOWN: {
         bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_F11) {
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+          if (e.key.repeat == 0) events.back = true;
+        } else if (k == SDLK_F11) {
           window_->ToggleFullscreen();
         } else if (k == SDLK_F3) {
           overlay_ = !overlay_;

@@ -3,7 +3,8 @@
 // interface over it. It turns mouse and touch into the scene's primary
 // pointer (presses on the interface are marked taken by it and click its
 // buttons), handles the window's keys (F11 fullscreen, F3 overlay, F12
-// screenshot, Ctrl + and Ctrl - UI scale, Ctrl+Q quit) and draws frames.
+// screenshot, Ctrl + and Ctrl - UI scale, Ctrl+Q quit, Esc and the back key
+// reported to the host) and draws frames.
 // Hosts own the game loop; this class owns no game state.
 #include <memory>
 #include <optional>
@@ -49,6 +50,7 @@ class GameWindow {
   struct Events {
     bool quit = false;        // window closed or Ctrl+Q
     bool screenshot = false;  // F12
+    bool back = false;        // Esc or the Android back key
     /// The window was hidden (false) or shown again (true).
     std::optional<bool> visible;
     /// Buttons clicked through the interface, in order.
@@ -88,6 +90,12 @@ class GameWindow {
   const std::vector<UiLayer::Placed>& LastLayout() const;
   bool OverlayShown() const { return overlay_; }
   float UiScale() const { return uiScale_; }
+  /// The player's interface factor, kept within the range Ctrl + and Ctrl - allow.
+  void SetUiScale(float scale);
+  bool Fullscreen() const { return window_->Fullscreen(); }
+  void SetFullscreen(bool on) {
+    if (on != window_->Fullscreen()) window_->ToggleFullscreen();
+  }
   const SceneRenderer& Renderer() const { return *renderer_; }
   const GlWindow& Window() const { return *window_; }
 

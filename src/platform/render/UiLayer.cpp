@@ -16,9 +16,11 @@
 #include "platform/core/TextLabel.h"
 #include "platform/core/UiAnchor.h"
 #include "platform/core/UiButton.h"
+#include "platform/core/UiModal.h"
 #include "platform/core/UiPanel.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/UiHitMap.h"
+#include "platform/render/UiModalLayer.h"
 
 namespace hg {
 namespace {
@@ -205,6 +207,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   size_t order = 0;
   auto place = [&](Kind kind, Component* c) {
     const SceneObject& o = c->Object();
+    if (UiModal::Covers(scene, o)) return;  // the modal layer draws its own
     const SceneObject* anchor = AnchorOf(o);
     Element e{kind, c, anchor, o.Node().Parent(), nullptr, {}, -1, 1, order++, 1, {}};
     if (!anchor) {
@@ -452,6 +455,8 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     }
   }
   if (!screenBackdropsDrawn) drawBackdrops(false);
+  UiModalLayer::Draw(scene, layout, frame.hover ? &*frame.hover : nullptr, hits, dl,
+                     [this](float px) { return FontFor(px); });
   countdowns_.EndFrame();
   hits.EndFrame();
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/UiModal.h"
 #include "platform/core/Scene.h"
 
 namespace hg {
@@ -20,7 +21,8 @@ void Pointer::Press(Vec2 position, bool takenByUi) {
     return;
   }
   pendingHeld_ = true;
-  Queue(Kind::Press, position, takenByUi);
+  // While a modal screen is open, touch is the modal's alone.
+  Queue(Kind::Press, position, takenByUi || UiModal::OpenIn(scene_) != nullptr);
 }
 
 void Pointer::Move(Vec2 position) { Queue(Kind::Move, position, false); }

@@ -17,7 +17,8 @@
 //   in the next frame. Held() is true from the down frame up to, not
 //   including, the up frame.
 // - A press the window's user interface took is flagged TakenByUi; its edges
-//   are reported as usual and game code ignores them.
+//   are reported as usual and game code ignores them. Every press made while
+//   a modal screen is open (UiModal.h) is flagged so.
 #include <deque>
 
 #include "platform/core/Math.h"

@@ -117,7 +117,8 @@ TEST_F(AnalyticsUploaderTest, BatchesArriveInOrderOnceEachAndLeaveTheOutbox) {
   uploader.Value()->Poke();
   ASSERT_TRUE(Eventually([&] { return service.Accepted().size() == 4; }));
   EXPECT_NE(service.Accepted()[3].find("\"seq\":6"), std::string::npos);
-  EXPECT_EQ(uploader.Value()->GetStats().rowsSent, 6);
+  // The service has the batch before the uploader has heard its answer.
+  EXPECT_TRUE(Eventually([&] { return uploader.Value()->GetStats().rowsSent == 6; }));
 }
 
 TEST_F(AnalyticsUploaderTest, AnErrorAnswerKeepsTheRowsUntilTheServiceAcceptsThem) {

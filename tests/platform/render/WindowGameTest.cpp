@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/JsonValue.h"
 #include "platform/render/Screenshot.h"
@@ -102,6 +103,62 @@ TEST_F(WindowGameTest, PanelClickTakesEffectAndNightLooksUnlikeDay) {
   // Night is darker and most of the picture changes.
   EXPECT_LT(nl.meanLuma, dl.meanLuma - 40) << "day " << dl.meanLuma << ", night " << nl.meanLuma;
   EXPECT_GT(ShareOfDifferentPixels(dayImg.Value(), nightImg.Value()), 0.5);
+}
+
+// The window's sound as the device gets it, written at the frame clock;
+// without a device the game goes on silent.
+TEST_F(WindowGameTest, AudioOutWritesTheWindowsMix) {
+  const std::string wav = (dir_ / "window.wav").string();
+  std::string script = Write("second.txt", "wait 1\n");
+  GameRun r = WindowGame("-v --script " + script + " --audio-out " + wav + " --size 640x360 --state-out /dev/null");
+  if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(bytes.size(), 44u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  // One second of 48 kHz 16-bit stereo: sixty frames of 1/60 s.
+  EXPECT_EQ(bytes.size() - 44, 48000u * 4);
+  double sum = 0;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    sum += static_cast<double>(v) * v;
+  }
+  EXPECT_GT(sum, 0) << "the theme and the bed play from the start";
+}
+
+// The menu in a window at a phone's size and a desktop's: opened from the
+// HUD's button and used through its drawn buttons alone, as a finger would.
+TEST_F(WindowGameTest, MenuIsReachableByTouchAtPhoneAndDesktopSizes) {
+  PrepareVillage();
+  if (!prefix_.empty()) prefix_ = "xvfb-run -a -s '-screen 0 1280x1280x24' ";
+  std::string script = Write("menu.txt",
+                             "wait 0.5\n"
+                             "click HUD/MenuButton\n"
+                             "expect menu.page == \"Main\"\n"
+                             "click Menu/MainPage/Settings\n"
+                             "click Menu/SettingsPage/Master/Down\n"
+                             "click Menu/SettingsPage/Vibration\n"
+                             "click Menu/SettingsPage/Back\n"
+                             "click Menu/MainPage/Help\n"
+                             "click Menu/HelpPage/Controls\n"
+                             "click Menu/HelpControlsPage/Back\n"
+                             "click Menu/HelpPage/Back\n"
+                             "click Menu/MainPage/Credits\n"
+                             "click Menu/CreditsPage/Back\n"
+                             "click Menu/MainPage/Resume\n"
+                             "frames 2\n"
+                             "expect menu.open == false\n"
+                             "expect timeScale == 1\n");
+  for (const char* size : {"720x1280", "1280x720"}) {
+    SCOPED_TRACE(size);
+    GameRun r = WindowGame(std::string("-v --script ") + script + " --size " + size + " --state-out /dev/null");
+    if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+    ASSERT_EQ(r.status, 0) << r.output;
+    // Every button was drawn on screen and pressed there.
+    EXPECT_EQ(r.output.find("clicking it directly"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+  }
 }
 
 // Window-mode runs that fail before any window opens (no display needed).

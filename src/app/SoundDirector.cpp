@@ -1,0 +1,135 @@
+#include "app/SoundDirector.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/GameSession.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
+#include "core/GameEvent.h"
+#include "platform/audio/SoundPlacement.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/ButtonClickObserver.h"
+#include "platform/view/ViewCamera.h"
+
+namespace hg {
+namespace {
+
+constexpr float kBedFadeSeconds = 3;
+constexpr GameEventKind kLastKind = GameEventKind::WarriorKilled;
+
+class ClickRelay final : public ButtonClickObserver {
+ public:
+  explicit ClickRelay(SoundDirector& director) : director_(director) {}
+  void ButtonClicked() override { director_.Trigger("button_tap"); }
+
+ private:
+  SoundDirector& director_;
+};
+
+bool KnownMoment(const std::string& name) {
+  const auto& extra = SoundDirector::ExtraMoments();
+  if (std::find(extra.begin(), extra.end(), name) != extra.end()) return true;
+  for (int k = 0; k <= static_cast<int>(kLastKind); ++k) {
+    if (name == ToString(static_cast<GameEventKind>(k))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundDirector::ExtraMoments() {
+  static const std::vector<std::string> kMoments{"kill_reward", "button_tap", "dusk", "dawn", "day", "night"};
+  return kMoments;
+}
+
+Result<std::unique_ptr<SoundDirector>> SoundDirector::Start(GameSession& session, AudioMixer& mixer,
+                                                            const SoundBook& book, const std::string& file) {
+  std::unique_ptr<SoundDirector> d(new SoundDirector(session, mixer));
+  std::string errors;
+  auto error = [&](const std::string& e) { errors += (errors.empty() ? "" : "\n") + file + ": " + e; };
+  for (size_t i = 0; i < book.sounds.size(); ++i) {
+    const SoundRecipe& r = book.sounds[i];
+    const std::string at = "/sounds/" + std::to_string(i);
+    const bool bed = std::find(r.on.begin(), r.on.end(), "day") != r.on.end() ||
+                     std::find(r.on.begin(), r.on.end(), "night") != r.on.end();
+    if (bed && (!r.loop || r.bus != "music")) error(at + ": a bed of the day or night must be a music loop");
+    for (size_t j = 0; j < r.on.size(); ++j) {
+      if (!KnownMoment(r.on[j])) error(at + "/on/" + std::to_string(j) + ": no moment is called \"" + r.on[j] + "\"");
+    }
+    SoundId id = mixer.Add(r.name, SoundSynth::Render(r, mixer.SampleRate()),
+                           r.bus == "music" ? AudioBus::Music : AudioBus::Effects);
+    d->placed_.resize(static_cast<size_t>(id) + 1, false);
+    d->isBed_.resize(static_cast<size_t>(id) + 1, false);
+    d->placed_[static_cast<size_t>(id)] = r.placed;
+    d->isBed_[static_cast<size_t>(id)] = bed;
+    for (const std::string& m : r.on) d->moments_[m].push_back(id);
+  }
+  if (!errors.empty()) return Fail(errors);
+  if (!book.theme.parts.empty()) d->theme_ = mixer.Add("theme", SoundSynth::RenderTheme(book.theme, mixer.SampleRate()), AudioBus::Music);
+
+  SoundDirector* self = d.get();
+  d->feedId_ = session.Events().Subscribe([self](const GameEvent& e) { self->OnEvent(e); });
+  Scene& scene = session.GetScene();
+  if (EventManager* hub = scene.FindFirst<EventManager>()) {
+    d->hub_.Set(hub);
+    hub->onNightStart().Subscribe(d->life_.Weak(), self, [self] {
+      self->Trigger("dusk");
+      self->Trigger("night");
+    });
+    hub->onDayStart().Subscribe(d->life_.Weak(), self, [self] {
+      self->Trigger("dawn");
+      self->Trigger("day");
+    });
+  }
+  d->clicks_ = std::make_shared<ClickRelay>(*self);
+  scene.SetService<ButtonClickObserver>(d->clicks_);
+  const Game* game = scene.FindFirst<Game>();
+  d->Trigger(game && !game->DayIsNow() ? "night" : "day");
+  mixer.PlayTheme(d->theme_);
+  return d;
+}
+
+SoundDirector::~SoundDirector() {
+  session_.Events().Unsubscribe(feedId_);
+  if (EventManager* hub = hub_.Get()) {
+    hub->onNightStart().Unsubscribe(this);
+    hub->onDayStart().Unsubscribe(this);
+  }
+  Scene& scene = session_.GetScene();
+  if (scene.GetService<ButtonClickObserver>() == clicks_.get()) scene.SetService<ButtonClickObserver>(nullptr);
+}
+
+void SoundDirector::OnEvent(const GameEvent& event) {
+  Trigger(ToString(event.kind), &event.position);
+  if (event.kind == GameEventKind::EnemyKilled && event.amount > 0) Trigger("kill_reward", &event.position);
+}
+
+void SoundDirector::Place(Vec3 where, float& gain, float& pan) {
+  if (!viewKnown_) {
+    viewKnown_ = true;
+    const ViewCamera* camera = ViewCamera::Main(session_.GetScene());
+    view_.reset();
+    if (camera) view_.emplace(camera->Projection());
+  }
+  if (!view_) return;
+  SoundPlacement p = SoundPlacement::Of(*view_, where);
+  gain = p.gain;
+  pan = p.pan;
+}
+
+void SoundDirector::Trigger(std::string_view moment, const Vec3* where) {
+  auto it = moments_.find(std::string(moment));
+  if (it == moments_.end()) return;
+  for (SoundId id : it->second) {
+    if (isBed_[static_cast<size_t>(id)]) {
+      mixer_.SetBed(id, kBedFadeSeconds);
+      continue;
+    }
+    float gain = 1, pan = 0;
+    if (where && placed_[static_cast<size_t>(id)]) Place(*where, gain, pan);
+    mixer_.Play(id, gain, pan);
+  }
+}
+
+}  // namespace hg

@@ -1,0 +1,280 @@
+#include "menu/GameMenu.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "menu/FreshStart.h"
+#include "persistence/SettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/UiButton.h"
+#include "platform/core/UiModal.h"
+
+namespace hg {
+namespace {
+constexpr float kTitleSize = 26, kTextSize = 16;
+constexpr float kVolumeStep = 0.1f, kUiScaleStep = 0.1f;
+
+std::string Percent(const char* what, float value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s %d%%", what, static_cast<int>(std::lround(value * 100)));
+  return buf;
+}
+
+std::string OnOff(const char* what, bool on) { return std::string(what) + (on ? ": on" : ": off"); }
+}  // namespace
+
+void GameMenu::VisitFields(FieldVisitor& v) { v.Field("texts", texts); }
+
+SettingsStore& GameMenu::Store() {
+  if (auto* s = GetScene().GetService<SettingsStore>()) return *s;
+  if (!ownStore_) ownStore_ = std::make_shared<SettingsStore>(nullptr);
+  return *ownStore_;
+}
+
+SceneObject& GameMenu::AddPage(const std::string& name, const std::string& title, const std::string& parent) {
+  SceneObject& page = GetScene().CreateObject(name + "Page", screen_.Get());
+  page.SetActive(false);
+  pages_.push_back({name, parent, Ref<SceneObject>(page)});
+  AddText(page, "Title", title, kTitleSize);
+  return page;
+}
+
+void GameMenu::AddText(SceneObject& page, const std::string& name, const std::string& text, float size) {
+  SceneObject& row = GetScene().CreateObject(name, &page);
+  auto& label = row.AddComponent<TextLabel>();
+  label.SetText(text);
+  label.SetFontSize(size);
+}
+
+UiButton& GameMenu::AddButton(SceneObject& row, const std::string& name, const std::string& caption,
+                              void (GameMenu::*fn)()) {
+  SceneObject& o = GetScene().CreateObject(name, &row);
+  auto& b = o.AddComponent<UiButton>();
+  b.SetCaption(caption);
+  b.BindClick([this, fn] { (this->*fn)(); });
+  return b;
+}
+
+UiButton& GameMenu::AddPageButton(SceneObject& page, const std::string& name, const std::string& caption,
+                                  const std::string& target) {
+  SceneObject& o = GetScene().CreateObject(name, &page);
+  auto& b = o.AddComponent<UiButton>();
+  b.SetCaption(caption);
+  b.BindClick([this, target] { ShowPage(target); });
+  return b;
+}
+
+void GameMenu::AddStepper(SceneObject& page, const std::string& name, void (GameMenu::*down)(),
+                          void (GameMenu::*up)()) {
+  // One row: "−", the value, "+".
+  SceneObject& row = GetScene().CreateObject(name, &page);
+  AddButton(row, "Down", "\u2212", down);
+  SceneObject& value = GetScene().CreateObject("Value", &row);
+  Ref<TextLabel> label(value.AddComponent<TextLabel>());
+  label->SetFontSize(kTextSize + 2);
+  AddButton(row, "Up", "+", up);
+  if (name == "Master") masterLabel_ = label;
+  if (name == "Effects") effectsLabel_ = label;
+  if (name == "Music") musicLabel_ = label;
+  if (name == "UiScale") uiScaleLabel_ = label;
+}
+
+void GameMenu::Awake() {
+  SceneObject& screen = GetScene().CreateObject("Screen", &Object());
+  screen.AddComponent<UiModal>();
+  screen.SetActive(false);
+  screen_.Set(&screen);
+
+  SceneObject& main = AddPage("Main", "Paused", "");
+  AddButton(main, "Resume", "Resume", &GameMenu::Close);
+  AddPageButton(main, "Settings", "Settings", "Settings");
+  AddPageButton(main, "Help", "Help", "Help");
+  AddPageButton(main, "Credits", "Credits", "Credits");
+  AddButton(main, "ResetProgress", "Reset progress", &GameMenu::AskReset);
+
+  SceneObject& settings = AddPage("Settings", "Settings", "Main");
+  AddStepper(settings, "Master", &GameMenu::MasterDown, &GameMenu::MasterUp);
+  AddStepper(settings, "Effects", &GameMenu::EffectsDown, &GameMenu::EffectsUp);
+  AddStepper(settings, "Music", &GameMenu::MusicDown, &GameMenu::MusicUp);
+  muteButton_.Set(&AddButton(settings, "Mute", "", &GameMenu::ToggleMute));
+  vibrationButton_.Set(&AddButton(settings, "Vibration", "", &GameMenu::ToggleVibration));
+  AddStepper(settings, "UiScale", &GameMenu::UiScaleDown, &GameMenu::UiScaleUp);
+  fullscreenButton_.Set(&AddButton(settings, "Fullscreen", "", &GameMenu::ToggleFullscreen));
+  AddPageButton(settings, "Back", "Back", "Main");
+
+  SceneObject& help = AddPage("Help", "Help", "Main");
+  AddPageButton(help, "DayNight", "Day and night", "HelpDayNight");
+  AddPageButton(help, "Buildings", "Buildings", "HelpBuildings");
+  AddPageButton(help, "Controls", "Controls", "HelpControls");
+  AddPageButton(help, "Back", "Back", "Main");
+
+  static const MenuTexts kNoTexts;
+  const MenuTexts& t = texts ? *texts : kNoTexts;
+  if (!texts) Log::Warning("GameMenu on '" + Object().Name() + "' has no texts; help and credits are empty");
+  struct TextPage {
+    const char *name, *title, *parent;
+    const std::vector<std::string>& lines;
+  };
+  for (const TextPage& p : {TextPage{"HelpDayNight", "Day and night", "Help", t.HelpDayNight},
+                            TextPage{"HelpBuildings", "Buildings", "Help", t.HelpBuildings},
+                            TextPage{"HelpControls", "Controls", "Help", t.HelpControls},
+                            TextPage{"Credits", "Credits", "Main", t.Credits}}) {
+    SceneObject& page = AddPage(p.name, p.title, p.parent);
+    for (size_t i = 0; i < p.lines.size(); ++i) AddText(page, "Line" + std::to_string(i + 1), p.lines[i], kTextSize);
+    AddPageButton(page, "Back", "Back", p.parent);
+  }
+
+  SceneObject& confirm = AddPage("ConfirmReset", "Reset progress?", "Main");
+  AddText(confirm, "Line1", "The village, the wood, the money and the days start over, with the tutorial.", kTextSize);
+  AddText(confirm, "Line2",
+          "The village is saved and kept first: hearthguard --list-saves shows it, and --restore-save N brings it back.",
+          kTextSize);
+  AddButton(confirm, "Reset", "Reset progress", &GameMenu::ConfirmReset);
+  AddPageButton(confirm, "Cancel", "Cancel", "Main");
+
+  subscription_ = Store().Subscribe([this](const GameSettings&) { Refresh(); });
+  Refresh();
+}
+
+void GameMenu::Start() { Refresh(); }
+
+void GameMenu::OnDestroy() {
+  if (subscription_) Store().Unsubscribe(subscription_);
+  subscription_ = 0;
+}
+
+void GameMenu::Update() {
+  // Something else giving the game its time back (the game shown again after
+  // being hidden) must not run the village behind the open menu.
+  if (IsOpen() && GetScene().Time().timeScale != 0) {
+    resumeScale_ = GetScene().Time().timeScale;
+    GetScene().SetTimeScale(0);
+  }
+}
+
+bool GameMenu::IsOpen() const { return screen_ && screen_->ActiveSelf(); }
+
+std::string GameMenu::Page() const {
+  if (!IsOpen()) return {};
+  for (const PageInfo& p : pages_) {
+    if (p.object && p.object->ActiveSelf()) return p.name;
+  }
+  return {};
+}
+
+void GameMenu::Open() {
+  if (!screen_ || IsOpen()) return;
+  float scale = GetScene().Time().timeScale;
+  resumeScale_ = scale > 0 ? scale : 1;
+  GetScene().SetTimeScale(0);
+  screen_->SetActive(true);
+  ShowPage("Main");
+  Log::Info("Menu opened; the game is paused");
+}
+
+void GameMenu::Close() {
+  if (!IsOpen()) return;
+  screen_->SetActive(false);
+  GetScene().SetTimeScale(resumeScale_);
+  Log::Info("Menu closed");
+}
+
+void GameMenu::Back() {
+  if (!IsOpen()) {
+    Open();
+    return;
+  }
+  std::string page = Page();
+  for (const PageInfo& p : pages_) {
+    if (p.name != page) continue;
+    if (p.parent.empty()) {
+      Close();
+    } else {
+      ShowPage(p.parent);
+    }
+    return;
+  }
+  Close();
+}
+
+void GameMenu::ShowPage(const std::string& name) {
+  if (!IsOpen()) return;
+  const PageInfo* wanted = nullptr;
+  for (const PageInfo& p : pages_) {
+    if (p.name == name) wanted = &p;
+  }
+  if (!wanted) {
+    Log::Warning("Menu: no page \"" + name + "\"");
+    return;
+  }
+  for (const PageInfo& p : pages_) {
+    if (p.object) p.object->SetActive(&p == wanted);
+  }
+  Refresh();
+}
+
+const GameSettings& GameMenu::Settings() const { return const_cast<GameMenu*>(this)->Store().Current(); }
+
+void GameMenu::ChangeSettings(const GameSettings& s) { Store().Change(s); }
+
+void GameMenu::StepVolume(float GameSettings::*field, int direction) {
+  GameSettings s = Settings();
+  // Steps land on tenths, whatever value they start from.
+  s.*field = std::round((s.*field + kVolumeStep * static_cast<float>(direction)) * 10) / 10;
+  ChangeSettings(s);
+}
+
+void GameMenu::StepUiScale(int direction) {
+  GameSettings s = Settings();
+  s.UiScale = std::round((s.UiScale + kUiScaleStep * static_cast<float>(direction)) * 10) / 10;
+  ChangeSettings(s);
+}
+
+void GameMenu::ToggleMute() {
+  GameSettings s = Settings();
+  s.Mute = !s.Mute;
+  ChangeSettings(s);
+}
+
+void GameMenu::ToggleVibration() {
+  GameSettings s = Settings();
+  s.Vibration = !s.Vibration;
+  ChangeSettings(s);
+}
+
+void GameMenu::ToggleFullscreen() {
+  GameSettings s = Settings();
+  s.Fullscreen = !s.Fullscreen;
+  ChangeSettings(s);
+}
+
+void GameMenu::Refresh() {
+  const GameSettings& s = Settings();
+  if (masterLabel_) masterLabel_->SetText(Percent("Master", s.MasterVolume));
+  if (effectsLabel_) effectsLabel_->SetText(Percent("Effects", s.EffectsVolume));
+  if (musicLabel_) musicLabel_->SetText(Percent("Music", s.MusicVolume));
+  if (uiScaleLabel_) uiScaleLabel_->SetText(Percent("Interface", s.UiScale));
+  if (muteButton_) muteButton_->SetCaption(OnOff("Sound", !s.Mute));
+  if (vibrationButton_) vibrationButton_->SetCaption(OnOff("Vibration", s.Vibration));
+  if (fullscreenButton_) {
+    fullscreenButton_->SetCaption(OnOff("Fullscreen", s.Fullscreen));
+    // Only a desktop window can cover the screen; a phone always does.
+    fullscreenButton_->Object().SetActive(Store().OffersFullscreen());
+  }
+}
+
+void GameMenu::ConfirmReset() {
+  auto* fresh = GetScene().GetService<FreshStart>();
+  if (!fresh) {
+    Log::Warning("Menu: this game cannot start fresh; progress is kept");
+    ShowPage("Main");
+    return;
+  }
+  Log::Info("Menu: progress reset asked for");
+  fresh->RequestFreshStart();
+}
+
+}  // namespace hg

@@ -1,0 +1,97 @@
+#pragma once
+// The game's menu: opened from the HUD's menu button, Esc or the back key.
+// While it is open game time stands (time scale 0, the game's only pause)
+// and touch goes to the menu alone (UiModal). Pages: the main page (resume,
+// settings, help, credits, reset progress), the settings (volumes, mute,
+// vibration, UI scale, fullscreen on a desktop), help on the day and night,
+// the buildings and the controls, the credits, and the confirmation of a
+// reset. Every page is built of buttons and labels below the menu's object,
+// so a finger, the mouse and scripts reach it alike: page P is the object
+// "Menu/PPage" ("click Menu/MainPage/Settings", "click Menu/SettingsPage/Master/Up").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menu/MenuTexts.h"
+#include "persistence/GameSettings.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TextLabel.h"
+#include "platform/core/UiButton.h"
+#include "platform/core/TuningAsset.h"
+
+namespace hg {
+
+class SettingsStore;
+
+class GameMenu : public Component {
+ public:
+  /// Help and credits.
+  TuningRef<MenuTexts> texts;
+
+  /// Opens the main page and pauses the game; nothing when already open.
+  void Open();
+  /// Closes the menu and gives the game back the time scale it had.
+  void Close();
+  /// The back key: opens a closed menu, leaves a page for the one it came
+  /// from, and closes the menu from its main page.
+  void Back();
+  bool IsOpen() const;
+  /// The page shown ("Main", "Settings", "Help", "HelpDayNight",
+  /// "HelpBuildings", "HelpControls", "Credits", "ConfirmReset"); empty while closed.
+  std::string Page() const;
+  /// Shows page `name` of the open menu; a warning and no change for an unknown page.
+  void ShowPage(const std::string& name);
+
+  /// Settings as the menu changes them (bring them into range, store, apply).
+  const GameSettings& Settings() const;
+  void ChangeSettings(const GameSettings& s);
+
+  /// The confirmed reset: the session keeps the save in its history and starts fresh.
+  void ConfirmReset();
+
+  void VisitFields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  SceneObject& AddPage(const std::string& name, const std::string& title, const std::string& parent);
+  void AddText(SceneObject& page, const std::string& name, const std::string& text, float size);
+  UiButton& AddButton(SceneObject& row, const std::string& name, const std::string& caption, void (GameMenu::*fn)());
+  UiButton& AddPageButton(SceneObject& page, const std::string& name, const std::string& caption,
+                          const std::string& target);
+  void AddStepper(SceneObject& page, const std::string& name, void (GameMenu::*down)(), void (GameMenu::*up)());
+  void Refresh();
+  SettingsStore& Store();
+
+  void MasterDown() { StepVolume(&GameSettings::MasterVolume, -1); }
+  void MasterUp() { StepVolume(&GameSettings::MasterVolume, 1); }
+  void EffectsDown() { StepVolume(&GameSettings::EffectsVolume, -1); }
+  void EffectsUp() { StepVolume(&GameSettings::EffectsVolume, 1); }
+  void MusicDown() { StepVolume(&GameSettings::MusicVolume, -1); }
+  void MusicUp() { StepVolume(&GameSettings::MusicVolume, 1); }
+  void UiScaleDown() { StepUiScale(-1); }
+  void UiScaleUp() { StepUiScale(1); }
+  void ToggleMute();
+  void ToggleVibration();
+  void ToggleFullscreen();
+  void AskReset() { ShowPage("ConfirmReset"); }
+  void StepVolume(float GameSettings::*field, int direction);
+  void StepUiScale(int direction);
+
+  struct PageInfo {
+    std::string name, parent;
+    Ref<SceneObject> object;
+  };
+  Ref<SceneObject> screen_;
+  std::vector<PageInfo> pages_;
+  Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
+  Ref<UiButton> muteButton_, vibrationButton_, fullscreenButton_;
+  std::shared_ptr<SettingsStore> ownStore_;  // when the scene has none (tests of scenes alone)
+  float resumeScale_ = 1;
+  int subscription_ = 0;
+};
+
+}  // namespace hg

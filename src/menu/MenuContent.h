@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/core/ComponentRegistry.h"
+
+namespace hg {
+
+/// Registers the menu's component and its texts' record.
+void RegisterMenuContent(ComponentRegistry& registry);
+
+}  // namespace hg

@@ -1,0 +1,39 @@
+#pragma once
+// The player's settings: sound levels, vibration, the size of the interface
+// and fullscreen. They belong to the device, not to the village: they are
+// stored under a key of their own and survive a reset of progress.
+#include <string>
+#include <vector>
+
+#include "platform/core/FieldVisitor.h"
+
+namespace hg {
+
+class GameSettings final : public Record {
+ public:
+  static constexpr float kMinUiScale = 0.5f, kMaxUiScale = 3.f;
+
+  /// Volumes, 0 (silent) to 1 (full).
+  float MasterVolume = 1;
+  float EffectsVolume = 1;
+  float MusicVolume = 0.7f;
+  bool Mute = false;
+  /// Whether the game vibrates the device.
+  bool Vibration = true;
+  /// The player's factor on the interface's size, kMinUiScale to kMaxUiScale.
+  float UiScale = 1;
+  /// Desktop only: the window covers the screen.
+  bool Fullscreen = false;
+
+  void VisitFields(FieldVisitor& v) override;
+  /// Brings every value into its range (a value that is not a number takes
+  /// its default); returns the names of the fields that were changed.
+  std::vector<std::string> Clamp();
+
+  bool operator==(const GameSettings& o) const {
+    return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
+           Mute == o.Mute && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen;
+  }
+};
+
+}  // namespace hg

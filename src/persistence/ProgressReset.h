@@ -1,0 +1,27 @@
+#pragma once
+// A reset of progress as the store sees it: the saved progress is kept in
+// the save history as "reset" (so `--list-saves` shows it and
+// `--restore-save N` brings it back), then removed, so the next load starts
+// a new game with the tutorial.
+#include <optional>
+#include <string_view>
+
+#include "platform/core/Result.h"
+
+namespace hg {
+
+class PrefStore;
+
+class ProgressReset {
+ public:
+  static constexpr const char* kSaveKey = "PlayerData";
+  static constexpr std::string_view kReason = "reset";
+
+  /// Keeps the saved progress aside and removes it, flushed in one
+  /// transaction. Returns the number of the kept copy, or nothing when there
+  /// was no saved progress (nothing is changed then). Fails, changing
+  /// nothing, when the store cannot be read or written.
+  static Result<std::optional<int>> KeepAndClear(PrefStore& store);
+};
+
+}  // namespace hg

@@ -1,0 +1,30 @@
+#pragma once
+// Every sound of the game and its theme, as authored in one text file
+// (assets/sound/sounds.json), checked when it is read.
+#include <string>
+#include <vector>
+
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/ThemeRecipe.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Result.h"
+
+namespace hg {
+
+class SoundBook : public Record {
+ public:
+  std::vector<SoundRecipe> sounds;
+  ThemeRecipe theme;
+
+  /// Reads and checks the book at `path`. Fails with every problem found,
+  /// each as "<path>: <JSON path>: <problem>".
+  static Result<SoundBook> Load(const std::string& path);
+  /// Parses and checks `text`; `file` names it in messages.
+  static Result<SoundBook> Parse(const std::string& text, const std::string& file);
+  /// The sound named `name`, or null.
+  const SoundRecipe* Find(const std::string& name) const;
+
+  void VisitFields(FieldVisitor& v) override;
+};
+
+}  // namespace hg

@@ -1,0 +1,33 @@
+#pragma once
+// Draws the open modal screen (UiModal.h) over the rest of the interface:
+// a veil over the whole screen that takes every press, and the shown page
+// as a column of rows (a title, wrapped text, full-width buttons, and rows
+// of a "−" button, a value and a "+" button), sized in density-independent
+// units: a dp is a 360th of the screen's shorter side (at least a pixel)
+// times the player's UI scale (a scale below 48/52 counts as 48/52), so
+// controls are at least 48 dp tall and text at least 14 dp. A page too tall for a landscape screen flows into two columns.
+#include <functional>
+
+#include "platform/core/Math.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace hg {
+
+class Scene;
+class UiHitMap;
+class UiLayout;
+
+class UiModalLayer {
+ public:
+  /// Pixels per dp on `layout`'s screen.
+  static float DpOf(const UiLayout& layout);
+  /// Draws `scene`'s open modal, if any, into `dl` and records its veil and
+  /// buttons in `hits` (after everything else, so they are on top).
+  /// `fontFor` gives the face to draw text of a pixel size with.
+  static void Draw(Scene& scene, const UiLayout& layout, const Vec2* hover, UiHitMap& hits, ImDrawList* dl,
+                   const std::function<ImFont*(float)>& fontFor);
+};
+
+}  // namespace hg
