@@ -90,6 +90,7 @@ int FinishSound(hg::GameSound* sound, int status) {
 int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script, hg::GameSound* sound) {
   hg::WindowHost::Options w;
   w.window.window.width = o.windowWidth;
+  w.window.safeArea = {o.safeArea.top, o.safeArea.right, o.safeArea.bottom, o.safeArea.left};
   w.window.window.height = o.windowHeight;
   w.window.window.vsync = o.vsync;
   w.window.window.fullscreen = o.fullscreen;

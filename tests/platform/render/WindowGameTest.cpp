@@ -166,6 +166,11 @@ TEST_F(WindowGameTest, BadOptionsAndMissingContentFailWithAMessage) {
   GameRun size = Game("--size 12x7 --seconds 0", false);
   EXPECT_EQ(size.status, 2);
   EXPECT_NE(size.output.find("--size"), std::string::npos) << size.output;
+  for (const char* bad : {"1,2,3", "10,0,0,-5", "a,b,c,d", "1,2,3,4,5"}) {
+    GameRun r = Game(std::string("--safe-area ") + bad + " --seconds 0", false);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.output.find("--safe-area"), std::string::npos) << r.output;
+  }
   GameRun scene = Game("--scene " + (dir_ / "none.json").string() + " --seconds 0", false);
   EXPECT_EQ(scene.status, 2) << scene.output;
 }

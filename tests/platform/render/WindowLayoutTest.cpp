@@ -89,12 +89,12 @@ class WindowGameLayoutTest : public WindowGameFixture {
  protected:
   // One windowed run of `script` at `size`, its screenshot kept as `shot`.
   JsonValue Run(const std::string& size, const std::string& script, const std::string& shot,
-                const std::string& start = "") {
+                const std::string& start = "", const std::string& extra = "") {
     const std::string layout = (dir_ / "layout.json").string();
     fs::create_directories(OutputDir());
     const std::string png = (OutputDir() / (shot + ".png")).string();
     GameRun r = WindowGame("--script " + Write("script.txt", script) + " --size " + (start.empty() ? size : start) +
-                           " --screenshot " + png + " --layout-out " + layout + " --state-out /dev/null");
+                           " --screenshot " + png + " --layout-out " + layout + " --state-out /dev/null" + extra);
     if (skipped_) return {};
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("clicking it directly"), std::string::npos) << r.output;
@@ -155,6 +155,18 @@ TEST_F(WindowGameLayoutTest, TurningTheScreenMidGameLaysEverythingOutAgain) {
   ASSERT_EQ(d["screen"][1].get<float>(), 1280);
   CheckLayout(d, "turned");
   for (const JsonValue& h : d["houses"]) EXPECT_TRUE(h["inView"].get<bool>()) << h.dump();
+}
+
+// A phone's notch and its gesture bar: the HUD keeps below the one, panels
+// clear of both.
+TEST_F(WindowGameLayoutTest, ANotchKeepsTheHudInTheSafeArea) {
+  PrepareVillage();
+  JsonValue d = Run("720x1280", "wait 0.3\ntap MainHouse\nframes 2\n", "notch-720x1280", "", " --safe-area 90,0,40,0");
+  if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+  ASSERT_FALSE(d.is_null());
+  EXPECT_EQ(d["safeArea"][1].get<float>(), 90);
+  EXPECT_EQ(d["safeArea"][3].get<float>(), 1280 - 90 - 40);
+  CheckLayout(d, "notch");
 }
 
 }  // namespace
