@@ -10,7 +10,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/core/HealthBar.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TextLabel.h"
@@ -19,6 +18,7 @@
 #include "platform/core/UiModal.h"
 #include "platform/core/UiPanel.h"
 #include "platform/render/GlWindow.h"
+#include "platform/render/UiHealthBars.h"
 #include "platform/render/UiHitMap.h"
 #include "platform/render/UiModalLayer.h"
 
@@ -106,16 +106,12 @@ Vec2 ScreenOffsetOf(const SceneObject& o, const UiAnchor* pin) {
   return {p.x, p.y};
 }
 
-std::string PathOf(const SceneObject& o) {
-  std::string path = o.Name();
-  for (const SceneObject* a = o.Node().Parent(); a; a = a->Node().Parent()) path = a->Name() + "/" + path;
-  return path;
-}
-
 // World labels are sized for the usual view of the village; nearer ones
 // grow and farther ones shrink, within limits, so they stay in proportion
 // to the buildings they name.
-constexpr float kWorldTextDepth = 24, kMinWorldTextScale = 0.6f, kMaxWorldTextScale = 1.6f;
+using UiHealthBars::kWorldTextDepth;
+using UiHealthBars::kMinWorldTextScale;
+using UiHealthBars::kMaxWorldTextScale;
 // Padding of a screen panel's backdrop around its elements, and the room a
 // panel keeps from the edges of the safe area, in dp.
 constexpr float kScreenPad = 22, kScreenMargin = 8;
@@ -159,6 +155,12 @@ UiLayer::~UiLayer() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+}
+
+std::string UiLayer::PathOf(const SceneObject& o) {
+  std::string path = o.Name();
+  for (const SceneObject* a = o.Node().Parent(); a; a = a->Node().Parent()) path = a->Name() + "/" + path;
+  return path;
 }
 
 void UiLayer::BuildFonts(float scale) {
@@ -372,31 +374,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     }
   };
   drawBackdrops(true);
-  // Health bars of hurt units, under every label: a dark track, the share
-  // of health left filled in, shrinking with distance like world labels.
-  if (frame.view) {
-    for (HealthBar* bar : scene.FindAll<HealthBar>()) {
-      if (!bar->Shown()) continue;
-      Vec3 top = bar->Node().Position() + Vec3{0, bar->Height(), 0};
-      auto at = layout.WorldSpace(*frame.view, top, frame.nearClip, 0);
-      if (!at) continue;
-      float depth = frame.view->WorldToScreen(top).z;
-      float k = std::clamp(kWorldTextDepth / std::max(depth, 0.01f), kMinWorldTextScale, kMaxWorldTextScale);
-      float w = std::max(bar->Width() * s * k, layout.Dp(28)), h = std::max(6 * s * k, layout.Dp(4));
-      ImVec2 lo(std::round(at->x - w * 0.5f), std::round(at->y - h * 0.5f)), hi(lo.x + w, lo.y + h);
-      float edge = std::max(1.f, s);
-      dl->AddRectFilled(ImVec2(lo.x - edge, lo.y - edge), ImVec2(hi.x + edge, hi.y + edge), ToU32(0, 0, 0, 0.75f),
-                        h * 0.5f);
-      Colour c = bar->GetColour();
-      dl->AddRectFilled(lo, ImVec2(lo.x + w * bar->Fraction(), hi.y), ToU32(c.r, c.g, c.b, 1), h * 0.5f);
-      Placed p;
-      p.path = PathOf(bar->Object());
-      p.kind = "bar";
-      p.rect = {{lo.x, lo.y}, {w, h}};
-      p.world = true;
-      last_.push_back(std::move(p));
-    }
-  }
+  if (frame.view) UiHealthBars::Draw(scene, layout, *frame.view, frame.nearClip, dl, last_);
   bool screenBackdropsDrawn = false;
   for (const Element& e : elements) {
     if (!screenBackdropsDrawn && e.depth < 0) {

@@ -22,6 +22,7 @@ namespace hg {
 
 class GlWindow;
 class Scene;
+class SceneObject;
 class UiHitMap;
 
 class UiLayer {
@@ -63,6 +64,8 @@ class UiLayer {
   };
   /// Everything drawn in the last frame, in drawing order (labels without text left out).
   const std::vector<Placed>& LastLayout() const { return last_; }
+  /// The names of `o` and its parents from the root, "A/B/C".
+  static std::string PathOf(const SceneObject& o);
 
  private:
   UiLayer() = default;
