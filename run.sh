@@ -6,6 +6,8 @@
 #   ./run.sh sanitize         build and run every test under ASan/UBSan
 #   ./run.sh package          build the Debian package (build-pkg/hearthguard_*.deb) and check it
 #   ./run.sh crash-test [N]   kill the saving game N times (default 100) and check every next start
+#   ./run.sh fuzz [SECONDS]   fuzz the save reader and each content loader, each for SECONDS (default 60)
+#   ./run.sh soak [DAYS]      play DAYS days (default 100) headless, report memory and stuck units
 set -euo pipefail
 cd "$(dirname "$0")"
 cmd="${1:-play}"; shift || true
@@ -50,6 +52,20 @@ case "$cmd" in
     cmake --build build -j "$JOBS" --target hearthguard
     scripts/crash-test.sh build/src/app/hearthguard "${1:-100}"
     ;;
+  fuzz)
+    scripts/install-deps.sh
+    exec scripts/fuzz.sh "$@"
+    ;;
+  soak)
+    scripts/install-deps.sh
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$JOBS" --target hearthguard
+    data=$(mktemp -d -t hg-soak-XXXXXX)
+    status=0
+    build/src/app/hearthguard --soak "${1:-100}" --data-dir "$data" || status=$?
+    rm -rf "$data"
+    exit "$status"
+    ;;
   bench)
     scripts/install-deps.sh
     configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -57,7 +73,7 @@ case "$cmd" in
     for b in build/bench/hg_bench_*; do [ -x "$b" ] && "$b" "$@"; done
     ;;
   *)
-    echo "usage: ./run.sh play|test|bench|sanitize|package|crash-test [ARGS...]" >&2
+    echo "usage: ./run.sh play|test|bench|sanitize|package|crash-test|fuzz|soak [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -10,6 +10,7 @@ PACKAGES=(
   libcli11-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri glslang-tools
+  clang libclang-rt-14-dev
   dpkg-dev file
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-mixer-dev sox

@@ -4,9 +4,11 @@
 
 namespace hg {
 
-int DayCounter::Day() const {
+int DayCounter::Day() const { return HasCycle() ? game_->CurrentDay : 0; }
+
+bool DayCounter::HasCycle() const {
   if (!game_) game_.Set(scene_.FindFirst<Game>());
-  return game_ ? game_->CurrentDay : 0;
+  return static_cast<bool>(game_);
 }
 
 }  // namespace hg

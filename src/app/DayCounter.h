@@ -14,6 +14,8 @@ class DayCounter {
   explicit DayCounter(const Scene& scene) : scene_(scene) {}
   /// The cycle's current day (0 while the scene has no cycle).
   int Day() const;
+  /// Whether the scene has a cycle to count days with.
+  bool HasCycle() const;
   /// Remembers today as the day dawns are counted from.
   void MarkStart() { startDay_ = Day(); }
   /// Dawns since MarkStart.

@@ -16,7 +16,11 @@ std::string GameSound::BookPath(const std::string& assetsDir) { return assetsDir
 
 Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const std::string& bookPath,
                                                     const std::string& wavPath) {
-  std::unique_ptr<GameSound> s(new GameSound());
+  std::unique_ptr<GameSound> s(new GameSound(session));
+  // Before anything is mixed, so the stored volumes hold from the first sample.
+  s->Apply(session.Settings().Current());
+  GameSound* self = s.get();
+  s->settingsId_ = session.Settings().Subscribe([self](const GameSettings& g) { self->Apply(g); });
   std::error_code ec;
   if (std::filesystem::exists(bookPath, ec)) {
     auto book = SoundBook::Load(bookPath);
@@ -36,7 +40,14 @@ Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const 
   return s;
 }
 
-GameSound::~GameSound() = default;
+GameSound::~GameSound() { session_.Settings().Unsubscribe(settingsId_); }
+
+void GameSound::Apply(const GameSettings& settings) {
+  mixer_.SetMasterVolume(settings.MasterVolume);
+  mixer_.SetEffectsVolume(settings.EffectsVolume);
+  mixer_.SetMusicVolume(settings.MusicVolume);
+  mixer_.SetMuted(settings.Mute);
+}
 
 void GameSound::SetHidden(bool hidden) {
   mixer_.SetPaused(hidden);

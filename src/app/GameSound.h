@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SoundDirector.h"
+#include "persistence/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSink.h"
 #include "platform/audio/WavWriter.h"
@@ -24,6 +25,7 @@ class GameSound {
   /// Reads the book at `bookPath` (bad content: a message naming the file and
   /// field), synthesises it, and opens `wavPath` when not empty (a failure
   /// names the file). An absent book gives a silent session with an information line.
+  /// The mixer follows the session's settings (volumes, mute) from the start.
   static Result<std::unique_ptr<GameSound>> Start(GameSession& session, const std::string& bookPath,
                                                   const std::string& wavPath);
   ~GameSound();
@@ -45,7 +47,11 @@ class GameSound {
   std::uint64_t FramesMixed() const { return mixed_; }
 
  private:
-  GameSound() = default;
+  explicit GameSound(GameSession& session) : session_(session) {}
+  void Apply(const GameSettings& settings);
+
+  GameSession& session_;
+  int settingsId_ = 0;
   AudioMixer mixer_;
   std::unique_ptr<SoundDirector> director_;
   std::unique_ptr<WavWriter> wav_;

@@ -1,6 +1,8 @@
 #include "app/HeadlessHost.h"
 
 #include "app/ScriptPlayer.h"
+#include "app/VillageBot.h"
+#include "core/Game.h"
 #include "platform/core/UiButton.h"
 #include "platform/view/Pointer.h"
 
@@ -9,13 +11,25 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 }
 
+std::optional<std::string> HeadlessHost::LimitsProblem(const Scene& scene, const Limits& limits) {
+  if (!limits.days || scene.FindFirst<Game>()) return std::nullopt;
+  return "the scene has no Game, so no days can be counted: give --seconds or a script (without either, a run lasts until the first dawn)";
+}
+
 bool HeadlessHost::ScriptFrame() {
   if (ended_) return false;
   session_.Step(frameDt_);
   if (sound_) sound_->Frame(frameDt_);
   hostTime_ += frameDt_;
+  if (afterFrame_) afterFrame_();
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) ended_ = true;
   if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) ended_ = true;
+  if (!ended_ && limits_.days && !days_.HasCycle()) {
+    // The Game went away during the run: the dawn the run waits for never comes.
+    failure_ = "the scene's Game is gone, so the days of --days can no longer be counted";
+    failureStatus_ = 2;
+    ended_ = true;
+  }
   return !ended_;
 }
 
@@ -33,10 +47,14 @@ void HeadlessHost::EndRun(bool quit) {
   ended_ = true;
 }
 
-int HeadlessHost::Run(const Script* script, const Limits& limits) {
+int HeadlessHost::Run(const Script* script, const Limits& limits, VillageBot* bot) {
   limits_ = limits;
   days_.MarkStart();
   if (!script && !limits_.seconds && !limits_.days) limits_.days = 1;
+  if (auto problem = LimitsProblem(session_.GetScene(), limits_)) {
+    failure_ = *problem;
+    return 2;
+  }
   bool aborted = false;
   if (script) {
     ScriptPlayer player(*this);
@@ -44,12 +62,13 @@ int HeadlessHost::Run(const Script* script, const Limits& limits) {
     failure_ = player.Failure();
     aborted = player.Aborted();
   }
+  if (bot && failure_.empty() && !aborted) bot->Play(*this);
   if (failure_.empty() && !aborted && (limits_.seconds || limits_.days)) {
     while (ScriptFrame()) {
     }
   }
   if (!aborted) session_.Quit();  // once per session; a script's quit already ran it
-  return failure_.empty() ? 0 : 1;
+  return failure_.empty() ? 0 : failureStatus_;
 }
 
 }  // namespace hg

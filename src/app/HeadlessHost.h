@@ -2,6 +2,7 @@
 // The headless host: steps a game session with a fixed frame time as fast as
 // the machine allows, plays a script and stops after a time or a number of
 // dawns. The same seed, script and scene give byte-identical state dumps.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@
 
 namespace hg {
 
+class VillageBot;
+
 class HeadlessHost final : public ScriptDriver {
  public:
   HeadlessHost(GameSession& session, float frameDt) : session_(session), frameDt_(frameDt) {}
@@ -21,14 +24,21 @@ class HeadlessHost final : public ScriptDriver {
     std::optional<double> seconds;  // of frame time
     std::optional<int> days;        // dawns
   };
-  /// Plays `script` (may be null) then runs until a limit (none: stop at the
-  /// script's end; no script either: one full day and night). Ends with the
-  /// quit callbacks unless the script aborted. Returns the exit status: 0, or
-  /// 1 after a failed expect (the message is in FailureMessage()).
-  int Run(const Script* script, const Limits& limits);
+  /// Plays `script` (may be null), then lets `bot` (may be null) play, then
+  /// runs until a limit (none: stop at the script's end; no script either:
+  /// one full day and night). Ends with the quit callbacks unless the script
+  /// aborted. Returns the exit status: 0, 1 after a failed expect, or 2 when
+  /// days are to be counted in a scene without a Game (the message is in
+  /// FailureMessage()).
+  int Run(const Script* script, const Limits& limits, VillageBot* bot = nullptr);
+  /// Why `limits` cannot be met in `scene` (days, but no Game to count
+  /// them), or nothing.
+  static std::optional<std::string> LimitsProblem(const Scene& scene, const Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame, at the frame clock.
   void SetSound(GameSound* sound) { sound_ = sound; }
+  /// Calls `watch` after every frame (a watcher such as the soak's).
+  void SetAfterFrame(std::function<void()> watch) { afterFrame_ = std::move(watch); }
 
   // The script's view of this host: pointer events go straight to the
   // platform's pointer, buttons are clicked directly.
@@ -45,12 +55,14 @@ class HeadlessHost final : public ScriptDriver {
  private:
   GameSession& session_;
   GameSound* sound_ = nullptr;
+  std::function<void()> afterFrame_;
   float frameDt_;
   Limits limits_;
   double hostTime_ = 0;
   DayCounter days_{session_.GetScene()};
   bool ended_ = false;
   std::string failure_;
+  int failureStatus_ = 1;
 };
 
 }  // namespace hg

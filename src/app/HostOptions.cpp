@@ -5,13 +5,58 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/VillageBot.h"
+
 #ifndef HG_VERSION
 #define HG_VERSION "0.0.0"
 #endif
 
 namespace hg {
+namespace {
+
+// A number within [lo, hi]; NaN and infinities are refused too.
+CLI::Validator Within(double lo, double hi, const std::string& what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& text) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !(v >= lo && v <= hi)) {
+          return what + " must be a number from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi) +
+                 ", got " + text;
+        }
+        return {};
+      },
+      "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
+}
+
+}  // namespace
 
 namespace {
+
+HostOptions& Refuse(HostOptions& o, const std::string& message) {
+  std::cerr << "hearthguard: " << message << "\nTry 'hearthguard --help' for the options.\n";
+  o.mode = HostOptions::Mode::Exit;
+  o.exitStatus = 2;
+  return o;
+}
+
+/// "A-B" (or "A") into o.seeds; false after refusing it.
+bool ParseSeedRange(const std::string& text, HostOptions& o) {
+  unsigned long long first = 0, last = 0;
+  int used = 0;
+  bool ok = std::sscanf(text.c_str(), "%llu-%llu%n", &first, &last, &used) == 2 &&
+            used == static_cast<int>(text.size());
+  if (!ok) {
+    ok = std::sscanf(text.c_str(), "%llu%n", &first, &used) == 1 && used == static_cast<int>(text.size());
+    last = first;
+  }
+  constexpr unsigned long long kMaxRuns = 1000;
+  if (!ok || text.find_first_not_of("0123456789-") != std::string::npos || last < first || last - first >= kMaxRuns) {
+    Refuse(o, "--seeds: expected A-B with A <= B and at most 1000 seeds, e.g. 1-20");
+    return false;
+  }
+  o.seeds = std::make_pair(first, last);
+  return true;
+}
 
 constexpr const char* kSummary = "Hearthguard: build a village by day, defend it by night.";
 
@@ -97,7 +142,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   bool listSaves = false;
   app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
   auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
-  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(CLI::PositiveNumber);
+  app.add_option("--soak", o.soakDays, "Headless: play DAYS days and report memory, growing counts, stuck units and non-finite values")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(Within(1e-4, 10, "the frame time"));
   app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
   app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
   app.add_option("--assets", o.assetsDir, "Folder of design-time content (default: $HEARTHGUARD_ASSETS, else the installed one)")->check(CLI::ExistingDirectory);
@@ -107,6 +154,10 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   app.add_option("--script", o.script, "Script of player actions and checks")->check(CLI::ExistingFile);
   app.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
   app.add_option("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
+  std::string seeds;
+  app.add_option("--bot", o.bot, "Let a bot play: greedy or idle");
+  app.add_option("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
+  app.add_option("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
   app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
   app.add_option("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
   app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
@@ -166,16 +217,27 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     o.safeArea = {t, r, b, l};
   }
   o.vsync = !noVsync;
+  if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
   } else if (listSaves) {
     o.mode = HostOptions::Mode::ListSaves;
   } else if (restore->count() > 0) {
     o.mode = HostOptions::Mode::RestoreSave;
-  } else if (headless) {
+  } else if (headless || o.soakDays) {
     o.mode = HostOptions::Mode::Headless;
   } else {
     o.mode = HostOptions::Mode::Window;
+  }
+  if (!o.bot.empty() && !VillageBot::Create(o.bot)) {
+    std::string names;
+    for (const auto& n : VillageBot::Names()) names += (names.empty() ? "" : ", ") + n;
+    return Refuse(o, "--bot: there is no bot called \"" + o.bot + "\"; there are " + names);
+  }
+  if (o.seeds) {
+    if (o.reportDir.empty()) return Refuse(o, "--seeds: a batch needs --report DIR to write its runs into");
+    if (o.mode == HostOptions::Mode::PrintSave) return Refuse(o, "--seeds: cannot be used with --print-save");
+    o.mode = HostOptions::Mode::Headless;  // a batch runs without windows
   }
   return o;
 }

@@ -24,8 +24,16 @@ struct HostOptions {
   /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
   std::string eventsOut;
   bool verbose = false;
+  /// A bot that plays the game ("greedy", "idle"; empty: none).
+  std::string bot;
+  /// Folder for the balance report (empty: none).
+  std::string reportDir;
+  /// --seeds A-B: one headless run per seed, first and last (none: not a batch).
+  std::optional<std::pair<unsigned long long, unsigned long long>> seeds;
   /// Kept save to restore (Mode::RestoreSave).
   int restoreSave = 0;
+  /// Headless: play this many days watching for leaks and stuck units.
+  std::optional<int> soakDays;
   /// WAV file the mix is written to, window or headless (empty: none).
   std::string audioOut;
   // Window mode only.

@@ -4,9 +4,14 @@
 #include <sstream>
 
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/Scene.h"
 
 namespace hg {
 namespace {
+
+// Seconds to wait, frames to run or seconds of a drag: a billion is years of
+// game time, and keeps the frame counts inside an int.
+constexpr long long kMaxScriptAmount = 1000000000;
 
 bool ParseNumber(const std::string& s, double& out) {
   try {
@@ -50,6 +55,11 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
                : verb == "frames" ? ScriptCommand::Kind::Frames
                                   : ScriptCommand::Kind::TimeScale;
       if (c.kind == ScriptCommand::Kind::Frames && c.number != std::floor(c.number)) return bad("frames needs a whole number");
+      // Past these a step of game time, or the run itself, would never end.
+      if (c.kind == ScriptCommand::Kind::TimeScale && c.number > Scene::kMaxTimeScale) {
+        return bad("timescale needs a number from 0 to " + std::to_string(static_cast<int>(Scene::kMaxTimeScale)));
+      }
+      if (c.number > kMaxScriptAmount) return bad(verb + " needs a number of at most " + std::to_string(kMaxScriptAmount));
     } else if (verb == "click") {
       if (w.size() != 2) return bad("click needs one object name");
       c.kind = ScriptCommand::Kind::Click;
@@ -68,7 +78,9 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
     } else if (verb == "drag") {
       bool ok = w.size() == 6;
       for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(w[i + 1], c.args[i]);
-      if (!ok || !ParseNumber(w[5], c.number) || c.number < 0) return bad("drag needs X0 Y0 X1 Y1 SECONDS");
+      if (!ok || !ParseNumber(w[5], c.number) || c.number < 0 || c.number > 3600) {
+        return bad("drag needs X0 Y0 X1 Y1 SECONDS (SECONDS from 0 to 3600)");
+      }
       c.kind = ScriptCommand::Kind::Drag;
     } else if (verb == "resize") {
       if (w.size() != 3 || !ParseNumber(w[1], c.args[0]) || !ParseNumber(w[2], c.args[1]) || c.args[0] < 64 ||

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/PlayerGestures.h"
 #include "app/StateDump.h"
 #include "menu/GameMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/UiButton.h"
-#include "platform/view/ViewCamera.h"
 
 namespace hg {
 namespace {
@@ -73,26 +73,19 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, const Script& script) {
       return false;
     case ScriptCommand::Kind::Tap: {
       SceneObject* o = scene.FindByPath(c.object);
-      ViewCamera* camera = ViewCamera::Main(scene);
       if (!o) {
         Log::Warning(where() + "tap: no object " + c.object);
         return true;
       }
-      if (!camera) {
-        Log::Warning(where() + "tap: the scene has no camera");
-        return true;
+      switch (TapObject(driver_, *o)) {
+        case TapOutcome::Tapped: return true;
+        case TapOutcome::RunEnded: return false;
+        case TapOutcome::NoCamera: Log::Warning(where() + "tap: the scene has no camera"); return true;
+        case TapOutcome::OffScreen:
+          Log::Warning(where() + "tap: " + c.object + " is off screen; nothing happens");
+          return true;
       }
-      driver_.PrepareTap(*camera);
-      Vec3 world = o->Node().Position();
-      if (!camera->IsOnScreen(world)) {
-        Log::Warning(where() + "tap: " + c.object + " is off screen; nothing happens");
-        return true;
-      }
-      Vec3 p = camera->WorldToScreenPoint(world);
-      driver_.PointerPress({p.x, p.y});
-      if (!driver_.ScriptFrame()) return false;
-      driver_.PointerRelease({p.x, p.y});
-      return driver_.ScriptFrame();
+      return true;
     }
     case ScriptCommand::Kind::Press:
       driver_.PointerPress(At(c, 0));

@@ -9,6 +9,7 @@
 
 #include "app/LayoutDump.h"
 #include "app/ScriptPlayer.h"
+#include "app/VillageBot.h"
 #include "menu/GameMenu.h"
 #include "platform/core/AnalyticsClients.h"
 #include "platform/core/Haptics.h"
@@ -198,15 +199,22 @@ void WindowHost::EndRun(bool quit) {
   ended_ = true;
 }
 
-int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits) {
+int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits, VillageBot* bot) {
   limits_ = limits;
+  if (auto problem = HeadlessHost::LimitsProblem(session_.GetScene(), limits_)) {
+    failure_ = *problem;
+    return 2;
+  }
   days_.MarkStart();
   lastFrameAt_ = NowSeconds();
-  if (script) {
-    ScriptPlayer player(*this);
-    player.Play(*script);
-    failure_ = player.Failure();
-    aborted_ = player.Aborted();
+  if (script || bot) {
+    if (script) {
+      ScriptPlayer player(*this);
+      player.Play(*script);
+      failure_ = player.Failure();
+      aborted_ = player.Aborted();
+    }
+    if (bot && failure_.empty() && !aborted_) bot->Play(*this);
     if (failure_.empty() && !aborted_ && (limits_.seconds || limits_.days)) {
       while (Frame(options_.scriptFrameDt)) {
       }

@@ -42,10 +42,13 @@ class WindowHost final : public ScriptDriver {
   /// Plays until the player quits, or the script (may be null) ends and no
   /// limit remains, or a limit is reached. Returns the exit status: 0, 1
   /// after a failed expect or a screenshot that could not be written.
-  int Run(const Script* script, const HeadlessHost::Limits& limits);
+  /// A `bot` (may be null) plays after the script, at the script's frame time.
+  int Run(const Script* script, const HeadlessHost::Limits& limits, VillageBot* bot = nullptr);
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame; it stops while the window is hidden.
   void SetSound(GameSound* sound) { sound_ = sound; }
+  /// The sound set with SetSound (null: none), for the settings.
+  GameSound* Sound() const { return sound_; }
 
   /// Seconds from `Open` to the first frame shown.
   double FirstFrameSeconds() const { return firstFrameSeconds_; }

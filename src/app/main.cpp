@@ -2,16 +2,22 @@
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <fstream>
 #include <iostream>
 
+#include "app/BalanceRecorder.h"
+#include "app/BalanceReport.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/SaveCommands.h"
+#include "app/SeedBatch.h"
+#include "app/SoakRun.h"
 #include "app/StateDump.h"
+#include "app/VillageBot.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
 #include "platform/core/Log.h"
@@ -63,6 +69,23 @@ int WriteState(const hg::HostOptions& o, hg::Scene& scene) {
   return 0;
 }
 
+/// What the balance report's page says was run.
+std::string RunDescription(const hg::HostOptions& o) {
+  std::string text = "bot " + (o.bot.empty() ? std::string("none") : o.bot) + ", seed " + std::to_string(o.seed);
+  if (o.days) text += ", " + std::to_string(*o.days) + " days";
+  for (const auto& set : o.overrides) text += ", --set " + set;
+  return text;
+}
+
+int WriteReport(const hg::HostOptions& o, const hg::BalanceRecorder* recorder) {
+  if (!recorder) return 0;
+  if (auto w = hg::WriteRunReport(o.reportDir, recorder->Table(), RunDescription(o)); !w) {
+    std::cerr << "hearthguard: " << w.Error() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 // The run's sound; headless runs make one only to write --audio-out.
 // Null with `status` set when it cannot start.
 std::unique_ptr<hg::GameSound> StartSound(const hg::HostOptions& o, hg::GameSession& session, int& status) {
@@ -87,7 +110,8 @@ int FinishSound(hg::GameSound* sound, int status) {
   return status;
 }
 
-int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script, hg::GameSound* sound) {
+int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Script* script, hg::GameSound* sound,
+              hg::VillageBot* bot) {
   hg::WindowHost::Options w;
   w.window.window.width = o.windowWidth;
   w.window.safeArea = {o.safeArea.top, o.safeArea.right, o.safeArea.bottom, o.safeArea.left};
@@ -117,12 +141,12 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
     }
   }
   host.Value()->SetSound(sound);
-  int status = host.Value()->Run(script, {o.seconds, o.days});
+  int status = host.Value()->Run(script, {o.seconds, o.days}, bot);
   if (sound) sound->SetSink(nullptr);
   if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";
   hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s");
   // Without a script, a window run has nothing to report unless asked.
-  if (!o.stateOut.empty() || script) {
+  if (!o.stateOut.empty() || script || bot) {
     int written = WriteState(o, session.GetScene());
     if (status == 0) status = written;
   }
@@ -185,6 +209,11 @@ int main(int argc, char** argv) {
   if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
+  if (o.seeds) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return hg::RunSeedBatch(o, ec ? std::string(argv[0]) : self.string());
+  }
   OpenLogFile(o);
 
   std::optional<hg::Script> script;
@@ -204,17 +233,25 @@ int main(int argc, char** argv) {
   }
   // Stops before the session it listens to ends.
   auto uploader = StartUploader(*session.Value());
+  std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot);
+  std::unique_ptr<hg::BalanceRecorder> recorder;
+  if (!o.reportDir.empty()) {
+    recorder = std::make_unique<hg::BalanceRecorder>(session.Value()->GetScene(), session.Value()->Events());
+  }
   int soundStatus = 0;
   auto sound = StartSound(o, *session.Value(), soundStatus);
   if (soundStatus != 0) return soundStatus;
   if (o.mode == hg::HostOptions::Mode::Window) {
-    int status = RunWindow(o, *session.Value(), script ? &*script : nullptr, sound.get());
-    return FinishSound(sound.get(), status);
+    int status = RunWindow(o, *session.Value(), script ? &*script : nullptr, sound.get(), bot.get());
+    int reported = WriteReport(o, recorder.get());
+    return FinishSound(sound.get(), status != 0 ? status : reported);
   }
+  if (o.soakDays) return FinishSound(sound.get(), hg::RunSoak(*session.Value(), {*o.soakDays, o.frameDt}, std::cout));
   hg::HeadlessHost host(*session.Value(), o.frameDt);
   host.SetSound(sound.get());
-  int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days});
+  int status = host.Run(script ? &*script : nullptr, {o.seconds, o.days}, bot.get());
   if (status != 0) std::cerr << "hearthguard: " << host.FailureMessage() << "\n";
   int written = WriteState(o, session.Value()->GetScene());
-  return FinishSound(sound.get(), status != 0 ? status : written);
+  int reported = WriteReport(o, recorder.get());
+  return FinishSound(sound.get(), status != 0 ? status : written != 0 ? written : reported);
 }

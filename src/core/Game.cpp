@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/GAEventManager.h"
 #include "core/GameData.h"
+#include "core/GameEventFeed.h"
 #include "core/IGameDataHolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -83,6 +84,7 @@ void Game::Dusk() {
   SetActive(nightLight, true);
   SetActive(DayIndicator, false);
   SetActive(NightIndicator, true);
+  GameEventFeed::Emit(GetScene(), {GameEventKind::NightStarted, {}, "", CurrentDay});
   if (hub) hub->NightStartEvent();
 }
 
@@ -94,6 +96,7 @@ void Game::Dawn() {
   if (CurrentDay < std::numeric_limits<int>::max()) ++CurrentDay;  // a corrupt save must not overflow it
   SetText(DayText, "DAY " + std::to_string(CurrentDay));
   // Subscribers (the dawn save among them) see the new day number.
+  GameEventFeed::Emit(GetScene(), {GameEventKind::DayStarted, {}, "", CurrentDay});
   if (EventManager* hub = EventManager::Instance()) hub->DayStartEvent();
 }
 

@@ -26,6 +26,8 @@ enum class GameEventKind {
   UnitHit,               ///< a warrior or enemy took damage: subject "Warrior" or "Enemy", amount = damage
   EnemyKilled,           ///< cause = what killed it, amount = money rewarded
   WarriorKilled,         ///< a warrior fell
+  NightStarted,          ///< dusk, before any night-start listener runs: amount = the day number
+  DayStarted,            ///< dawn, before any day-start listener runs (the night's enemies still stand): amount = the new day number
 };
 
 struct GameEvent {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +37,23 @@ std::vector<std::string> Bodies(const std::string& storePath) {
     for (const auto& row : rows.Value()) bodies.push_back(row.body);
   }
   return bodies;
+}
+
+// The outbox's rows as another reader sees them now; 0 while it cannot tell.
+std::int64_t RowsNow(const std::string& storePath) {
+  if (!std::filesystem::exists(storePath)) return 0;
+  sqlite3* db = nullptr;
+  std::int64_t rows = 0;
+  if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM analytics_outbox", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+      rows = sqlite3_column_int64(count, 0);
+    }
+    sqlite3_finalize(count);
+  }
+  sqlite3_close(db);
+  return rows;
 }
 
 std::string Progression(const char* status, int level) {
@@ -85,11 +105,12 @@ TEST(AnalyticsOutboxRun, ARunKilledMidwayLeavesAReadablePrefixOfWhatItReported) 
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv.data()), environ), 0);
   // Killed once the outbox holds the first switches, wherever the run is then.
-  size_t seen = 0;
+  // Looked at read-only, and only once the game has made its store: the
+  // game must find the store as it left it.
+  std::int64_t seen = 0;
   for (int i = 0; i < 20000 && seen < 7; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    auto outbox = AnalyticsOutbox::Open(store, {}, 1);
-    if (outbox) seen = static_cast<size_t>(std::max<std::int64_t>(0, outbox.Value()->Count()));
+    seen = std::max(seen, RowsNow(store));
   }
   kill(pid, SIGKILL);
   int status = 0;

@@ -187,6 +187,29 @@ TEST(GameSound, SoundsInTheWorldArePlacedRelativeToTheCamera) {
   }
 }
 
+TEST(GameSound, TheMixerFollowsThePlayersSettings) {
+  auto session = StartVillage();
+  ASSERT_TRUE(session);
+  GameSettings stored;
+  stored.MasterVolume = 0.5f;
+  stored.MusicVolume = 0.2f;
+  ASSERT_TRUE(session->Settings().Change(stored));
+  auto sound = StartSound(*session);
+  ASSERT_TRUE(sound);
+  AudioMixer& mixer = sound->Mixer();
+  // What was set before the sound started holds from its first sample.
+  EXPECT_EQ(mixer.MasterVolume(), 0.5f);
+  EXPECT_EQ(mixer.MusicVolume(), 0.2f);
+  EXPECT_EQ(mixer.EffectsVolume(), 1.f);
+  // And every change from the menu reaches it.
+  GameSettings changed = stored;
+  changed.EffectsVolume = 0.25f;
+  changed.Mute = true;
+  ASSERT_TRUE(session->Settings().Change(changed));
+  EXPECT_EQ(mixer.EffectsVolume(), 0.25f);
+  EXPECT_TRUE(mixer.Muted());
+}
+
 TEST(GameSound, ABookNamingAnUnknownMomentIsRefused) {
   struct Case {
     std::string sound, message;

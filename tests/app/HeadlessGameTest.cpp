@@ -54,6 +54,8 @@ TEST(HeadlessGame, ScriptExpectations) {
       {"jump 3\n", 2, "s.txt:1: unknown command jump"},
       {"wait -1\n", 2, "wait needs one number of 0 or more"},
       {"resize 720\n", 2, "resize needs a WIDTH and a HEIGHT between 64 and 16384"},
+      {"timescale 1e30\nwait 1\n", 2, "s.txt:1: timescale needs a number from 0 to 100"},
+      {"wait 1e30\n", 2, "s.txt:1: wait needs a number of at most 1000000000"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -128,6 +130,9 @@ TEST(HeadlessGame, HostileContentStopsWithExit2AndThePath) {
        "--set EnemySpawner.SpawnTimeDelay=-1: /SpawnTimeDelay: must be at least 0.1 seconds, got -1"},
       {"", "--set EnemySpawner.SpawnTimeDelay=1e-6", "/SpawnTimeDelay: must be at least 0.1 seconds, got 1e-06"},
       {"", "--set EnemySpawner.MaxEnemiesAlive=0", "/MaxEnemiesAlive: must be from 1 to 1000, got 0"},
+      // A frame no fixed-step loop could catch up with.
+      {"", "--frame-dt 1e9", "--frame-dt: the frame time must be a number from 0.0001 to 10, got 1e9"},
+      {"", "--frame-dt nan", "--frame-dt: the frame time must be a number from 0.0001 to 10, got nan"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -181,6 +186,32 @@ TEST(HeadlessGame, ATreeCitizensCannotReachIsAContentError) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("far.json: tree \"Tree.Far\" cannot be reached from the main house"), std::string::npos)
       << run.err;
+}
+
+// The shipped village without its Game: days cannot be counted, so a run
+// that waits for dawns stops at once with exit 2 instead of running forever,
+// and the warning raised every frame reaches the console only a few times.
+TEST(HeadlessGame, ASceneWithoutGameCannotCountDays) {
+  JsonValue scene = JsonValue::parse(Slurp(AssetsDir() + "/scenes/village.json"));
+  auto& objects = scene["objects"];
+  for (auto it = objects.begin(); it != objects.end();) it = (*it)["name"] == "Game" ? objects.erase(it) : it + 1;
+  TempDir dir;
+  const std::string sceneArg = " --scene '" + dir.Write("nogame.json", scene.dump()) + "' " + DataDirArg(dir);
+  for (const char* args : {"--headless --days 2", "--headless"}) {
+    auto run = RunGame(args + sceneArg);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.err.find("the scene has no Game, so no days can be counted"), std::string::npos) << run.err;
+  }
+  auto run = RunGame("--headless --seconds 20" + sceneArg);
+  EXPECT_EQ(run.status, 0) << run.err;
+  size_t lines = 0;
+  for (size_t at = run.err.find("Can't find object of type: Game"); at != std::string::npos;
+       at = run.err.find("Can't find object of type: Game", at + 1)) {
+    ++lines;
+  }
+  EXPECT_GE(lines, 1u);
+  EXPECT_LE(lines, 4u) << "once, then at 10, 100 and 1000 repeats:\n" << run.err;
+  EXPECT_NE(run.err.find("(given 1000 times so far)"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -296,8 +296,12 @@ Result<std::string> ReadTextFile(const std::string& path) {
 Result<JsonValue> ParseJsonFile(const std::string& path) {
   auto text = ReadTextFile(path);
   if (!text) return Fail(text.Error());
+  return ParseContentJson(text.Value(), path);
+}
+
+Result<JsonValue> ParseContentJson(std::string_view text, const std::string& path) {
   JsonValue doc;
-  if (auto problem = ParseJsonText(text.Value(), doc, kMaxContentJsonDepth)) {
+  if (auto problem = ParseJsonText(text, doc, kMaxContentJsonDepth)) {
     // Where the parser gave up is what a designer needs to find the fault.
     if (problem->syntax) return Fail(path + ": not valid JSON (near byte " + std::to_string(problem->byte) + ")");
     return Fail(path + ": " + problem->path + ": " + problem->problem);
@@ -336,7 +340,12 @@ Result<std::shared_ptr<ContentLibrary>> ContentLibrary::Load(const std::string& 
     docs.emplace_back(file, doc);
   }
   for (const auto& file : JsonFilesIn(fs::path(assetsDir) / "tuning")) {
-    if (auto r = lib->LoadTuningFile(file); !r) errors.push_back(r.Error());
+    auto doc = ParseJsonFile(file);
+    if (!doc) {
+      errors.push_back(doc.Error());
+    } else if (auto r = lib->AddTuningRecords(doc.Value(), file); !r) {
+      errors.push_back(r.Error());
+    }
   }
   for (const auto& [file, doc] : docs) {
     Scene scratch;
@@ -349,10 +358,8 @@ Result<std::shared_ptr<ContentLibrary>> ContentLibrary::Load(const std::string& 
   return lib;
 }
 
-Result<void> ContentLibrary::LoadTuningFile(const std::string& file) {
-  auto parsed = ParseJsonFile(file);
-  if (!parsed) return Fail(parsed.Error());
-  const JsonValue& doc = parsed.Value();
+Result<void> ContentLibrary::AddTuningRecords(const JsonValue& doc, const std::string& file) {
+  if (auto r = CheckDepth(doc, file); !r) return r;
   std::vector<std::string> errors;
   auto one = [&](const JsonValue& j, const std::string& path) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string() || !j.contains("name") || !j["name"].is_string()) {

@@ -47,6 +47,10 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
   void AddTuning(std::shared_ptr<TuningAsset> record);
   /// Adds a template from its JSON ({"name", "root"}); checks it like Load.
   Result<void> AddTemplate(const JsonValue& json, const std::string& file);
+  /// Adds the tuning records of a parsed tuning file (one record or an array
+  /// of them) named `file` in messages; checks them like Load. Records with a
+  /// problem are still added, so later ones can name them.
+  Result<void> AddTuningRecords(const JsonValue& doc, const std::string& file);
   const ComponentRegistry& Registry() const { return registry_; }
   const std::map<std::string, std::shared_ptr<TuningAsset>, std::less<>>& TuningRecords() const { return tuning_; }
 
@@ -67,7 +71,6 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 
  private:
   explicit ContentLibrary(const ComponentRegistry& registry) : registry_(registry) {}
-  Result<void> LoadTuningFile(const std::string& file);
 
   const ComponentRegistry& registry_;
   std::map<std::string, std::shared_ptr<TuningAsset>, std::less<>> tuning_;
@@ -78,5 +81,9 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 Result<std::string> ReadTextFile(const std::string& path);
 /// Parses JSON text; fails with the file name and the parser's position.
 Result<JsonValue> ParseJsonFile(const std::string& path);
+/// Parses the text of content file `file` as ParseJsonFile does: never throws
+/// or recurses; fails with the file, the JSON path (when there is one) and
+/// the problem (not JSON, a number out of range, nesting too deep).
+Result<JsonValue> ParseContentJson(std::string_view text, const std::string& file);
 
 }  // namespace hg

@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 namespace hg {
 namespace {
@@ -23,6 +26,21 @@ spdlog::logger& Console() {
   return *logger;
 }
 
+// A warning raised every frame (a manager missing from the scene) would bury
+// everything else: the console and the log file show it once, then its count at 10, 100,
+// 1000... repeats. Captures still see every line.
+bool ShowWarning(std::string_view text, std::uint64_t& repeats) {
+  static std::unordered_map<std::string, std::uint64_t> seen;
+  // Texts that vary (ids, numbers) are each shown once anyway; forgetting
+  // them all now and then keeps the table small.
+  if (seen.size() > 4096) seen.clear();
+  std::uint64_t n = ++seen[std::string(text)];
+  repeats = n;
+  if (n == 1) return true;
+  while (n % 10 == 0) n /= 10;
+  return n == 1;
+}
+
 std::shared_ptr<spdlog::logger>& File() {
   static std::shared_ptr<spdlog::logger> logger;
   return logger;
@@ -31,8 +49,16 @@ std::shared_ptr<spdlog::logger>& File() {
 void Emit(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->Append({level, std::string(text)});
   const auto spdLevel = level == LogLevel::Info ? spdlog::level::info : spdlog::level::warn;
-  Console().log(spdLevel, "{}", text);
-  if (const auto& file = File()) file->log(spdLevel, "{}", text);
+  std::uint64_t repeats = 1;
+  if (level == LogLevel::Warning && !ShowWarning(text, repeats)) return;
+  const auto& file = File();
+  if (repeats == 1) {
+    Console().log(spdLevel, "{}", text);
+    if (file) file->log(spdLevel, "{}", text);
+  } else {
+    Console().log(spdLevel, "{} (given {} times so far)", text, repeats);
+    if (file) file->log(spdLevel, "{} (given {} times so far)", text, repeats);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct LogLine {
 class Log {
  public:
   static void Info(std::string_view text);
+  /// A warning line. The console shows a text given again and again only the
+  /// first time and then at 10, 100, 1000... times with its count.
   static void Warning(std::string_view text);
   /// Silences console output (headless runs, tests); capture still sees lines.
   static void SetConsoleLevel(LogLevel minimum, bool quiet = false);

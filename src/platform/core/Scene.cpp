@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -265,8 +267,10 @@ void Scene::ProcessDestroys() {
 void Scene::Step(float frameDt) {
   assert(stepDepth_ == 0 && "Scene::Step must not be called from inside a step");
   ++stepDepth_;
+  if (!std::isfinite(frameDt) || frameDt < 0) frameDt = 0;
   time_.unscaledDeltaTime = frameDt;
   time_.deltaTime = frameDt * time_.timeScale;
+  if (!std::isfinite(time_.deltaTime)) time_.deltaTime = 0;
   time_.time += time_.deltaTime;
   ++time_.frame;
   routines_.SetClock(time_.time, time_.frame);
@@ -274,7 +278,18 @@ void Scene::Step(float frameDt) {
   RunStarts();
 
   fixedAccumulator_ += time_.deltaTime;
-  while (fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime) {
+  for (int steps = 0; fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime; ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      // A huge frame would never end: past the cap (or where subtracting a
+      // step no longer shrinks the sum) the rest is dropped, as engines do.
+      if (!warnedFixedDrop_) {
+        Log::Warning("A frame of " + std::to_string(time_.deltaTime) + " s of game time needs more than " +
+                     std::to_string(kMaxFixedStepsPerFrame) + " physics steps; the physics time past them is dropped");
+        warnedFixedDrop_ = true;
+      }
+      fixedAccumulator_ = 0;
+      break;
+    }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     RunPhase(fixedUpdates_, &Component::FixedUpdate, Component::kIdleFixedUpdate);
     // Index loops: a step may add a system (the first X::Of(scene) call).

@@ -57,14 +57,19 @@ class Scene {
   /// absent at once; the memory is released after the current step.
   void DestroyImmediate(SceneObject& object);
 
-  /// One frame of `frameDt` unscaled seconds.
+  /// One frame of `frameDt` unscaled seconds (a negative or non-finite one
+  /// counts as 0). Runs at most kMaxFixedStepsPerFrame physics steps: the
+  /// physics time past them is dropped, with one warning.
   void Step(float frameDt);
+  static constexpr int kMaxFixedStepsPerFrame = 5000;
+  /// Largest time scale; SetTimeScale keeps the scale within 0 to this.
+  static constexpr float kMaxTimeScale = 100;
   /// Runs every component's application-quit step.
   void Quit();
 
   GameTime& Time() { return time_; }
   const GameTime& Time() const { return time_; }
-  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  void SetTimeScale(float scale) { time_.timeScale = scale > 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0; }
   RoutineScheduler& Routines() { return routines_; }
 
   /// First component of type T on an active object, in creation order,
@@ -113,6 +118,7 @@ class Scene {
   GameTime time_;
   RoutineScheduler routines_;
   double fixedAccumulator_ = 0;
+  bool warnedFixedDrop_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order
   // Per step, in creation order: components that have not started yet, and

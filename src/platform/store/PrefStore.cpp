@@ -50,7 +50,6 @@ struct PrefStore::Impl {
   Statement begin;
   Statement commit;
   std::string lastError;
-  bool lastBusy = false;
   int busyTimeoutMs = 2000;
   int busyWaitedMs = 0;
 
@@ -99,11 +98,7 @@ struct PrefStore::Impl {
     copy->pending.reset();
   }
 
-  void NoteFailure(std::string_view what) {
-    const int code = sqlite3_extended_errcode(db.get()) & 0xff;
-    lastBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    lastError = DbMessage(what);
-  }
+  void NoteFailure(std::string_view what) { lastError = DbMessage(what); }
 
   std::string DbMessage(std::string_view what) const {
     return std::string(what) + ": " + sqlite3_errmsg(db.get());
@@ -361,21 +356,9 @@ Result<PrefStore::Probe> PrefStore::Inspect(const std::string& path, const std::
       const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 0));
       probe.values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
     }
-  } else if (probe.state == Probe::State::Healthy) {
-    // No table of ours: a store that was never written, or a database of
-    // some other program.
-    std::string why = sqlite3_errmsg(raw);
-    sqlite3_stmt* count = nullptr;
-    bool empty = false;
-    if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr) == SQLITE_OK) {
-      Statement countStmt(count);
-      empty = sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
-    }
-    if (!empty) {
-      probe.state = Probe::State::NotAStore;
-      probe.problem = "not a preference store (" + why + ")";
-    }
   }
+  // A sound database without the table (a store never written yet, or one
+  // that holds only the analytics outbox) is healthy: Open adds the table.
   return probe;
 }
 
@@ -394,10 +377,7 @@ int PrefStore::BusyWaitedMs() const {
   return impl_->busyWaitedMs;
 }
 
-bool PrefStore::LastFailureWasBusy() const {
-  assert(impl_ && "PrefStore used after being moved from");
-  return impl_->lastBusy;
-}
+
 
 bool PrefStore::Flush() {
   assert(impl_ && "PrefStore used after being moved from");

@@ -81,9 +81,6 @@ class PrefStore {
   /// Milliseconds this store has slept waiting for a busy lock since it was
   /// opened (the sum of the waits it asked for, not a clock reading).
   int BusyWaitedMs() const;
-  /// True when the most recent failure was another connection holding the
-  /// lock (the operation can succeed later), false for any other failure.
-  bool LastFailureWasBusy() const;
 
   /// From now on every Flush() that changes `key` first writes the file
   /// `copyPath` (atomically: a temporary file, then a rename) holding

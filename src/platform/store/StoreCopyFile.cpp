@@ -68,8 +68,11 @@ Result<void> StoreCopyFile::Write(const std::filesystem::path& path, const Conte
       if (n <= 0) return failed("cannot write");
       done += static_cast<size_t>(n);
     }
-    // The rename must not reach the disk before the data does.
-    if (::fdatasync(f.fd) != 0) return failed("cannot sync");
+    // Not synced: a sync here would more than double what a save costs the
+    // frame. The rename makes the file whole or old after a crash of the
+    // process; only a power cut can leave it a save behind, which the next
+    // start takes for a stale log: one warning, and the newer text is kept
+    // in the save history.
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) return failed("cannot rename");
   return {};

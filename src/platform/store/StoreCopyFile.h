@@ -28,7 +28,8 @@ class StoreCopyFile {
   /// Its contents; nothing when the file is absent. Fails when it exists but
   /// cannot be read or is damaged.
   static Result<std::optional<Contents>> Read(const std::filesystem::path& path);
-  /// Replaces the file atomically (temporary file, data synced, rename).
+  /// Replaces the file atomically for a crash of the process (temporary
+  /// file, then a rename); not synced to the disk.
   static Result<void> Write(const std::filesystem::path& path, const Contents& contents);
   /// A new random store identity (32 hex digits).
   static std::string NewStoreId();

@@ -37,6 +37,13 @@ std::optional<std::string> ValueOf(const PrefStore::Probe& probe, std::string_vi
   return it->second;
 }
 
+// A store without an identity yet (an older build's, or one whose identity
+// could not be written) is not told apart by it.
+bool SameStore(const PrefStore::Probe& probe, const StoreCopyFile::Contents& copy) {
+  const auto id = ValueOf(probe, StoreOpener::kIdKey);
+  return !id || *id == copy.StoreId;
+}
+
 // What the start decided, applied once the store is open.
 struct Mending {
   std::optional<std::string> save;                          // to write as the save
@@ -85,7 +92,7 @@ Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& save
   // A log beside the store that brings a save this store never wrote.
   if (copy && NonEmptyFile(wal)) {
     const auto logSave = ValueOf(probe.Value(), saveKey);
-    const bool fits = probe.Value().state == State::Healthy && ValueOf(probe.Value(), idKey) == copy->StoreId &&
+    const bool fits = probe.Value().state == State::Healthy && SameStore(probe.Value(), *copy) &&
                       copy->Holds(logSave.value_or(""));
     if (!fits) {
       const fs::path logAside = AsideName(wal, "set-aside", stamp);
@@ -98,7 +105,7 @@ Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& save
       std::string what = "The write-ahead log beside the store brought a save this store never wrote; it was moved to '" +
                          logAside.string() + "'";
       if (probe.Value().state == State::Healthy) {
-        if (ValueOf(probe.Value(), idKey) == copy->StoreId && copy->Holds(fileSave.value_or(""))) {
+        if (SameStore(probe.Value(), *copy) && copy->Holds(fileSave.value_or(""))) {
           Log::Warning(what + " and the store's own save is kept");
         } else if (!copy->Committing.empty()) {
           // The store file alone is older than the save the game last wrote.
@@ -139,7 +146,7 @@ Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& save
     // Replaced or restored while the game was not running: the file is used
     // as it is, and the save it replaced stays reachable.
     const auto save = ValueOf(probe.Value(), saveKey);
-    if (ValueOf(probe.Value(), idKey) != copy->StoreId || !copy->Holds(save.value_or(""))) {
+    if (!SameStore(probe.Value(), *copy) || !copy->Holds(save.value_or(""))) {
       if (!copy->Committing.empty() && save != copy->Committing) {
         mend.aside.emplace_back("before the store was replaced", copy->Committing);
       }
@@ -154,15 +161,29 @@ Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& save
   PrefStore store = std::move(opened).Value();
   auto id = store.Read(idKey);
   if (!id) return Fail(id.Error());
+  if (!id.Value() && mend.reuseId.empty() && copy && probe.Value().state == State::Healthy) mend.reuseId = copy->StoreId;
   std::string storeId = id.Value() ? *id.Value() : (!mend.reuseId.empty() ? mend.reuseId : StoreCopyFile::NewStoreId());
-  auto writeFailed = [&] { return Fail("cannot write the preference store '" + path.string() + "': " + store.LastError()); };
-  if (!id.Value() && !store.SetString(idKey, storeId)) return writeFailed();
-  if (mend.save && !store.SetString(saveKey, *mend.save)) return writeFailed();
-  SaveHistory history(store, saveKey);
-  for (const auto& [reason, text] : mend.aside) {
-    if (auto kept = history.KeepAside(text, reason, 0); !kept) return Fail(kept.Error());
+  auto written = [&]() -> Result<void> {
+    if (!id.Value() && !store.SetString(idKey, storeId)) return Fail(store.LastError());
+    if (mend.save && !store.SetString(saveKey, *mend.save)) return Fail(store.LastError());
+    SaveHistory history(store, saveKey);
+    for (const auto& [reason, text] : mend.aside) {
+      if (auto kept = history.KeepAside(text, reason, 0); !kept) return Fail(kept.Error());
+    }
+    if (!store.Flush()) return Fail(store.LastError());
+    return {};
+  }();
+  if (!written) {
+    store.Discard();
+    // Another program holds the store. Mending must wait for it, but writing
+    // down the identity alone can wait for the next start.
+    if (mend.save || !mend.aside.empty()) {
+      return Fail("cannot mend the preference store '" + path.string() + "' (" + written.Error() +
+                  "); close the program that holds it and start again");
+    }
+    Log::Warning("The preference store's identity cannot be written yet (" + written.Error() +
+                 "); it is written at the next start");
   }
-  if (!store.Flush()) return writeFailed();
 
   auto save = store.Read(saveKey);
   if (!save) return Fail(save.Error());

@@ -2,12 +2,14 @@
 // liveness of references and the fixed physics rate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Probe.h"
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace hg::test {
@@ -211,6 +213,31 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
                                            FixedCase{0.05f, 1, 1, 50}, FixedCase{0.1f, 1, 1, 50},
                                            FixedCase{1 / 60.f, 1, 60, 3000}, FixedCase{1 / 60.f, 2, 1, 100},
                                            FixedCase{1 / 60.f, 0.5f, 1, 25}, FixedCase{1 / 60.f, 0, 1, 0}));
+
+// A frame no loop could catch up with (a huge frame time or time scale) runs
+// a bounded number of physics steps and drops the rest, saying so once; the
+// frames after it run as usual. A frame time that is no number is no time.
+TEST_F(ProbeFixture, HugeFramesRunABoundedNumberOfPhysicsSteps) {
+  LogCapture log;
+  Probe& p = Spawn<Probe>("Body", "body");
+  scene.Step(1e9f);
+  EXPECT_EQ(p.fixedUpdates, Scene::kMaxFixedStepsPerFrame);
+  scene.SetTimeScale(1e30f);
+  EXPECT_EQ(scene.Time().timeScale, Scene::kMaxTimeScale);
+  scene.Step(1e6f);
+  EXPECT_EQ(p.fixedUpdates, 2 * Scene::kMaxFixedStepsPerFrame);
+  EXPECT_EQ(log.CountContaining("physics steps; the physics time past them is dropped"), 1);
+
+  scene.SetTimeScale(1);
+  const int before = p.fixedUpdates;
+  StepSeconds(1, 1 / 60.f);
+  EXPECT_EQ(p.fixedUpdates - before, 50);
+  const double time = scene.Time().time;
+  for (float bad : {NAN, -1.f, INFINITY}) scene.Step(bad);
+  EXPECT_EQ(scene.Time().time, time);
+  scene.SetTimeScale(NAN);
+  EXPECT_EQ(scene.Time().timeScale, 0);
+}
 
 }  // namespace
 }  // namespace hg::test

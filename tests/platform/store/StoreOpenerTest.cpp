@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/SaveHistory.h"
 
 namespace hg {
@@ -158,6 +159,19 @@ TEST_F(StoreOpenerTest, OwnLogAfterACrashIsTakenInQuietly) {
   EXPECT_TRUE(KeptAside(store).empty());
 }
 
+TEST_F(StoreOpenerTest, AFileThatHoldsOnlyTheAnalyticsOutboxIsAStore) {
+  {
+    auto outbox = AnalyticsOutbox::Open(StoreFile("a").string(), {}, 1);
+    ASSERT_TRUE(outbox.Ok()) << outbox.Error();
+    ASSERT_TRUE(outbox.Value()->Append("{\"event\":1}", 0));
+  }
+  LogCapture log;
+  PrefStore store = Open("a");
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  EXPECT_TRUE(FilesContaining("a", "unreadable").empty());
+  EXPECT_EQ(AnalyticsOutbox::Open(StoreFile("a").string(), {}, 1).Value()->Count(), 1);
+}
+
 TEST_F(StoreOpenerTest, ReplacedStoreFileIsUsedAndTheReplacedSaveKept) {
   Save("a", "day 40");
   Save("b", "a backup, day 12");
@@ -168,6 +182,29 @@ TEST_F(StoreOpenerTest, ReplacedStoreFileIsUsedAndTheReplacedSaveKept) {
   EXPECT_EQ(store.GetString("PlayerData"), "a backup, day 12");
   EXPECT_EQ(log.CountContaining("the file was replaced or restored"), 1);
   EXPECT_EQ(KeptAside(store), std::vector<std::string>{"before the store was replaced:day 40"});
+}
+
+TEST_F(StoreOpenerTest, AStoreHeldByAnotherProgramStillOpensWithItsSave) {
+  {
+    // A store of a build that gave stores no identity yet.
+    PrefStore old = PrefStore::Open(StoreFile("a").string()).Value();
+    ASSERT_TRUE(old.SetString("PlayerData", "day 8"));
+    ASSERT_TRUE(old.Flush());
+  }
+  PrefStore holder = PrefStore::Open(StoreFile("a").string()).Value();
+  ASSERT_TRUE(holder.SetString("Holder", "x"));  // holds the write lock
+  {
+    LogCapture log;
+    PrefStore store = Open("a");
+    EXPECT_EQ(store.GetString("PlayerData"), "day 8");
+    EXPECT_EQ(log.CountContaining("identity cannot be written yet"), 1);
+  }
+  holder.Discard();
+  LogCapture log;
+  PrefStore store = Open("a");
+  EXPECT_EQ(store.GetString("PlayerData"), "day 8");
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  EXPECT_TRUE(store.HasKey(std::string(StoreOpener::kIdKey)));
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "app/BalanceRecorder.h"
+
+#include "app/StateDump.h"
+#include "core/GameEventFeed.h"
+
+namespace hg {
+namespace {
+
+struct Building {
+  const char* column;
+  const char* id;
+};
+constexpr Building kBuildings[] = {{"main_house", "MainHouse"},
+                                   {"sawmill", "Sawmill"},
+                                   {"smithy", "Smithy"},
+                                   {"towers_house", "TowersHouse"},
+                                   {"bank", "Bank"}};
+
+int IntAt(const OrderedJsonValue& j, const char* a, const char* b) {
+  if (!j.contains(a) || !j[a].contains(b)) return 0;
+  return j[a][b].get<int>();
+}
+
+}  // namespace
+
+const std::vector<std::string>& BalanceRecorder::BuildingColumns() {
+  static const std::vector<std::string> columns = [] {
+    std::vector<std::string> c;
+    for (const Building& b : kBuildings) c.emplace_back(b.column);
+    return c;
+  }();
+  return columns;
+}
+
+const std::vector<std::string>& BalanceRecorder::Columns() {
+  static const std::vector<std::string> columns = [] {
+    std::vector<std::string> c{"day", "wood", "money"};
+    for (const auto& b : BuildingColumns()) c.push_back(b);
+    for (const char* name : {"citizens_awake", "citizens_total", "warriors_awake", "warriors_total",
+                             "enemies_spawned", "killed_by_warriors", "killed_by_cannonballs", "alive_at_dawn",
+                             "warriors_lost", "money_from_kills", "money_from_trades"}) {
+      c.emplace_back(name);
+    }
+    return c;
+  }();
+  return columns;
+}
+
+BalanceRecorder::BalanceRecorder(const Scene& scene, GameEventFeed& feed) : scene_(scene), feed_(feed) {
+  table_.columns = Columns();
+  subscription_ = feed_.Subscribe([this](const GameEvent& e) { OnEvent(e); });
+}
+
+BalanceRecorder::~BalanceRecorder() { feed_.Unsubscribe(subscription_); }
+
+void BalanceRecorder::OnEvent(const GameEvent& e) {
+  switch (e.kind) {
+    case GameEventKind::NightStarted: {
+      OrderedJsonValue state = BuildStateDump(scene_);
+      citizensAwake_ = IntAt(state, "citizens", "active");
+      citizensTotal_ = IntAt(state, "citizens", "total");
+      break;
+    }
+    case GameEventKind::DayStarted: CloseDay(); break;
+    case GameEventKind::EnemySpawned:
+      ++spawned_;
+      ++standing_;
+      break;
+    case GameEventKind::EnemyKilled:
+      if (standing_ > 0) --standing_;
+      if (e.cause == KillCause::Warrior) ++byWarriors_;
+      if (e.cause == KillCause::Cannonball) ++byCannonballs_;
+      moneyFromKills_ += e.amount;
+      break;
+    case GameEventKind::WarriorKilled: ++warriorsLost_; break;
+    case GameEventKind::Trade: moneyFromTrades_ += e.amount; break;
+    default: break;
+  }
+}
+
+void BalanceRecorder::CloseDay() {
+  OrderedJsonValue state = BuildStateDump(scene_);
+  std::vector<double> row{static_cast<double>(state.value("day", 0) - 1), static_cast<double>(state.value("wood", 0)),
+                          static_cast<double>(state.value("money", 0))};
+  for (const Building& b : kBuildings) {
+    int level = 0;
+    if (state.contains("houses") && state["houses"].contains(b.id)) {
+      const auto& house = state["houses"][b.id];
+      if (house.value("built", false)) level = house.value("level", 0);
+    }
+    row.push_back(level);
+  }
+  for (int v : {citizensAwake_, citizensTotal_, IntAt(state, "warriors", "active"), IntAt(state, "warriors", "total"),
+                spawned_, byWarriors_, byCannonballs_, standing_, warriorsLost_, moneyFromKills_, moneyFromTrades_}) {
+    row.push_back(v);
+  }
+  table_.rows.push_back(std::move(row));
+  spawned_ = byWarriors_ = byCannonballs_ = standing_ = warriorsLost_ = moneyFromKills_ = moneyFromTrades_ = 0;
+}
+
+}  // namespace hg

@@ -1,0 +1,52 @@
+#pragma once
+// Records one row of figures per game day from the village's event feed, for
+// the balance report: the wallet and every building's level at dawn, the
+// villagers, and what the night brought (enemies, kills by cause, warriors
+// lost, money from kills and trades).
+//
+// A row is written at each dawn and closes the day that ends there (day N:
+// its day and its night). Citizens are counted at dusk (when all of them
+// should be awake), warriors and the enemies still standing at dawn (before
+// the night's enemies vanish). A building not yet built shows level 0.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/DayTable.h"
+#include "core/GameEvent.h"
+
+namespace hg {
+
+class GameEventFeed;
+class Scene;
+
+class BalanceRecorder {
+ public:
+  /// The table's columns, in order.
+  static const std::vector<std::string>& Columns();
+  /// The building columns, in the order of Columns().
+  static const std::vector<std::string>& BuildingColumns();
+
+  /// Listens to `feed` and reads `scene` when a day ends; both must outlive it.
+  BalanceRecorder(const Scene& scene, GameEventFeed& feed);
+  ~BalanceRecorder();
+  BalanceRecorder(const BalanceRecorder&) = delete;
+  BalanceRecorder& operator=(const BalanceRecorder&) = delete;
+
+  /// One row per dawn seen so far.
+  const DayTable& Table() const { return table_; }
+
+ private:
+  void OnEvent(const GameEvent& e);
+  void CloseDay();
+
+  const Scene& scene_;
+  GameEventFeed& feed_;
+  std::uint64_t subscription_ = 0;
+  DayTable table_;
+  int citizensAwake_ = 0, citizensTotal_ = 0;
+  int spawned_ = 0, byWarriors_ = 0, byCannonballs_ = 0, standing_ = 0;
+  int warriorsLost_ = 0, moneyFromKills_ = 0, moneyFromTrades_ = 0;
+};
+
+}  // namespace hg

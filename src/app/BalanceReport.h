@@ -1,0 +1,35 @@
+#pragma once
+// The balance report's files: for one run DIR/days.csv (one row per game
+// day, see BalanceRecorder) and DIR/report.html; for a batch of seeds
+// DIR/summary.csv (the 10th percentile, median and 90th percentile of every
+// column, day by day) and DIR/report.html with median lines and 10–90 bands.
+#include <string>
+#include <vector>
+
+#include "app/DayTable.h"
+#include "platform/core/Result.h"
+
+namespace hg {
+
+/// The building levels whose first day the report's table shows.
+inline const std::vector<int> kMilestoneLevels{5, 10};
+
+/// A table for the page: a header ("building", "level", one name per run,
+/// "median"), then per building and milestone level the first day each run
+/// had the building at that level ("-": never; the median is "-" when half
+/// the runs or more never got there).
+std::vector<std::vector<std::string>> MilestoneTable(const std::vector<DayTable>& runs,
+                                                     const std::vector<std::string>& runNames);
+
+/// Writes DIR/days.csv and DIR/report.html (DIR is made); fails naming the file.
+Result<void> WriteRunReport(const std::string& dir, const DayTable& table, const std::string& subtitle);
+
+/// Writes DIR/summary.csv and DIR/report.html for `runs` (one per name in
+/// `runNames`, at least one); fails naming the file.
+Result<void> WriteBatchReport(const std::string& dir, const std::vector<DayTable>& runs,
+                              const std::vector<std::string>& runNames, const std::string& subtitle);
+
+/// Writes `text` to `path`; fails naming the file.
+Result<void> WriteTextFile(const std::string& path, const std::string& text);
+
+}  // namespace hg

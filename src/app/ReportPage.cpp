@@ -1,0 +1,178 @@
+#include "app/ReportPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace hg {
+namespace {
+
+struct Series {
+  const char* column;
+  const char* label;
+};
+struct Chart {
+  const char* title;
+  std::vector<Series> series;
+};
+
+const std::vector<Chart>& Charts() {
+  static const std::vector<Chart> charts = {
+      {"Building levels at dawn (0: not built)",
+       {{"main_house", "main house"},
+        {"sawmill", "sawmill"},
+        {"smithy", "smithy"},
+        {"towers_house", "towers house"},
+        {"bank", "bank"}}},
+      {"Wallet at dawn", {{"wood", "wood"}, {"money", "money"}}},
+      {"Enemies per night",
+       {{"enemies_spawned", "spawned"},
+        {"killed_by_warriors", "killed by warriors"},
+        {"killed_by_cannonballs", "killed by cannonballs"},
+        {"alive_at_dawn", "alive at dawn"}}},
+      {"Money earned per day", {{"money_from_kills", "from kills"}, {"money_from_trades", "from trades (net)"}}},
+      {"Villagers",
+       {{"citizens_total", "citizens"},
+        {"citizens_awake", "citizens awake at dusk"},
+        {"warriors_total", "warriors"},
+        {"warriors_awake", "warriors awake at dawn"},
+        {"warriors_lost", "warriors lost"}}},
+  };
+  return charts;
+}
+
+constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b"};
+constexpr double kWidth = 560, kHeight = 240, kLeft = 56, kRight = 14, kTop = 14, kBottom = 34;
+
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+/// A step of 1, 2 or 5 times a power of ten giving about five ticks up to `max`.
+double NiceStep(double max) {
+  if (max <= 0) return 1;
+  double raw = max / 5;
+  double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (m * power >= raw) return std::max(1.0, m * power);
+  }
+  return std::max(1.0, 10 * power);
+}
+
+std::string ChartSvg(const Chart& chart, const ReportPageContent& c) {
+  const DayTable& t = c.lines;
+  const bool band = !c.low.rows.empty() && !c.high.rows.empty();
+  int day = t.Column("day");
+  std::vector<std::pair<const Series*, int>> shown;
+  for (const Series& s : chart.series) {
+    if (int col = t.Column(s.column); col >= 0) shown.emplace_back(&s, col);
+  }
+  if (shown.empty() || day < 0 || t.rows.empty()) return "";
+  double x0 = t.rows.front()[day], x1 = t.rows.back()[day];
+  if (x1 <= x0) x1 = x0 + 1;
+  double yMax = 1;
+  for (auto [s, col] : shown) {
+    for (const auto* table : {&t, &c.high}) {
+      int at = table->Column(s->column);
+      if (at < 0) continue;
+      for (const auto& row : table->rows) yMax = std::max(yMax, row[at]);
+    }
+  }
+  double step = NiceStep(yMax);
+  yMax = std::ceil(yMax / step) * step;
+  auto X = [&](double d) { return kLeft + (d - x0) / (x1 - x0) * (kWidth - kLeft - kRight); };
+  auto Y = [&](double v) { return kTop + (1 - v / yMax) * (kHeight - kTop - kBottom); };
+
+  std::string svg = "<svg viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) +
+                    "\" role=\"img\" aria-label=\"" + HtmlEscape(chart.title) + "\">\n";
+  for (double v = 0; v <= yMax + 1e-9; v += step) {
+    svg += "<line x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + Num(Y(v)) + "\" y2=\"" +
+           Num(Y(v)) + "\" stroke=\"#ddd\"/>";
+    svg += "<text x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(Y(v) + 4) + "\" text-anchor=\"end\">" + FormatNumber(v) +
+           "</text>\n";
+  }
+  double dayStep = NiceStep(x1 - x0);
+  for (double d = std::ceil(x0 / dayStep) * dayStep; d <= x1 + 1e-9; d += dayStep) {
+    svg += "<line x1=\"" + Num(X(d)) + "\" x2=\"" + Num(X(d)) + "\" y1=\"" + Num(Y(0)) + "\" y2=\"" + Num(Y(0) + 4) +
+           "\" stroke=\"#666\"/>";
+    svg += "<text x=\"" + Num(X(d)) + "\" y=\"" + Num(Y(0) + 17) + "\" text-anchor=\"middle\">" + FormatNumber(d) +
+           "</text>\n";
+  }
+  svg += "<text x=\"" + Num((kLeft + kWidth - kRight) / 2) + "\" y=\"" + Num(kHeight - 2) +
+         "\" text-anchor=\"middle\">day</text>\n";
+  svg += "<line x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + Num(Y(0)) + "\" y2=\"" +
+         Num(Y(0)) + "\" stroke=\"#666\"/>\n";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    auto [s, col] = shown[i];
+    const char* colour = kColours[i % std::size(kColours)];
+    int lo = c.low.Column(s->column), hi = c.high.Column(s->column);
+    if (band && lo >= 0 && hi >= 0) {
+      size_t n = std::min({t.rows.size(), c.low.rows.size(), c.high.rows.size()});
+      std::string points;
+      for (size_t r = 0; r < n; ++r) points += Num(X(t.rows[r][day])) + "," + Num(Y(c.high.rows[r][hi])) + " ";
+      for (size_t r = n; r-- > 0;) points += Num(X(t.rows[r][day])) + "," + Num(Y(c.low.rows[r][lo])) + " ";
+      svg += std::string("<polygon points=\"") + points + "\" fill=\"" + colour + "\" fill-opacity=\"0.15\"/>\n";
+    }
+    std::string points;
+    for (const auto& row : t.rows) points += Num(X(row[day])) + "," + Num(Y(row[col])) + " ";
+    svg += std::string("<polyline points=\"") + points + "\" fill=\"none\" stroke=\"" + colour +
+           "\" stroke-width=\"2\"/>\n";
+  }
+  svg += "</svg>\n<div class=\"legend\">";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    svg += std::string("<span><i style=\"background:") + kColours[i % std::size(kColours)] + "\"></i>" +
+           HtmlEscape(shown[i].first->label) + "</span>";
+  }
+  return svg + "</div>\n";
+}
+
+}  // namespace
+
+std::string HtmlEscape(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+std::string ReportPageHtml(const ReportPageContent& c) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + HtmlEscape(c.title) +
+      "</title>\n<style>\n"
+      "body{font:14px/1.4 sans-serif;margin:16px 24px;color:#222;background:#fff}\n"
+      "h1{font-size:20px;margin:0 0 4px}p.sub{margin:0 0 12px;color:#555}\n"
+      ".charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(380px,1fr));gap:10px 24px}\n"
+      "figure{margin:0}figcaption{font-weight:bold;margin:4px 0}svg{width:100%;height:auto;font-size:15px}\n"
+      ".legend span{margin-right:12px;white-space:nowrap}.legend i{display:inline-block;width:10px;height:10px;"
+      "margin-right:4px}\n"
+      "table{border-collapse:collapse;font-size:12px}td,th{border:1px solid #ccc;padding:1px 6px;text-align:right}"
+      "th{background:#f3f3f3}\n"
+      "</style>\n</head>\n<body>\n<h1>" +
+      HtmlEscape(c.title) + "</h1>\n<p class=\"sub\">" + HtmlEscape(c.subtitle) + "</p>\n";
+  html += "<div class=\"charts\">\n";
+  if (!c.summary.empty()) {
+    html += "<figure><figcaption>First day at a level (-: not by the end)</figcaption>\n<table>\n";
+    for (size_t r = 0; r < c.summary.size(); ++r) {
+      html += "<tr>";
+      for (const auto& cell : c.summary[r]) html += (r ? "<td>" : "<th>") + HtmlEscape(cell) + (r ? "</td>" : "</th>");
+      html += "</tr>\n";
+    }
+    html += "</table></figure>\n";
+  }
+  for (const Chart& chart : Charts()) {
+    std::string svg = ChartSvg(chart, c);
+    if (!svg.empty()) html += "<figure><figcaption>" + HtmlEscape(chart.title) + "</figcaption>\n" + svg + "</figure>\n";
+  }
+  return html + "</div>\n</body>\n</html>\n";
+}
+
+}  // namespace hg
