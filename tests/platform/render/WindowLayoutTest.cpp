@@ -59,10 +59,14 @@ void CheckLayout(const JsonValue& d, const std::string& size) {
       EXPECT_GE(r.h, 48 * dp - 0.5f) << Describe(e);
       EXPECT_TRUE(r.Inside(screen)) << Describe(e);
     }
-    if (kind == "label") EXPECT_GE(e["textDp"].get<float>(), world ? 12 - 1e-3f : 14 - 1e-3f) << Describe(e);
+    if (kind == "label") {
+      EXPECT_GE(e["textDp"].get<float>(), world ? 12 - 1e-3f : 14 - 1e-3f) << Describe(e);
+    }
     if (!world && kind != "backdrop" && kind != "panel") screenItems.push_back(&e);
     if (world && kind == "backdrop") worldGroups.push_back(&e);
-    if (!world && (kind == "backdrop" || kind == "panel")) EXPECT_TRUE(r.Inside(screen)) << Describe(e);
+    if (!world && (kind == "backdrop" || kind == "panel")) {
+      EXPECT_TRUE(r.Inside(screen)) << Describe(e);
+    }
   }
   EXPECT_GE(hud, 6) << "the HUD's counters, day and timer were not drawn";
   // Nothing on the screen's own layer covers anything else, and the
