@@ -1,4 +1,4 @@
-// Frame time of the shipped village in a 1280 x 720 window, by day with the
+// Frame time of the shipped village in a 1280 x 720 window (and a 720 x 1280 one), by day with the
 // citizens at work and by night with warriors and enemies out: one frame is
 // the game step plus drawing the scene and its interface and showing it.
 // Reports the median and the 99th percentile over 300 frames. Also the time
@@ -47,10 +47,10 @@ std::unique_ptr<GameSession> StartVillage(const std::vector<std::string>& overri
   return s ? std::move(s).Value() : nullptr;
 }
 
-std::unique_ptr<GameWindow> OpenWindow() {
+std::unique_ptr<GameWindow> OpenWindow(int width = 1280, int height = 720) {
   GameWindow::Options o;
-  o.window.width = 1280;
-  o.window.height = 720;
+  o.window.width = width;
+  o.window.height = height;
   o.window.vsync = false;
   o.modelsFolder = std::string(HG_BENCH_ASSETS_DIR) + "/models";
   auto w = GameWindow::Open(o);
@@ -64,16 +64,21 @@ double Percentile(std::vector<double> v, double p) {
 
 // `warmup` seconds of play first (drawn too, so models are loaded), then the
 // measured frames.
-void FrameTime(benchmark::State& state, std::vector<std::string> overrides, double warmup, bool night) {
+void FrameTime(benchmark::State& state, std::vector<std::string> overrides, double warmup, bool night,
+               Vec2 size = {1280, 720}) {
   Log::SetConsoleLevel(LogLevel::Warning, true);
   auto session = StartVillage(overrides);
   if (!session) {
     state.SkipWithError("cannot start the village");
     return;
   }
-  auto window = OpenWindow();
+  auto window = OpenWindow(static_cast<int>(size.x), static_cast<int>(size.y));
   if (!window) {
     state.SkipWithError("no window: run under xvfb-run or on a desktop");
+    return;
+  }
+  if (window->DrawableSize() != size) {
+    state.SkipWithError("the display cannot hold the window: run under xvfb-run -s \"-screen 0 2400x2400x24\"");
     return;
   }
   Scene& scene = session->GetScene();
@@ -108,6 +113,13 @@ void FrameTime(benchmark::State& state, std::vector<std::string> overrides, doub
 void BM_VillageFrameByDay(benchmark::State& state) { FrameTime(state, {}, 12, false); }
 // Dusk at 30 s; ten seconds of night bring the warriors and a few enemies out.
 void BM_VillageFrameByNight(benchmark::State& state) { FrameTime(state, {"Game.dailyTime=30"}, 40, true); }
+// A phone held upright: the view backs away to keep the village's width, so
+// more of the ground and the forest is drawn; the frame should cost about
+// the same as the landscape one.
+void BM_VillageFrameByDayPortrait(benchmark::State& state) { FrameTime(state, {}, 12, false, {720, 1280}); }
+void BM_VillageFrameByNightPortrait(benchmark::State& state) {
+  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {720, 1280});
+}
 
 void BM_TimeToFirstFrame(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning, true);
@@ -131,6 +143,8 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_VillageFrameByDay)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByNight)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByDayPortrait)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByNightPortrait)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

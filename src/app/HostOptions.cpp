@@ -164,7 +164,12 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   std::string size;
   bool noVsync = false;
   app.add_option("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends");
+  app.add_option("--layout-out", o.layoutOut,
+                 "Window: write where the last frame's interface and houses lie on screen, as JSON, to FILE");
   app.add_option("--size", size, "Window: size WIDTHxHEIGHT in screen coordinates (default: from the display)");
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Window: drawable pixels TOP,RIGHT,BOTTOM,LEFT kept clear of the interface (a phone's notch)");
   app.add_flag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
   app.add_flag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
   try {
@@ -197,6 +202,19 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     }
     o.windowWidth = w;
     o.windowHeight = h;
+  }
+  if (!safeArea.empty()) {
+    float t = 0, r = 0, b = 0, l = 0;
+    char extra = 0;
+    if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f%c", &t, &r, &b, &l, &extra) != 4 || t < 0 || r < 0 || b < 0 ||
+        l < 0 || t > 16384 || r > 16384 || b > 16384 || l > 16384) {
+      std::cerr << "hearthguard: --safe-area: expected TOP,RIGHT,BOTTOM,LEFT in pixels, each 0 to 16384, e.g. 90,0,40,0\n"
+                   "Try 'hearthguard --help' for the options.\n";
+      o.mode = HostOptions::Mode::Exit;
+      o.exitStatus = 2;
+      return o;
+    }
+    o.safeArea = {t, r, b, l};
   }
   o.vsync = !noVsync;
   if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;

@@ -39,8 +39,14 @@ struct HostOptions {
   // Window mode only.
   /// PNG written when the run ends (empty: none).
   std::string screenshot;
+  /// JSON of the last frame's interface layout, written when the run ends (empty: none).
+  std::string layoutOut;
   /// Window size in screen coordinates; 0 picks one from the display.
   int windowWidth = 0, windowHeight = 0;
+  /// Drawable pixels kept clear along the top, right, bottom and left edges.
+  struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+  } safeArea;
   bool vsync = true;
   bool fullscreen = false;
 };

@@ -82,6 +82,12 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
         return bad("drag needs X0 Y0 X1 Y1 SECONDS (SECONDS from 0 to 3600)");
       }
       c.kind = ScriptCommand::Kind::Drag;
+    } else if (verb == "resize") {
+      if (w.size() != 3 || !ParseNumber(w[1], c.args[0]) || !ParseNumber(w[2], c.args[1]) || c.args[0] < 64 ||
+          c.args[1] < 64 || c.args[0] > 16384 || c.args[1] > 16384) {
+        return bad("resize needs a WIDTH and a HEIGHT between 64 and 16384");
+      }
+      c.kind = ScriptCommand::Kind::Resize;
     } else if (verb == "back") {
       if (w.size() != 1) return bad("back takes nothing");
       c.kind = ScriptCommand::Kind::Back;

@@ -14,6 +14,8 @@
 //                         next frame; they do not run frames themselves
 //   drag X0 Y0 X1 Y1 S    press at (X0, Y0), move to (X1, Y1) over S seconds
 //                         of frames, release there
+//   resize W H            the window becomes W x H (a phone turned), seen by
+//                         the next frame; headless, the camera's viewport does
 // OBJECT is a name, or A/B for an object named B anywhere below one named A.
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@
 namespace hg {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Back };
+  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize, Back };
   Kind kind;
   int line = 0;
   double number = 0;

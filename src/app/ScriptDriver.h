@@ -27,6 +27,9 @@ class ScriptDriver {
   virtual bool ClickButton(UiButton& button) = 0;
   /// Lets the host fit the camera to what it shows before a tap is aimed.
   virtual void PrepareTap(ViewCamera& /*camera*/) {}
+  /// The screen becomes `size` pixels (a window resized, a phone turned);
+  /// a host without a window gives the main camera that viewport.
+  virtual void Resize(Vec2 size);
   /// Ends the run; with `quit` the application-quit callbacks run first.
   virtual void EndRun(bool quit) = 0;
 };

@@ -96,6 +96,9 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, const Script& script) {
     case ScriptCommand::Kind::Release:
       driver_.PointerRelease(At(c, 0));
       return true;
+    case ScriptCommand::Kind::Resize:
+      driver_.Resize(At(c, 0));
+      return true;
     case ScriptCommand::Kind::Drag: {
       Vec2 from = At(c, 0), to = At(c, 2);
       driver_.PointerPress(from);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/LayoutDump.h"
 #include "app/ScriptPlayer.h"
 #include "app/VillageBot.h"
 #include "menu/GameMenu.h"
@@ -191,6 +192,8 @@ bool WindowHost::ClickButton(UiButton& button) {
 
 void WindowHost::PrepareTap(ViewCamera& camera) { camera.SetViewport(window_->DrawableSize()); }
 
+void WindowHost::Resize(Vec2 size) { window_->Resize(size); }
+
 void WindowHost::EndRun(bool quit) {
   if (quit) session_.Quit();
   ended_ = true;
@@ -220,13 +223,18 @@ int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits, Vi
     while (Frame(-1)) {
     }
   }
-  if (!options_.screenshot.empty()) {
+  if (!options_.screenshot.empty() || !options_.layoutOut.empty()) {
     // The back buffer is undefined after a swap: draw the final state once more.
     Scene& scene = session_.GetScene();
     window_->PrepareFrame(scene);
     window_->Draw(scene, OverlayLines());
-    if (auto r = Screenshot::WritePng(options_.screenshot, window_->ReadBack()); !r && failure_.empty()) {
-      failure_ = r.Error();
+    if (!options_.screenshot.empty()) {
+      if (auto r = Screenshot::WritePng(options_.screenshot, window_->ReadBack()); !r && failure_.empty()) {
+        failure_ = r.Error();
+      }
+    }
+    if (!options_.layoutOut.empty()) {
+      if (auto r = LayoutDump::Write(options_.layoutOut, scene, *window_); !r && failure_.empty()) failure_ = r.Error();
     }
     window_->Present();
   }

@@ -28,6 +28,8 @@ class WindowHost final : public ScriptDriver {
     float scriptFrameDt = 1.f / 60.f;
     /// PNG to write when the run ends (empty: none).
     std::string screenshot;
+    /// Layout JSON to write when the run ends (empty: none; see LayoutDump).
+    std::string layoutOut;
     /// Where F12 screenshots go (a "screenshots" folder is made in it).
     std::string dataDir;
   };
@@ -65,6 +67,7 @@ class WindowHost final : public ScriptDriver {
   void PointerRelease(Vec2 at) override;
   bool ClickButton(UiButton& button) override;
   void PrepareTap(ViewCamera& camera) override;
+  void Resize(Vec2 size) override;
   void EndRun(bool quit) override;
 
  private:

@@ -114,6 +114,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
               hg::VillageBot* bot) {
   hg::WindowHost::Options w;
   w.window.window.width = o.windowWidth;
+  w.window.safeArea = {o.safeArea.top, o.safeArea.right, o.safeArea.bottom, o.safeArea.left};
   w.window.window.height = o.windowHeight;
   w.window.window.vsync = o.vsync;
   w.window.window.fullscreen = o.fullscreen;
@@ -121,6 +122,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.window.iconPath = o.assetsDir + "/icon.png";
   w.scriptFrameDt = o.frameDt;
   w.screenshot = o.screenshot;
+  w.layoutOut = o.layoutOut;
   w.dataDir = o.dataDir;
   auto host = hg::WindowHost::Open(session, w);
   if (!host) {

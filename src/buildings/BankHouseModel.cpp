@@ -80,4 +80,10 @@ void BankHouseModel::Save(BankHouseData& data) const {
   data.TransactionValueDecreaseValue = transactionValueDecreaseValue;
 }
 
+std::vector<BasicHouseModel::Figure> BankHouseModel::Figures() const {
+  std::vector<Figure> f = BasicHouseModel::Figures();
+  f.push_back({"TransactionValue", transactionValue, NextTransactionValue(transactionValue)});
+  return f;
+}
+
 }  // namespace hg

@@ -12,6 +12,8 @@ namespace hg {
 
 class BankHouseModel : public BasicHouseModel {
  public:
+  /// The base figures, then this kind's own (see BasicHouseModel::Figures).
+  std::vector<Figure> Figures() const override;
   /// Base construction, then the three rate values of the record and the four amounts.
   explicit BankHouseModel(const BankHouseData& data);
 

@@ -73,6 +73,11 @@ void BasicHouseModel::Upgrade() {
   buildingTime = LevelStep(buildingTime, buildingTimeIncreaseValue);
 }
 
+std::vector<BasicHouseModel::Figure> BasicHouseModel::Figures() const {
+  return {{"UpgradingCost", upgradingCost, LevelStep(upgradingCost, upgradingCostIncreaseValue)},
+          {"BuildingTime", buildingTime, LevelStep(buildingTime, buildingTimeIncreaseValue)}};
+}
+
 void BasicHouseModel::InitLevelDependantData() {
   for (int i = 1; i < Level(); ++i) {
     upgradingCost = LevelStep(upgradingCost, upgradingCostIncreaseValue);

@@ -10,6 +10,7 @@
 // their own increments (Level - 1 times, or once).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buildings/BasicHouseData.h"
 #include "persistence/HouseData.h"
@@ -81,6 +82,17 @@ class BasicHouseModel {
   int UpgradePaid() const { return upgradePaid_; }
   /// True while the upgrade under way is one resumed from an earlier run.
   bool UpgradeResumed() const { return upgradeResumed_; }
+
+  /// One figure of the building as it is now and as its next level makes it.
+  struct Figure {
+    std::string name;  // as in the tuning record: "BuildingTime", "AdditionalStrength"
+    int now = 0;
+    int next = 0;
+  };
+  /// The building's figures now and after one more level step, computed
+  /// with the same steps an upgrade takes (nothing changes): the base gives
+  /// "UpgradingCost" and "BuildingTime", each kind of building adds its own.
+  virtual std::vector<Figure> Figures() const;
 
  protected:
   friend class BasicHouse;

@@ -1,5 +1,6 @@
 #include "buildings/BuildingsContent.h"
 
+#include "buildings/AffordableBadge.h"
 #include "buildings/BankHouse.h"
 #include "buildings/BankHouseData.h"
 #include "buildings/BasicHouseData.h"
@@ -7,6 +8,7 @@
 #include "buildings/HouseSpawnPointData.h"
 #include "buildings/MainHouse.h"
 #include "buildings/MainHouseData.h"
+#include "buildings/NextLevelPreview.h"
 #include "buildings/SawmillHouse.h"
 #include "buildings/SawmillHouseData.h"
 #include "buildings/SmithyHouse.h"
@@ -41,6 +43,8 @@ void RegisterBuildingsContent(ComponentRegistry& registry) {
       .Action("Upgrade", &BasicHouse::Upgrade)
       .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI);
   registry.Add<HouseSpawnPoint>("HouseSpawnPoint");
+  registry.Add<AffordableBadge>("AffordableBadge");
+  registry.Add<NextLevelPreview>("NextLevelPreview");
   registry.AddTuning<hg::BasicHouseData>("BasicHouseData");
   registry.AddTuning<hg::MainHouseData>("MainHouseData");
   registry.AddTuning<hg::HouseSpawnPointData>("HouseSpawnPointData");

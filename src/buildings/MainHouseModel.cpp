@@ -22,4 +22,10 @@ void MainHouseModel::InitLevelDependantData() {
   _data->WasBuilt = true;
 }
 
+std::vector<BasicHouseModel::Figure> MainHouseModel::Figures() const {
+  std::vector<Figure> f = BasicHouseModel::Figures();
+  f.push_back({"CitizensCount", citizensCount, AddStep(citizensCount, citizensIncreaseValue)});
+  return f;
+}
+
 }  // namespace hg

@@ -9,6 +9,8 @@ namespace hg {
 
 class MainHouseModel : public BasicHouseModel {
  public:
+  /// The base figures, then this kind's own (see BasicHouseModel::Figures).
+  std::vector<Figure> Figures() const override;
   /// Base construction, then the citizens' target and its growth.
   explicit MainHouseModel(const MainHouseData& data);
 

@@ -66,4 +66,12 @@ void SawmillHouseModel::Save(SawmillHouseData& data) const {
   data.AdditionalWoodIncreaseValue = additionalWoodIncreaseValue;
 }
 
+std::vector<BasicHouseModel::Figure> SawmillHouseModel::Figures() const {
+  std::vector<Figure> f = BasicHouseModel::Figures();
+  f.push_back({"Capacity", capacity, LevelStep(capacity, capacityIncreaseValue)});
+  f.push_back({"WoodPerSecond", woodPerSecond, AddStep(woodPerSecond, woodPerSecondIncreaseValue)});
+  f.push_back({"AdditionalWood", additionalWood, AddStep(additionalWood, additionalWoodIncreaseValue)});
+  return f;
+}
+
 }  // namespace hg

@@ -12,6 +12,8 @@ namespace hg {
 
 class SawmillHouseModel : public BasicHouseModel {
  public:
+  /// The base figures, then this kind's own (see BasicHouseModel::Figures).
+  std::vector<Figure> Figures() const override;
   /// Base construction, then the six sawmill values; the store starts empty.
   explicit SawmillHouseModel(const SawmillHouseData& data);
 

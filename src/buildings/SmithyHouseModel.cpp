@@ -42,4 +42,13 @@ void SmithyHouseModel::Save(SmithyHouseData& data) const {
   data.AdditionalMoneyIncreaseValue = additionalMoneyIncreaseValue;
 }
 
+std::vector<BasicHouseModel::Figure> SmithyHouseModel::Figures() const {
+  std::vector<Figure> f = BasicHouseModel::Figures();
+  f.push_back({"AdditionalStrength", additionalStrength, AddStep(additionalStrength, additionalStrengthIncreaseValue)});
+  f.push_back({"AdditionalHP", additionalHP, AddStep(additionalHP, additionalHPIncreaseValue)});
+  f.push_back({"AdditionalWood", additionalWood, AddStep(additionalWood, additionalWoodIncreaseValue)});
+  f.push_back({"AdditionalMoney", additionalMoney, AddStep(additionalMoney, additionalMoneyIncreaseValue)});
+  return f;
+}
+
 }  // namespace hg

@@ -9,6 +9,8 @@ namespace hg {
 
 class SmithyHouseModel : public BasicHouseModel {
  public:
+  /// The base figures, then this kind's own (see BasicHouseModel::Figures).
+  std::vector<Figure> Figures() const override;
   /// Base construction, then the eight bonus values of the record.
   explicit SmithyHouseModel(const SmithyHouseData& data);
 

@@ -21,4 +21,10 @@ void TowersHouseModel::Save(TowersHouseData& data) const {
   data.DamageIncreaseValue = damageIncreaseValue;
 }
 
+std::vector<BasicHouseModel::Figure> TowersHouseModel::Figures() const {
+  std::vector<Figure> f = BasicHouseModel::Figures();
+  f.push_back({"Damage", damage, AddStep(damage, damageIncreaseValue)});
+  return f;
+}
+
 }  // namespace hg

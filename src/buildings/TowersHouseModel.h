@@ -9,6 +9,8 @@ namespace hg {
 
 class TowersHouseModel : public BasicHouseModel {
  public:
+  /// The base figures, then this kind's own (see BasicHouseModel::Figures).
+  std::vector<Figure> Figures() const override;
   /// Base construction, then Damage and DamageIncreaseValue of the record.
   explicit TowersHouseModel(const TowersHouseData& data);
 

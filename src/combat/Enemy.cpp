@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TextLabel.h"
 #include "units/DefaultPositionComponent.h"
+#include "units/HitFeedback.h"
 #include "units/ShowEffectComponent.h"
 #include "units/SkinLevels.h"
 
@@ -101,6 +102,7 @@ void Enemy::InitData() {
   }
   healthPoints = EnemyData->HealthPoints;
   ShowSkinAtLevel(EnemyData->Level);
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Reset(healthPoints);
 }
 
 void Enemy::ShowSkinAtLevel(int level) { SkinLevels::ShowUnitSkin(skins, level, anim); }
@@ -176,6 +178,7 @@ void Enemy::GetDamage(float damage, KillCause cause) {
   if (Object().DestroyRequested()) return;
   healthPoints -= damage;
   GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Enemy", SaturatingInt(damage)});
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Hit(healthPoints);
   if (healthPoints <= 0) Die(cause);
 }
 

@@ -16,6 +16,7 @@
 #include "units/AnimDriver.h"
 #include "units/Citizen.h"
 #include "units/DefaultPositionComponent.h"
+#include "units/HitFeedback.h"
 #include "units/ShowEffectComponent.h"
 #include "units/SkinLevels.h"
 
@@ -96,6 +97,7 @@ void Warrior::OnEnable() {
   }
   level = smithy ? smithy->Level() : 1;
   ShowSkinAtLevel(level);
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Reset(healthPoints);
 }
 
 void Warrior::Start() {
@@ -228,6 +230,7 @@ void Warrior::GetDamage(float amount) {
   if (Object().DestroyRequested()) return;
   healthPoints -= amount;
   GameEventFeed::Emit(GetScene(), {GameEventKind::UnitHit, Node().Position(), "Warrior", SaturatingInt(amount)});
+  if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Hit(healthPoints);
   if (healthPoints <= 0) Die();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
 #include "platform/view/Pointer.h"
+#include "platform/view/ViewCamera.h"
 
 namespace hg {
 namespace {
@@ -51,6 +52,10 @@ void CameraController::Update() {
   currentPos = pointer.Position();
   const Vec2 d = currentPos - previousPos;
   const float dt = DeltaTime();
+  // A view backed away to fit a narrow screen sees more ground per pixel:
+  // the drag grows alike, so the ground still follows the finger.
+  float speed = this->speed;
+  if (auto* cam = Object().GetComponent<ViewCamera>()) speed *= cam->Fit().distanceFactor;
   Vec3 p = Node().Position();
   // Screen right pans toward world -x and screen up toward world -z,
   // whatever way the camera faces.

@@ -1,3 +1,4 @@
+#include "units/HitFeedback.h"
 #include "units/UnitsContent.h"
 
 #include "platform/core/ComponentRegistry.h"
@@ -20,6 +21,7 @@ void RegisterUnitsContent(ComponentRegistry& registry) {
   registry.Add<GameTree>("GameTree");
   registry.Add<Citizen>("Citizen");
   registry.Add<AnimDriver>("AnimDriver");
+  registry.Add<HitFeedback>("HitFeedback");
   registry.Add<ChangeSkinComponent>("ChangeSkinComponent");
   registry.Add<DefaultPositionComponent>("DefaultPositionComponent");
   registry.Add<MoveComponent>("MoveComponent");

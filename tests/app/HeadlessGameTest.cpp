@@ -53,6 +53,7 @@ TEST(HeadlessGame, ScriptExpectations) {
       {"expect houses.Nowhere == 1\n", 1, "the state has no field houses.Nowhere"},
       {"jump 3\n", 2, "s.txt:1: unknown command jump"},
       {"wait -1\n", 2, "wait needs one number of 0 or more"},
+      {"resize 720\n", 2, "resize needs a WIDTH and a HEIGHT between 64 and 16384"},
       {"timescale 1e30\nwait 1\n", 2, "s.txt:1: timescale needs a number from 0 to 100"},
       {"wait 1e30\n", 2, "s.txt:1: wait needs a number of at most 1000000000"},
   };

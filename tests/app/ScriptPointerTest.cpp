@@ -66,6 +66,13 @@ TEST(ScriptPointer, TapPressesAtTheObjectsScreenPointForOneFrame) {
   EXPECT_EQ(r.warnings, 0);
 }
 
+// A phone turned upright: the same point ahead is now at the middle of the tall screen.
+TEST(ScriptPointer, ResizeGivesTheCameraTheNewScreen) {
+  PointerRun r = RunScript("resize 720 1280\ntap Ahead\nframes 2\n");
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 360,640", "up 360,640"}));
+  EXPECT_EQ(r.warnings, 0);
+}
+
 TEST(ScriptPointer, TapOffScreenWarnsAndDoesNothing) {
   PointerRun r = RunScript("tap Behind\nframes 2\n");
   EXPECT_TRUE(r.events.empty());

@@ -4,9 +4,12 @@
 
 #include "CombatVillage.h"
 #include "core/GameEventFeed.h"
+#include "platform/core/HealthBar.h"
+#include "platform/core/MeshRenderer.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TextLabel.h"
 #include "units/AnimDriver.h"
+#include "units/HitFeedback.h"
 
 namespace hg::test {
 namespace {
@@ -184,6 +187,39 @@ TEST_P(EnemyKillNews, EveryHitAndOneKillWithItsCauseAndRewardReachTheFeed) {
   EXPECT_EQ(news[2].kind, GameEventKind::EnemyKilled);
   EXPECT_EQ(news[2].cause, GetParam());
   EXPECT_EQ(news[2].amount, 3);
+}
+
+}  // namespace
+}  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+// A hit shows: the bar appears with the share of health left, the model
+// flashes and fades back to its own glow; a new night's full health hides the bar.
+TEST_F(EnemyTest, AHitShowsTheHealthLeftAndFlashesTheModel) {
+  Build({});
+  auto data = NewEnemyData();  // 10 hit points
+  Enemy& enemy = SpawnEnemy({0, 0, 20}, data);
+  auto& bar = enemy.Object().AddComponent<HealthBar>();
+  auto& feedback = enemy.Object().AddComponent<HitFeedback>();
+  auto& model = enemy.Object().AddComponent<MeshRenderer>();
+  model.SetGlow({0.2f, 0, 0});
+  scene->Awaken(enemy.Object());
+  StepFrames(1);
+  EXPECT_FALSE(bar.Shown()) << "unhurt units show no bar";
+
+  enemy.GetDamage(4);
+  EXPECT_TRUE(bar.Shown());
+  EXPECT_NEAR(bar.Fraction(), 0.6f, 1e-5f);
+  EXPECT_TRUE(feedback.Flashing());
+  EXPECT_GT(model.Glow().y, 0.5f) << "the flash brightens the model";
+  StepSeconds(HitFeedback::kFlashSeconds + 0.05f);
+  EXPECT_FALSE(feedback.Flashing());
+  EXPECT_EQ(model.Glow(), (Vec3{0.2f, 0, 0})) << "the model's own glow comes back";
+
+  enemy.SetData(data);  // full health again
+  EXPECT_FALSE(bar.Shown());
 }
 
 }  // namespace

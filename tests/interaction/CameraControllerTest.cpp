@@ -12,6 +12,7 @@
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/JsonValue.h"
 #include "platform/view/Pointer.h"
+#include "platform/view/ViewCamera.h"
 #include "platform/view/ViewContent.h"
 #include "support/SceneFixture.h"
 
@@ -148,6 +149,26 @@ TEST_F(CameraControllerTest, StartTakesTheCameraHeightIntoTheBoundsCentre) {
   auto* controller = camera->GetComponent<CameraController>();
   EXPECT_EQ(controller->StartPosition(), Vec3(0, 12, 0));
   EXPECT_EQ(controller->BoundsSize(), Vec3(10, 0, 8));
+}
+
+}  // namespace
+}  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+// On a phone held upright the view backs away to keep the village's width,
+// so a pixel covers more ground: the drag moves the camera farther alike.
+TEST_F(CameraControllerTest, ABackedAwayViewPansFartherPerPixel) {
+  auto* cam = camera->GetComponent<ViewCamera>();
+  cam->SetFieldOfView(73);
+  cam->SetMinHorizontalFov(58);
+  cam->SetViewport({720, 1280});
+  const float factor = cam->Fit().distanceFactor;
+  ASSERT_GT(factor, 1.05f);
+  TouchOn(true);
+  Drag({100, 100}, {{100, 110}});
+  EXPECT_NEAR(Position().z, 2 - 0.1f * factor, 1e-4f);
 }
 
 }  // namespace

@@ -88,32 +88,39 @@ class ShippedVillage : public ::testing::Test {
   std::unique_ptr<GameSession> session;
 };
 
+// On every shape of screen, from a phone held upright to a wide window:
+// the tour's stops frame what the tutorial asks the finger to tap.
 TEST_F(ShippedVillage, TheTutorialShowsEachThingItAsksTheFingerToTap) {
-  Start();
-  StepSeconds(9);  // the opening tour
-  SceneObject& bankSite = Find("Site.Bank");
-  EXPECT_TRUE(Find("TutorialManager/TapBankSite").ActiveSelf());
-  EXPECT_TRUE(Camera().IsOnScreen(Find("TutorialManager/TapBankSite").Node().Position()));
-  ASSERT_TRUE(Tappable(bankSite));
-  EXPECT_FALSE(Find("MainHouse").GetComponent<InteractiveComponent>()->Interactive());
+  for (Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}, Vec2{1080, 2520}, Vec2{2520, 1080}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+    session.reset();  // one village at a time
+    Start();
+    Camera().SetViewport(screen);
+    StepSeconds(9);  // the opening tour
+    SceneObject& bankSite = Find("Site.Bank");
+    EXPECT_TRUE(Find("TutorialManager/TapBankSite").ActiveSelf());
+    EXPECT_TRUE(Camera().IsOnScreen(Find("TutorialManager/TapBankSite").Node().Position()));
+    ASSERT_TRUE(Tappable(bankSite));
+    EXPECT_FALSE(Find("MainHouse").GetComponent<InteractiveComponent>()->Interactive());
 
-  const int wood = Player::Instance()->Wood;
-  Tap(bankSite);
-  EXPECT_EQ(Player::Instance()->Wood, wood - 10) << "the bank's construction has started";
+    const int wood = Player::Instance()->Wood;
+    Tap(bankSite);
+    EXPECT_EQ(Player::Instance()->Wood, wood - 10) << "the bank's construction has started";
 
-  StepSeconds(4);  // hold and flight to the main house
-  SceneObject& mainHouse = Find("MainHouse");
-  EXPECT_TRUE(Find("TutorialManager/TapMainHouse").ActiveSelf());
-  EXPECT_TRUE(Camera().IsOnScreen(Find("TutorialManager/TapMainHouse").Node().Position()));
-  ASSERT_TRUE(Tappable(mainHouse));
-  Tap(mainHouse);
-  EXPECT_TRUE(mainHouse.GetComponent<MainHouse>()->UpgradePanelShown());
-  EXPECT_TRUE(Find("TutorialManager/UpgradeMainHouse").ActiveSelf());
+    StepSeconds(4);  // hold and flight to the main house
+    SceneObject& mainHouse = Find("MainHouse");
+    EXPECT_TRUE(Find("TutorialManager/TapMainHouse").ActiveSelf());
+    EXPECT_TRUE(Camera().IsOnScreen(Find("TutorialManager/TapMainHouse").Node().Position()));
+    ASSERT_TRUE(Tappable(mainHouse));
+    Tap(mainHouse);
+    EXPECT_TRUE(mainHouse.GetComponent<MainHouse>()->UpgradePanelShown());
+    EXPECT_TRUE(Find("TutorialManager/UpgradeMainHouse").ActiveSelf());
 
-  ASSERT_TRUE(Find("MainHouse/UpgradeButton").GetComponent<UiButton>()->Click());
-  EXPECT_FALSE(FirstStart());
-  EXPECT_FALSE(Find("TutorialManager/UpgradeMainHouse").ActiveSelf());
-  EXPECT_TRUE(CameraInsidePanBounds()) << "the first drag after the tutorial would jump";
+    ASSERT_TRUE(Find("MainHouse/UpgradeButton").GetComponent<UiButton>()->Click());
+    EXPECT_FALSE(FirstStart());
+    EXPECT_FALSE(Find("TutorialManager/UpgradeMainHouse").ActiveSelf());
+    EXPECT_TRUE(CameraInsidePanBounds()) << "the first drag after the tutorial would jump";
+  }
 }
 
 TEST_F(ShippedVillage, TheFirstNightViewEndsInsideThePanBounds) {

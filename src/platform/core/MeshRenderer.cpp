@@ -9,6 +9,7 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
   tint_ = {rgb.x, rgb.y, rgb.z, tint_.a};
   v.Field("alpha", tint_.a);
   v.Field("castShadows", castShadows_);
+  v.Field("glow", glow_);
 }
 
 }  // namespace hg

@@ -7,6 +7,7 @@
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
 #include "platform/core/IColoured.h"
+#include "platform/core/Math.h"
 
 namespace hg {
 
@@ -21,6 +22,10 @@ class MeshRenderer : public Component, public IColoured {
   /// The tint, so an alpha fade (a reward marker's icon) fades the model.
   Colour GetColour() const override { return tint_; }
   void SetColour(Colour colour) override { tint_ = colour; }
+  /// Light the model gives off itself, whatever the light rig (each channel
+  /// a share of its own colours, 0 to 1): what keeps it seen at night.
+  Vec3 Glow() const { return glow_; }
+  void SetGlow(Vec3 glow) { glow_ = glow; }
   /// Whether the model darkens what lies behind it from the sun.
   bool CastShadows() const { return castShadows_; }
 
@@ -29,6 +34,7 @@ class MeshRenderer : public Component, public IColoured {
  private:
   std::string model_;
   Colour tint_;
+  Vec3 glow_;
   bool castShadows_ = true;
 };
 

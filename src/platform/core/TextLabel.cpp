@@ -1,5 +1,8 @@
 #include "platform/core/TextLabel.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
 namespace hg {
 
 void TextLabel::VisitFields(FieldVisitor& v) {
@@ -10,6 +13,21 @@ void TextLabel::VisitFields(FieldVisitor& v) {
   v.Field("alpha", colour_.a);
   v.Field("worldSpace", worldSpace_);
   v.Field("fontSize", fontSize_);
+  v.Field("align", alignName_);
+}
+
+void TextLabel::Awake() {
+  if (alignName_ == "left") {
+    align_ = Align::Left;
+  } else if (alignName_ == "right") {
+    align_ = Align::Right;
+  } else {
+    if (alignName_ != "centre" && alignName_ != "center") {
+      Log::Warning("TextLabel on " + Object().Name() + ": align \"" + alignName_ +
+                   "\" is not centre, left or right; centring it");
+    }
+    align_ = Align::Centre;
+  }
 }
 
 }  // namespace hg

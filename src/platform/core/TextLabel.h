@@ -16,9 +16,18 @@ class TextLabel : public Component {
   void SetColour(Colour c) { colour_ = c; }
   /// True when the label sits in the world (follows its object on screen).
   bool WorldSpace() const { return worldSpace_; }
+  void SetWorldSpace(bool value) { worldSpace_ = value; }
   /// Text size in points at UI scale 1.
   float FontSize() const { return fontSize_; }
-  void SetFontSize(float points) { fontSize_ = points; }
+  void SetFontSize(float points) { fontSize_ = points > 0 ? points : fontSize_; }
+  /// Which part of the text sits at the label's position: its centre, its
+  /// left end (a value in a column) or its right end (a caption before one).
+  enum class Align { Centre, Left, Right };
+  Align GetAlign() const { return align_; }
+
+  /// Reads the authored "align" ("centre", "left" or "right"; another is
+  /// reported and taken as "centre").
+  void Awake() override;
 
   void VisitFields(FieldVisitor& v) override;
 
@@ -27,6 +36,8 @@ class TextLabel : public Component {
   Colour colour_;
   bool worldSpace_ = false;
   float fontSize_ = 18;
+  std::string alignName_ = "centre";
+  Align align_ = Align::Centre;
 };
 
 }  // namespace hg

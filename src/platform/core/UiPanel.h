@@ -5,9 +5,10 @@
 //
 // Placement of interface elements (TextLabel, UiButton, UiPanel), as the
 // window host draws them:
-// - Screen space (the default): the node's world x and y are pixels from
-//   the screen centre at the reference size of 1280 x 720 (y up); the host
-//   scales them with the window.
+// - Screen space (the default): the node's x and y are dp (y up) from the
+//   screen centre, or from the point of the safe area a UiAnchor on it or
+//   above it names (see UiAnchor.h and UiLayout.h); the host scales dp with
+//   the display's density and the short side of the screen.
 // - World space: a TextLabel with worldSpace set, or a UiPanel with
 //   worldSpace set, anchors at its object's world position projected
 //   through the main camera. Elements below a world-space anchor are placed

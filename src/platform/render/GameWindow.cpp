@@ -28,6 +28,7 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
   auto ui = UiLayer::Create(*w->window_, options.fontPath);
   if (!ui) return Fail(ui.Error());
   w->ui_ = std::move(ui).Value();
+  w->safeArea_ = options.safeArea;
   Log::Info("Window: drawing with " + w->window_->RendererName());
   return w;
 }
@@ -39,19 +40,27 @@ GameWindow::~GameWindow() {
   window_.reset();
 }
 
+UiLayout GameWindow::Layout() const {
+  Vec2 drawable = DrawableSize();
+  return UiLayout(drawable, uiScale_, UiLayout::DensityOf(window_->WindowSize(), drawable, window_->DisplayDpi()),
+                  safeArea_);
+}
+
+const std::vector<UiLayer::Placed>& GameWindow::LastLayout() const { return ui_->LastLayout(); }
+
 void GameWindow::SetUiScale(float scale) { uiScale_ = std::clamp(scale, kMinUiScale, kMaxUiScale); }
 
-Vec2 GameWindow::DrawToPointer(Vec2 draw) const { return UiLayout(DrawableSize(), uiScale_).DrawToPointer(draw); }
+Vec2 GameWindow::DrawToPointer(Vec2 draw) const { return Layout().DrawToPointer(draw); }
 
 void GameWindow::Press(Scene& scene, Vec2 pixels, Events*) {
-  UiLayout layout(DrawableSize(), uiScale_);
+  UiLayout layout = Layout();
   bool onUi = hits_.Press(layout.PointerToDraw(pixels));
   hover_ = pixels;
   Pointer::Of(scene).Press(pixels, onUi);
 }
 
 void GameWindow::Release(Scene& scene, Vec2 pixels, Events* events) {
-  UiLayout layout(DrawableSize(), uiScale_);
+  UiLayout layout = Layout();
   UiButton* clicked = hits_.Release(layout.PointerToDraw(pixels));
   hover_ = pixels;
   Pointer::Of(scene).Release(pixels);
@@ -188,7 +197,7 @@ void GameWindow::PrepareFrame(Scene& scene) {
 void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   Vec2 drawable = DrawableSize();
   renderer_->Render(scene, drawable);
-  UiLayout layout(drawable, uiScale_);
+  UiLayout layout = Layout();
   SceneRenderer::View v = SceneRenderer::ViewOf(scene);
   UiLayer::Frame frame;
   frame.layout = &layout;
@@ -197,6 +206,10 @@ void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   if (hover_) frame.hover = layout.PointerToDraw(*hover_);
   if (overlay_) frame.overlay = overlay;
   ui_->Draw(scene, frame, hits_);
+}
+
+void GameWindow::Resize(Vec2 size) {
+  window_->Resize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 void GameWindow::Present() { window_->Swap(); }

@@ -19,12 +19,13 @@
 #include "platform/render/PointerMapper.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiHitMap.h"
+#include "platform/render/UiLayer.h"
+#include "platform/render/UiLayout.h"
 
 namespace hg {
 
 class Scene;
 class SceneRenderer;
-class UiLayer;
 
 class GameWindow {
  public:
@@ -34,6 +35,8 @@ class GameWindow {
     std::string modelsFolder;
     /// TrueType font of the interface.
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// Drawable pixels the system keeps along each edge (a notch, rounded corners).
+    UiInsets safeArea;
   };
 
   /// Opens the window, the renderer and the interface; fails with a
@@ -75,9 +78,16 @@ class GameWindow {
 
   /// Where `button` was drawn in the last frame (draw coordinates), if it was.
   const UiRect* ButtonRect(const UiButton& button) const { return hits_.RectOf(button); }
+  /// Asks the window system for a window of `size` screen coordinates; the
+  /// next frame is laid out for whatever size the window then has.
+  void Resize(Vec2 size);
   /// Draw coordinates (y down) to pointer pixels (y up) for this window.
   Vec2 DrawToPointer(Vec2 draw) const;
   Vec2 DrawableSize() const { return window_->DrawableSize(); }
+  /// The interface's layout for the window as it is now (size, density, safe area, UI scale).
+  UiLayout Layout() const;
+  /// What the interface drew in the last frame, where.
+  const std::vector<UiLayer::Placed>& LastLayout() const;
   bool OverlayShown() const { return overlay_; }
   float UiScale() const { return uiScale_; }
   /// The player's interface factor, kept within the range Ctrl + and Ctrl - allow.
@@ -102,6 +112,7 @@ class GameWindow {
   PointerMapper mapper_;
   UiHitMap hits_;
   std::optional<Vec2> hover_;  // pointer pixels, y up
+  UiInsets safeArea_;
   float uiScale_ = 1;
   bool overlay_ = false;
   bool minimised_ = false;

@@ -115,10 +115,23 @@ void GlWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void GlWindow::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (fullscreen_) ToggleFullscreen();
+  SDL_SetWindowSize(window_, width, height);
+}
+
 std::string GlWindow::RendererName() const {
   const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return std::string(r ? r : "?") + " (OpenGL " + (v ? v : "?") + ")";
+}
+
+float GlWindow::DisplayDpi() const {
+  float ddpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
+  return ddpi > 0 ? ddpi : 0;
 }
 
 }  // namespace hg

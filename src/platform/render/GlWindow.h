@@ -36,6 +36,10 @@ class GlWindow {
   Vec2 WindowSize() const;
   /// Size in pixels of the drawable (larger on high-DPI screens).
   Vec2 DrawableSize() const;
+  /// The diagonal DPI of the display the window is on; 0 when SDL cannot tell.
+  float DisplayDpi() const;
+  /// Resizes the window to `width` x `height` screen coordinates (> 0), leaving fullscreen first.
+  void Resize(int width, int height);
   /// Shows the drawn frame.
   void Swap();
   void ToggleFullscreen();

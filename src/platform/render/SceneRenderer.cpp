@@ -38,6 +38,7 @@ struct Draw {
   BodyPose pose;
   bool animated;
   glm::vec4 tint;
+  glm::vec3 glow;
   bool shadows;
   float distance;
 };
@@ -113,7 +114,7 @@ SceneRenderer::Lighting SceneRenderer::ReadLighting(Scene& scene) {
 
 SceneRenderer::View SceneRenderer::ViewOf(Scene& scene) {
   if (ViewCamera* c = ViewCamera::Main(scene)) {
-    return {c->Node().Position(), c->Node().Rotation(), c->FieldOfView(), c->NearClip(), c->FarClip(), true};
+    return {c->EyePosition(), c->Node().Rotation(), c->Fit().fieldOfView, c->NearClip(), c->FarClip(), true};
   }
   return {kFallbackCameraPosition, Quat::Euler(kFallbackPitch, 0, 0), kFallbackFov, 0.3f, 1000, false};
 }
@@ -137,7 +138,8 @@ GpuModel* SceneRenderer::ModelFor(const MeshRenderer& mr) {
 
 void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
   stats_ = {};
-  Lighting light = ReadLighting(scene);
+  // Dusk and dawn switch the rig at once; the picture follows over a second.
+  Lighting light = light_.Update(ReadLighting(scene), scene.Time().time);
 
   View view = ViewOf(scene);
   Vec3 camPos = view.position;
@@ -172,7 +174,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
     const ModelMesh& mesh = model->Mesh();
     for (const ModelPoser::Instance& inst : ModelPoser::Instances(mesh.motion, object, static_cast<float>(now - t.firstSeen))) {
       glm::vec3 where = glm::vec3(inst.base[3]);
-      Draw d{model, inst.base, pose, animated, {tint.r, tint.g, tint.b, tint.a * inst.alpha},
+      Draw d{model, inst.base, pose, animated, {tint.r, tint.g, tint.b, tint.a * inst.alpha}, ToGlm(mr->Glow()),
              mr->CastShadows(), glm::distance(where, ToGlm(camPos))};
       if (d.tint.a <= 0.003f) continue;
       ++stats_.objects;
@@ -242,6 +244,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
   }
   for (const Draw& d : opaque) {
     lit_->Set("uTint", d.tint);
+    lit_->Set("uGlow", d.glow);
     DrawModel(*lit_, d, stats_);
   }
   if (!blended.empty()) {
@@ -250,6 +253,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
     glDepthMask(GL_FALSE);
     for (const Draw& d : blended) {
       lit_->Set("uTint", d.tint);
+      lit_->Set("uGlow", d.glow);
       DrawModel(*lit_, d, stats_);
     }
     glDepthMask(GL_TRUE);

@@ -16,6 +16,8 @@
 #include "platform/render/AnimationSource.h"
 #include "platform/render/AnimationState.h"
 #include "platform/render/GpuModel.h"
+#include "platform/render/LightBlend.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
@@ -33,13 +35,7 @@ class SceneRenderer {
     size_t triangles = 0;
   };
   /// What the active light rig gives: used for the sky and the overlay.
-  struct Lighting {
-    Vec3 direction{0, -1, 0};
-    Vec3 colour;   // directional colour times intensity; zero without one
-    Vec3 ambient;
-    Vec3 sky;
-    bool hasSun = false;
-  };
+  using Lighting = SceneLighting;
 
   /// Builds the shaders and the shadow map; models load from `modelsFolder` on first use.
   static Result<std::unique_ptr<SceneRenderer>> Create(const std::string& modelsFolder, int shadowMapSize = 2048);
@@ -81,6 +77,7 @@ class SceneRenderer {
   std::unique_ptr<ShaderProgram> depth_;
   std::unique_ptr<ShadowMap> shadow_;
   Stats stats_;
+  LightBlend light_;
 };
 
 }  // namespace hg

@@ -44,6 +44,7 @@ uniform vec3 uLightDirection;   // the way the light travels, unit length
 uniform vec3 uLightColour;      // colour times intensity; black without a sun
 uniform vec3 uAmbient;
 uniform vec4 uTint;
+uniform vec3 uGlow;
 uniform vec3 uFogColour;
 uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;         // start and end distance
@@ -73,7 +74,7 @@ void main() {
   float shade = direct > 0.0 ? Shadow(n) : 1.0;
   // A touch of sky from above keeps the faces out of the sun readable.
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vec3 colour = vColour * uTint.rgb * (ambient + uLightColour * direct * shade);
+  vec3 colour = vColour * (uTint.rgb * (ambient + uLightColour * direct * shade) + uGlow);
   // Sun plus sky can pass 1; an exponential curve rolls highlights off
   // instead of clipping them, and keeps the night's low values apart.
   colour = vec3(1.0) - exp(-colour * 1.8);

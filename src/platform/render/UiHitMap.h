@@ -9,14 +9,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/UiButton.h"
+#include "platform/render/UiRect.h"
 
 namespace hg {
-
-struct UiRect {
-  /// Draw coordinates: top-left corner and size, y down.
-  Vec2 min, size;
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
-};
 
 class UiHitMap {
  public:

@@ -13,10 +13,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TextLabel.h"
+#include "platform/core/UiAnchor.h"
 #include "platform/core/UiButton.h"
 #include "platform/core/UiModal.h"
 #include "platform/core/UiPanel.h"
 #include "platform/render/GlWindow.h"
+#include "platform/render/UiHealthBars.h"
 #include "platform/render/UiHitMap.h"
 #include "platform/render/UiModalLayer.h"
 
@@ -24,9 +26,9 @@ namespace hg {
 namespace {
 
 // Latin text plus the symbols the HUD and hints use: suns and moons,
-// arrows, pointing hands, the minus sign.
+// arrows, triangles and circles, pointing hands, the minus sign.
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2190, 0x21FF, 0x2212, 0x2212,
-                                0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+                                0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
 constexpr float kSmallFont = 22, kLargeFont = 46;
 constexpr float kButtonFont = 20;
 
@@ -41,10 +43,12 @@ struct Element {
   Component* component;
   const SceneObject* anchor;  // world-space anchor, or nullptr for the screen
   const SceneObject* group;   // the object holding it, for implicit backdrops
+  const UiAnchor* pin;        // screen anchor, or nullptr for the centre
   Vec2 at;                    // draw position of the element's centre
   float depth;                // distance of the anchor from the camera; -1 on the screen
   float textScale;            // world labels shrink with distance
   size_t order;               // creation order, for stable ties
+  float fit = 1;              // shrink of its group to fit the screen
   UiRect rect;                // filled by the layout pass
 };
 
@@ -79,13 +83,25 @@ bool IsWorldObject(const SceneObject& o) {
   return false;
 }
 
-// A screen-space element's pixels from the screen centre: its own offset
-// plus those of the interface containers above it, up to the world object
-// the interface belongs to (whose place in the world does not move it).
-Vec2 ScreenOffsetOf(const SceneObject& o) {
+// The anchor a screen-space element is placed from: the nearest UiAnchor
+// on it or above it, below the world object the interface belongs to.
+const UiAnchor* PinOf(const SceneObject& o) {
+  for (const SceneObject* a = &o; a && (a == &o || !IsWorldObject(*a)); a = a->Node().Parent()) {
+    if (auto* pin = a->GetComponent<UiAnchor>()) return pin;
+  }
+  return nullptr;
+}
+
+// A screen-space element's dp from its anchor (or the screen centre): its
+// own offset plus those of the interface containers above it, up to the
+// anchor, or up to the world object the interface belongs to (whose place
+// in the world does not move it).
+Vec2 ScreenOffsetOf(const SceneObject& o, const UiAnchor* pin) {
   Vec3 p = o.Node().LocalPosition();
+  if (pin && &pin->Object() == &o) return {p.x, p.y};
   for (const SceneObject* a = o.Node().Parent(); a && !IsWorldObject(*a); a = a->Node().Parent()) {
     p += a->Node().LocalPosition();
+    if (pin && &pin->Object() == a) break;
   }
   return {p.x, p.y};
 }
@@ -93,7 +109,19 @@ Vec2 ScreenOffsetOf(const SceneObject& o) {
 // World labels are sized for the usual view of the village; nearer ones
 // grow and farther ones shrink, within limits, so they stay in proportion
 // to the buildings they name.
-constexpr float kWorldTextDepth = 24, kMinWorldTextScale = 0.6f, kMaxWorldTextScale = 1.6f;
+using UiHealthBars::kWorldTextDepth;
+using UiHealthBars::kMinWorldTextScale;
+using UiHealthBars::kMaxWorldTextScale;
+// Padding of a screen panel's backdrop around its elements, and the room a
+// panel keeps from the edges of the safe area, in dp.
+constexpr float kScreenPad = 22, kScreenMargin = 8;
+
+// Pixel size of a label's text: its font size scaled, never below the
+// readable minimum for the screen or for the world.
+float TextPixels(const TextLabel& l, const Element& e, float scale, float minBody, float minWorld) {
+  if (e.anchor) return std::max(l.FontSize() * scale * e.textScale, minWorld);
+  return std::max(l.FontSize() * scale, minBody);
+}
 
 }  // namespace
 
@@ -127,6 +155,12 @@ UiLayer::~UiLayer() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+}
+
+std::string UiLayer::PathOf(const SceneObject& o) {
+  std::string path = o.Name();
+  for (const SceneObject* a = o.Node().Parent(); a; a = a->Node().Parent()) path = a->Name() + "/" + path;
+  return path;
 }
 
 void UiLayer::BuildFonts(float scale) {
@@ -178,9 +212,10 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     const SceneObject& o = c->Object();
     if (UiModal::Covers(modal, o)) return;  // the modal layer draws its own
     const SceneObject* anchor = AnchorOf(o);
-    Element e{kind, c, anchor, o.Node().Parent(), {}, -1, 1, order++, {}};
+    Element e{kind, c, anchor, o.Node().Parent(), nullptr, {}, -1, 1, order++, 1, {}};
     if (!anchor) {
-      e.at = layout.ScreenSpace(ScreenOffsetOf(o));
+      e.pin = PinOf(o);
+      e.at = layout.Anchored(e.pin ? e.pin->Point() : Vec2{0, 0}, ScreenOffsetOf(o, e.pin));
     } else {
       if (!frame.view) return;
       auto a = layout.WorldSpace(*frame.view, anchor->Node().Position(), frame.nearClip);
@@ -204,25 +239,41 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     return a.order < b.order;
   });
 
-  // Layout pass: the rectangle of every element.
-  for (Element& e : elements) {
+  // Layout pass: the rectangle of every element. Text never shrinks below
+  // a readable size and a button never below a fingertip, whatever the
+  // player's UI scale or the camera's distance.
+  const float minBody = layout.Dp(UiLayout::kMinBodyText), minWorld = layout.Dp(UiLayout::kMinWorldText);
+  const float minTap = layout.Dp(UiLayout::kMinTapSize);
+  auto measure = [&](Element& e) {
+    const float es = s * e.fit;
     Vec2 size;
     if (e.kind == Kind::Panel) {
-      size = static_cast<UiPanel*>(e.component)->Size() * s;
+      size = static_cast<UiPanel*>(e.component)->Size() * es;
     } else if (e.kind == Kind::Button) {
       auto* b = static_cast<UiButton*>(e.component);
       const std::string& caption = b->Caption().empty() ? b->Object().Name() : b->Caption();
-      float px = kButtonFont * s;
+      float px = std::max(kButtonFont * es, minBody);
       ImVec2 ts = FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
-      size = {std::max(ts.x + 28 * s, 96 * s), ts.y + 14 * s};
+      size = {std::max({ts.x + 28 * es, 96 * es, minTap}), std::max(ts.y + 14 * es, minTap)};
     } else {
       auto* l = static_cast<TextLabel*>(e.component);
-      float px = l->FontSize() * s * e.textScale;
+      float px = TextPixels(*l, e, es, minBody, minWorld);
       ImVec2 ts = FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, l->Text().c_str());
       size = {ts.x, ts.y};
+      // A caption ends at its position and a value starts there, so a
+      // column of them lines up whatever their lengths.
+      if (l->GetAlign() == TextLabel::Align::Left) {
+        e.rect = {{std::round(e.at.x), std::round(e.at.y - size.y * 0.5f)}, size};
+        return;
+      }
+      if (l->GetAlign() == TextLabel::Align::Right) {
+        e.rect = {{std::round(e.at.x - size.x), std::round(e.at.y - size.y * 0.5f)}, size};
+        return;
+      }
     }
     e.rect = {{std::round(e.at.x - size.x * 0.5f), std::round(e.at.y - size.y * 0.5f)}, size};
-  }
+  };
+  for (Element& e : elements) measure(e);
 
   // Interface groups without a panel of their own (the labels and buttons
   // under one container) get a backdrop around them, so an open panel reads
@@ -235,18 +286,75 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     float depth = -1;
   };
   std::vector<Backdrop> backdrops;
-  for (const Element& e : elements) {
-    if (!e.group || !e.group->Node().Parent()) continue;  // a root container is the whole screen's HUD
-    auto it = std::find_if(backdrops.begin(), backdrops.end(), [&](const Backdrop& b) { return b.group == e.group; });
-    if (it == backdrops.end()) {
-      backdrops.push_back({e.group, e.rect.min, e.rect.min + e.rect.size, 0, false, false, e.anchor != nullptr, e.depth});
-      it = backdrops.end() - 1;
+  auto gatherBackdrops = [&] {
+    backdrops.clear();
+    for (const Element& e : elements) {
+      if (!e.group || !e.group->Node().Parent()) continue;  // a root container is the whole screen's HUD
+      auto it =
+          std::find_if(backdrops.begin(), backdrops.end(), [&](const Backdrop& b) { return b.group == e.group; });
+      if (it == backdrops.end()) {
+        backdrops.push_back({e.group, e.rect.min, e.rect.Max(), 0, false, false, e.anchor != nullptr, e.depth});
+        it = backdrops.end() - 1;
+      }
+      it->lo = {std::min(it->lo.x, e.rect.min.x), std::min(it->lo.y, e.rect.min.y)};
+      it->hi = {std::max(it->hi.x, e.rect.Max().x), std::max(it->hi.y, e.rect.Max().y)};
+      ++it->count;
+      it->hasPanel |= e.kind == Kind::Panel;
+      it->hasButton |= e.kind == Kind::Button;
     }
-    it->lo = {std::min(it->lo.x, e.rect.min.x), std::min(it->lo.y, e.rect.min.y)};
-    it->hi = {std::max(it->hi.x, e.rect.min.x + e.rect.size.x), std::max(it->hi.y, e.rect.min.y + e.rect.size.y)};
-    ++it->count;
-    it->hasPanel |= e.kind == Kind::Panel;
-    it->hasButton |= e.kind == Kind::Button;
+  };
+  gatherBackdrops();
+  // A screen panel too big for the screen (a phone held upright, a large
+  // UI scale) shrinks about its centre, and every screen panel is moved
+  // wholly into the safe area.
+  bool refit = false;
+  for (const Backdrop& b : backdrops) {
+    if (b.world || b.count < 2) continue;
+    const float pad = b.hasPanel ? 0 : kScreenPad * s;
+    Vec2 size = b.hi - b.lo + Vec2{2 * pad, 2 * pad};
+    UiRect box{b.lo - Vec2{pad, pad}, size};
+    float f = layout.FitScale(size, kScreenMargin);
+    Vec2 centre = box.Centre();
+    UiRect fitted{centre - size * (0.5f * f), size * f};
+    UiRect kept = layout.KeepInside(fitted, kScreenMargin);
+    Vec2 shift = kept.min - fitted.min;
+    if (f >= 1 && shift == Vec2{}) continue;
+    for (Element& e : elements) {
+      if (e.group != b.group) continue;
+      e.fit = f;
+      e.at = centre + (e.at - centre) * f + shift;
+      measure(e);
+    }
+    refit = true;
+  }
+  if (refit) gatherBackdrops();
+  last_.clear();
+  for (const Element& e : elements) {
+    Placed p;
+    p.path = PathOf(e.component->Object());
+    p.kind = e.kind == Kind::Panel ? "panel" : e.kind == Kind::Button ? "button" : "label";
+    p.rect = e.rect;
+    p.world = e.anchor != nullptr;
+    p.edge = e.pin ? e.pin->Edge() : "";
+    p.group = e.group ? PathOf(*e.group) : "";
+    if (e.kind == Kind::Button) p.interactable = static_cast<UiButton*>(e.component)->Interactable();
+    if (e.kind == Kind::Label) {
+      auto* l = static_cast<TextLabel*>(e.component);
+      p.text = l->Text();
+      p.textDp = TextPixels(*l, e, s * e.fit, minBody, minWorld) / layout.DpScale();
+      if (p.text.empty() || l->GetColour().a <= 0.003f) continue;
+    }
+    last_.push_back(std::move(p));
+  }
+  for (const Backdrop& b : backdrops) {
+    if (b.hasPanel || b.count < 2) continue;
+    const float pad = (b.world ? 8 : kScreenPad) * s;
+    Placed p;
+    p.path = PathOf(*b.group);
+    p.kind = "backdrop";
+    p.rect = {b.lo - Vec2{pad, pad}, b.hi - b.lo + Vec2{2 * pad, 2 * pad}};
+    p.world = b.world;
+    last_.push_back(std::move(p));
   }
 
   hits.BeginFrame();
@@ -256,7 +364,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       if (b.world != world || b.hasPanel || b.count < 2) continue;
       // World groups are labels over buildings: a light backdrop that does
       // not take taps meant for the building below.
-      float pad = (world ? 8 : 22) * s;
+      float pad = (world ? 8 : kScreenPad) * s;
       ImVec2 lo(b.lo.x - pad, b.lo.y - pad), hi(b.hi.x + pad, b.hi.y + pad);
       dl->AddRectFilled(lo, hi, world ? ToU32(0.08f, 0.07f, 0.06f, 0.45f) : ToU32(0.1f, 0.09f, 0.08f, 0.92f),
                         (world ? 6 : 12) * s);
@@ -267,6 +375,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     }
   };
   drawBackdrops(true);
+  if (frame.view) UiHealthBars::Draw(scene, layout, *frame.view, frame.nearClip, dl, last_);
   bool screenBackdropsDrawn = false;
   for (const Element& e : elements) {
     if (!screenBackdropsDrawn && e.depth < 0) {
@@ -283,7 +392,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
     } else if (e.kind == Kind::Button) {
       auto* b = static_cast<UiButton*>(e.component);
       const std::string& caption = b->Caption().empty() ? b->Object().Name() : b->Caption();
-      float px = kButtonFont * s;
+      float px = std::max(kButtonFont * s * e.fit, minBody);
       ImFont* font = FontFor(px);
       ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, caption.c_str());
       bool pressed = hits.PressedButton() == b;
@@ -309,7 +418,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       const std::string& text = l->Text();
       Colour c = l->GetColour();
       if (text.empty() || c.a <= 0.003f) continue;
-      float px = l->FontSize() * s * e.textScale;
+      float px = TextPixels(*l, e, s * e.fit, minBody, minWorld);
       ImFont* font = FontFor(px);
       // A soft drop shadow keeps text readable over a bright sky or grass.
       float sh = std::max(1.f, 1.5f * s * e.textScale);
@@ -317,7 +426,8 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
       dl->AddText(font, px, lo, ToU32(c.r, c.g, c.b, c.a), text.c_str());
       if (auto left = countdowns_.Observe(l, text)) {
         float w = std::max(e.rect.size.x, 120 * s * e.textScale), h = 8 * s * e.textScale;
-        ImVec2 blo(e.at.x - w * 0.5f, hi.y + 3 * s), bhi(e.at.x + w * 0.5f, hi.y + 3 * s + h);
+        const float cx = e.rect.Centre().x;
+        ImVec2 blo(cx - w * 0.5f, hi.y + 3 * s), bhi(cx + w * 0.5f, hi.y + 3 * s + h);
         dl->AddRectFilled(blo, bhi, ToU32(0, 0, 0, 0.55f * c.a), h * 0.5f);
         if (*left > 0) dl->AddRectFilled(blo, ImVec2(blo.x + w * *left, bhi.y), ToU32(0.35f, 0.85f, 0.35f, c.a), h * 0.5f);
       }

@@ -13,6 +13,7 @@
 #include "platform/core/Result.h"
 #include "platform/render/CountdownTracker.h"
 #include "platform/render/UiLayout.h"
+#include "platform/render/UiRect.h"
 #include "platform/view/ViewProjection.h"
 
 struct ImFont;
@@ -21,6 +22,7 @@ namespace hg {
 
 class GlWindow;
 class Scene;
+class SceneObject;
 class UiHitMap;
 
 class UiLayer {
@@ -46,6 +48,25 @@ class UiLayer {
   /// what it drew into `hits`.
   void Draw(Scene& scene, const Frame& frame, UiHitMap& hits);
 
+  /// One element as the last frame laid it out: what checks of the layout
+  /// read (every shape of screen keeps its HUD on an edge, its buttons
+  /// large enough and on screen, nothing over anything else).
+  struct Placed {
+    std::string path;   // the object's names from the root, "A/B/C"
+    std::string kind;   // "label", "button", "panel", "backdrop" (a group's implicit panel) or "bar" (health)
+    std::string group;  // path of the container it belongs to
+    std::string edge;   // the screen edge it is anchored to, or "" (see UiAnchor)
+    std::string text;   // labels only
+    UiRect rect;        // draw pixels
+    bool world = false;         // follows an object in the world
+    bool interactable = false;  // buttons only
+    float textDp = 0;           // labels only: text size in dp
+  };
+  /// Everything drawn in the last frame, in drawing order (labels without text left out).
+  const std::vector<Placed>& LastLayout() const { return last_; }
+  /// The names of `o` and its parents from the root, "A/B/C".
+  static std::string PathOf(const SceneObject& o);
+
  private:
   UiLayer() = default;
   void BuildFonts(float scale);
@@ -56,6 +77,7 @@ class UiLayer {
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
   CountdownTracker countdowns_;
+  std::vector<Placed> last_;
   bool initialised_ = false;
 };
 

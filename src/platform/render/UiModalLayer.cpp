@@ -65,7 +65,7 @@ float TextPixels(const TextLabel& l, float dp) { return std::max(kMinText, l.Fon
 
 float UiModalLayer::DpOf(const UiLayout& layout) {
   Vec2 screen = layout.Screen();
-  float uiScale = layout.LayoutScale() > 0 ? layout.SizeScale() / layout.LayoutScale() : 1;
+  float uiScale = layout.UiScale();
   const float base = std::max(1.f, std::min(screen.x, screen.y) / kReferenceShortSide);
   // A smaller interface never takes the menu's controls below what a finger needs.
   return base * std::max(uiScale, kMinControl / kControl);

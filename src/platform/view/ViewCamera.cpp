@@ -50,9 +50,23 @@ void ViewCamera::SetViewport(Vec2 pixels) {
   viewport_ = pixels;
 }
 
+AspectFit ViewCamera::Fit() const { return AspectFit::For(fieldOfView_, minHorizontalFov_, viewport_.x / viewport_.y); }
+
+Vec3 ViewCamera::EyePosition() const {
+  const SceneNode& node = Node();
+  AspectFit fit = Fit();
+  if (fit.distanceFactor <= 1) return node.Position();
+  Vec3 forward = node.Forward();
+  // The distance to what the camera looks at: the ground under its gaze,
+  // or a village's width ahead when it looks level or up.
+  constexpr float kLevelDistance = 30;
+  float toGround = forward.y < -0.05f && node.Position().y > 0 ? node.Position().y / -forward.y : kLevelDistance;
+  return node.Position() - forward * (toGround * (fit.distanceFactor - 1));
+}
+
 ViewProjection ViewCamera::Projection() const {
   const SceneNode& node = Node();
-  return ViewProjection(node.Position(), node.Rotation(), fieldOfView_, nearClip_, farClip_, viewport_);
+  return ViewProjection(EyePosition(), node.Rotation(), Fit().fieldOfView, nearClip_, farClip_, viewport_);
 }
 
 Ray ViewCamera::ScreenPointToRay(Vec2 screen) const { return Projection().ScreenToRay(screen); }
@@ -65,6 +79,7 @@ void ViewCamera::VisitFields(FieldVisitor& v) {
   v.Field("fieldOfView", fieldOfView_);
   v.Field("nearClip", nearClip_);
   v.Field("farClip", farClip_);
+  v.Field("minHorizontalFov", minHorizontalFov_);
 }
 
 // Authored values arrive unchecked; the projection needs sane ones, so bad
@@ -74,6 +89,11 @@ void ViewCamera::Sanitise() {
     Log::Warning("ViewCamera on " + Object().Name() + ": field of view " + std::to_string(fieldOfView_) +
                  " is outside [1, 179] degrees; using " + (std::isfinite(fieldOfView_) ? "the nearest bound" : "60"));
     fieldOfView_ = std::isfinite(fieldOfView_) ? std::clamp(fieldOfView_, kMinFov, kMaxFov) : 60.f;
+  }
+  if (!std::isfinite(minHorizontalFov_) || minHorizontalFov_ < 0 || minHorizontalFov_ > 170) {
+    Log::Warning("ViewCamera on " + Object().Name() + ": minHorizontalFov " + std::to_string(minHorizontalFov_) +
+                 " is outside [0, 170] degrees; the view keeps its authored angle on every screen");
+    minHorizontalFov_ = 0;
   }
   if (!ClipPlanesValid(nearClip_, farClip_)) {
     Log::Warning("ViewCamera on " + Object().Name() + ": clip planes need 0 < near < far; using 0.3 and 1000");

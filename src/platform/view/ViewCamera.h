@@ -1,9 +1,12 @@
 #pragma once
 // The scene's view camera: a perspective looking along its node's forward.
 // Position and rotation come from the node; the window host sets the viewport
-// to the drawable size (headless runs keep 1280 x 720).
+// to the drawable size (headless runs keep 1280 x 720). On a screen too
+// narrow for the authored width of view the projection widens and backs
+// away (see AspectFit), so every caller (drawing, labels, taps) sees the same.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/view/AspectFit.h"
 #include "platform/view/Ray.h"
 #include "platform/view/ViewProjection.h"
 
@@ -28,6 +31,19 @@ class ViewCamera : public Component {
   float FarClip() const { return farClip_; }
   /// Needs 0 < nearClip < farClip; other values are refused with a warning.
   void SetClipPlanes(float nearClip, float farClip);
+  /// Narrowest horizontal angle of view in degrees, 0 for none: on a
+  /// screen too narrow for it the view widens, then backs away (AspectFit).
+  float MinHorizontalFov() const { return minHorizontalFov_; }
+  /// Clamped into [0, 170] degrees; a non-finite value turns the fit off.
+  void SetMinHorizontalFov(float degrees) {
+    minHorizontalFov_ = degrees >= 0 ? (degrees > 170 ? 170 : degrees) : 0;  // NaN fails the first test
+  }
+  /// The fit of the view to the current viewport.
+  AspectFit Fit() const;
+  /// Where the projection looks from: the node's position, backed away
+  /// along its forward by the fit (the distance to the ground plane, y = 0,
+  /// times the fit's factor less one).
+  Vec3 EyePosition() const;
   /// Viewport size in pixels.
   Vec2 Viewport() const { return viewport_; }
   /// Needs a positive, finite size; other sizes are refused with a warning.
@@ -49,6 +65,7 @@ class ViewCamera : public Component {
   void Sanitise();
 
   float fieldOfView_ = 60;
+  float minHorizontalFov_ = 0;
   float nearClip_ = 0.3f;
   float farClip_ = 1000;
   Vec2 viewport_{1280, 720};

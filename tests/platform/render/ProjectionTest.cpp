@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/UiLayout.h"
 #include "platform/view/ViewProjection.h"
@@ -88,34 +90,77 @@ struct LayoutCase {
   const char* name;
   Vec2 screen;
   float uiScale;
-  Vec2 authored;  // pixels from the centre of the 1280 x 720 reference, y up
+  float density;
+  UiInsets safe;
+  Vec2 anchor;    // -1..1 over the safe area, y up
+  Vec2 offset;    // dp from the anchor, y up
   Vec2 expected;  // draw position, y down
-  float sizeScale;
+  float dpScale;
 };
 
 class UiLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
-// The HUD's authored pixels scale with the window so the whole layout stays
-// on screen; the player's UI scale grows text and buttons only.
-TEST_P(UiLayoutTest, ScreenSpaceScalesWithTheWindow) {
+// Elements hold to their edge of the safe area on every shape of screen;
+// dp follow the density or the short side, and the UI scale grows offsets
+// and sizes alike.
+TEST_P(UiLayoutTest, AnchoredElementsHoldToTheirEdge) {
   const LayoutCase& c = GetParam();
-  UiLayout layout(c.screen, c.uiScale);
-  Vec2 at = layout.ScreenSpace(c.authored);
+  UiLayout layout(c.screen, c.uiScale, c.density, c.safe);
+  Vec2 at = layout.Anchored(c.anchor, c.offset);
   EXPECT_NEAR(at.x, c.expected.x, 1e-3f);
   EXPECT_NEAR(at.y, c.expected.y, 1e-3f);
-  EXPECT_NEAR(layout.SizeScale(), c.sizeScale, 1e-5f);
+  EXPECT_NEAR(layout.DpScale(), c.dpScale, 1e-5f);
+  EXPECT_NEAR(layout.SizeScale(), c.dpScale * c.uiScale, 1e-5f);
   Vec2 p = layout.DrawToPointer(at);
   EXPECT_EQ(layout.PointerToDraw(p), at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, UiLayoutTest,
-    ::testing::Values(LayoutCase{"reference", {1280, 720}, 1, {-560, 320}, {80, 40}, 1},
-                      LayoutCase{"doubled", {2560, 1440}, 1, {-560, 320}, {160, 80}, 2},
-                      LayoutCase{"zoomedUi", {1280, 720}, 1.5f, {-560, 320}, {80, 40}, 1.5f},
-                      // A phone held upright: the width limits the scale.
-                      LayoutCase{"portrait", {720, 1280}, 1, {-560, 320}, {45, 460}, 0.5625f}),
+    ::testing::Values(LayoutCase{"reference", {1280, 720}, 1, 1, {}, {-1, 1}, {80, -40}, {80, 40}, 1},
+                      LayoutCase{"centre", {1280, 720}, 1, 1, {}, {0, 0}, {-560, 320}, {80, 40}, 1},
+                      LayoutCase{"doubled", {2560, 1440}, 1, 1, {}, {-1, 1}, {80, -40}, {160, 80}, 2},
+                      LayoutCase{"zoomedUi", {1280, 720}, 1.5f, 1, {}, {1, -1}, {-80, 40}, {1160, 660}, 1},
+                      // A phone held upright keeps its counters in the top corner,
+                      // not in the middle of the screen.
+                      LayoutCase{"portrait", {720, 1280}, 1, 1, {}, {-1, 1}, {80, -40}, {80, 40}, 1},
+                      LayoutCase{"tallPhone", {1080, 2400}, 1, 1, {}, {1, 1}, {-40, -40}, {1020, 60}, 1.5f},
+                      // A dense display: 420 dpi is 2.625 pixels per dp.
+                      LayoutCase{"dense", {1080, 2400}, 1, 2.625f, {}, {0, 1}, {0, -20}, {540, 52.5f}, 2.625f},
+                      // A notch takes the top 90 pixels, a rounded corner 30 on the left.
+                      LayoutCase{"notch", {720, 1280}, 1, 1, {90, 0, 0, 30}, {-1, 1}, {80, -40}, {110, 130}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UiLayoutDensityTest, DensityComesFromThePixelRatioOrTheDpi) {
+  struct Case {
+    Vec2 window, drawable;
+    float dpi, expected;
+  } cases[] = {
+      {{1280, 720}, {1280, 720}, 96, 1},       // a desktop monitor
+      {{1280, 720}, {2560, 1440}, 0, 2},       // a high-density window
+      {{412, 915}, {1080, 2400}, 420, 2.625f}, // a phone: the larger of the two
+      {{0, 0}, {0, 0}, 0, 1},                  // nothing known
+      {{800, 600}, {800, 600}, std::nanf(""), 1},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(UiLayout::DensityOf(c.window, c.drawable, c.dpi), c.expected, 1e-5f);
+}
+
+TEST(UiLayoutFitTest, BlocksShrinkToFitAndStayInsideTheSafeArea) {
+  UiLayout portrait({720, 1280}, 1, 1, {60, 0, 0, 0});
+  // Fits already: no shrinking; too wide: shrinks to the width less margins.
+  EXPECT_FLOAT_EQ(portrait.FitScale({400, 500}, 10), 1);
+  EXPECT_NEAR(portrait.FitScale({1400, 500}, 10), 700.f / 1400.f, 1e-5f);
+  // Pushed back from the right edge and from under the notch.
+  UiRect r = portrait.KeepInside({{600, 20}, {200, 100}}, 10);
+  EXPECT_FLOAT_EQ(r.min.x, 510);
+  EXPECT_FLOAT_EQ(r.min.y, 70);
+  EXPECT_FLOAT_EQ(r.size.x, 200);
+  // Wider than the area: centred rather than pinned to one side.
+  EXPECT_FLOAT_EQ(portrait.KeepInside({{0, 300}, {800, 100}}, 10).min.x, -40);
+  // Insets that would leave nothing still leave half the screen.
+  UiLayout silly({720, 1280}, 1, 1, {2000, 0, 2000, 0});
+  EXPECT_FLOAT_EQ(silly.SafeArea().size.y, 640);
+}
 
 }  // namespace
 }  // namespace hg

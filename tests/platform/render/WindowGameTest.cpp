@@ -16,81 +16,12 @@
 
 #include "platform/core/JsonValue.h"
 #include "platform/render/Screenshot.h"
+#include "WindowGameFixture.h"
 
 namespace hg {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct GameRun {
-  int status = -1;
-  std::string output;
-};
-
-class WindowGameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hg-window-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) {
-      prefix_ = "";
-    } else if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-      prefix_ = "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    } else {
-      GTEST_SKIP() << "no display can be made: DISPLAY is not set and xvfb-run is not installed (Debian package xvfb)";
-    }
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  GameRun Game(const std::string& args, bool window) {
-    std::string out = (dir_ / "out.txt").string();
-    // At shutdown SDL unloads the X11 libraries it opened, and what they
-    // never freed can then be neither attributed nor suppressed: leak
-    // checking is left to the headless runs and the unit tests.
-    std::string env = window ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
-    std::string cmd = env + (window ? prefix_ : "") + HG_TEST_BINARY " " + args + " --data-dir " +
-                      (dir_ / "data").string() + " >" + out + " 2>&1";
-    GameRun r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.output = ss.str();
-    return r;
-  }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    fs::path p = dir_ / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-
-  // A village past its first-run tutorial: fast headless play through the
-  // first night leaves a save whose first-run flag is cleared.
-  void PrepareVillage() {
-    GameRun prep = Game("--headless --set Game.dailyTime=1 --seconds 20 --state-out /dev/null", false);
-    ASSERT_EQ(prep.status, 0) << prep.output;
-  }
-
-  // Runs a window game; skips when the window cannot be opened at all.
-  GameRun WindowGame(const std::string& args) {
-    GameRun r = Game(args, true);
-    if (r.status == 3 || r.output.find("xvfb-run: error") != std::string::npos) {
-      skipped_ = true;
-      skipWhy_ = r.output;
-    }
-    return r;
-  }
-
-  fs::path dir_;
-  std::string prefix_;
-  bool skipped_ = false;
-  std::string skipWhy_;
-};
+class WindowGameTest : public WindowGameFixture {};
 
 struct Look {
   double meanLuma = 0;
@@ -151,8 +82,10 @@ TEST_F(WindowGameTest, PanelClickTakesEffectAndNightLooksUnlikeDay) {
   EXPECT_TRUE(s["houses"]["MainHouse"]["upgrading"].get<bool>());
   EXPECT_EQ(s["money"].get<int>(), 10 - s["houses"]["MainHouse"]["cost"].get<int>());
 
-  std::string nightScript = Write("night.txt", "wait 1.5\nexpect phase == \"night\"\n");
-  GameRun n = WindowGame("--script " + nightScript + " --set Game.dailyTime=1 --screenshot " + night +
+  // Dusk blends the light over a second: the picture is taken once it is done.
+  std::string nightScript =
+      Write("night.txt", "wait 2.5\nexpect phase == \"night\"\nwait 1.2\nexpect phase == \"night\"\n");
+  GameRun n = WindowGame("--script " + nightScript + " --set Game.dailyTime=2 --screenshot " + night +
                      " --size 1280x720 --state-out /dev/null");
   ASSERT_EQ(n.status, 0) << n.output;
 
@@ -233,6 +166,11 @@ TEST_F(WindowGameTest, BadOptionsAndMissingContentFailWithAMessage) {
   GameRun size = Game("--size 12x7 --seconds 0", false);
   EXPECT_EQ(size.status, 2);
   EXPECT_NE(size.output.find("--size"), std::string::npos) << size.output;
+  for (const char* bad : {"1,2,3", "10,0,0,-5", "a,b,c,d", "1,2,3,4,5"}) {
+    GameRun r = Game(std::string("--safe-area ") + bad + " --seconds 0", false);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.output.find("--safe-area"), std::string::npos) << r.output;
+  }
   GameRun scene = Game("--scene " + (dir_ / "none.json").string() + " --seconds 0", false);
   EXPECT_EQ(scene.status, 2) << scene.output;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/core/Scene.h"
 
 namespace hg {
@@ -53,6 +57,80 @@ TEST(ViewCameraTest, RaysAndProjectionFollowTheNodesWorldPlacement) {
   EXPECT_NEAR(s.y, 300, 1e-2f);
   EXPECT_NEAR(s.z, 20, 1e-3f);
   EXPECT_FALSE(cam.IsOnScreen(camObject.Node().Position() - forward * 20));
+}
+
+}  // namespace
+}  // namespace hg
+
+namespace hg {
+namespace {
+
+// The village's camera from above and behind: a wide view authored for 16:9.
+struct FitCase {
+  const char* name;
+  Vec2 viewport;
+  bool changes;  // the screen is too narrow for the authored width
+};
+
+class ViewCameraFitTest : public ::testing::TestWithParam<FitCase> {};
+
+// On every shape of screen the ground the camera looks at is seen at least
+// as wide as the minimum asks: the view widens and backs away on a narrow
+// screen, and wide screens keep the authored view exactly.
+TEST_P(ViewCameraFitTest, TheGroundInViewIsAtLeastAsWideAsAsked) {
+  const FitCase& c = GetParam();
+  Scene scene;
+  auto& o = scene.CreateObject("Camera");
+  o.Node().SetPosition({0, 26, -24});
+  o.Node().SetRotation(Quat::Euler(50, 0, 0));
+  auto& cam = o.AddComponent<ViewCamera>();
+  cam.SetFieldOfView(73);
+  cam.SetMinHorizontalFov(58);
+  cam.SetViewport(c.viewport);
+  scene.Awaken(o);
+
+  // The point on the ground at the centre of the view, and the ground as
+  // wide as 58 degrees makes it at the authored distance.
+  const float toGround = 26 / std::sin(50 * 3.14159265f / 180);
+  const Vec3 focus = Vec3{0, 26, -24} + o.Node().Forward() * toGround;
+  const float halfWidth = toGround * std::tan(29 * 3.14159265f / 180);
+  ViewProjection view = cam.Projection();
+  for (float side : {-1.f, 1.f}) {
+    Vec3 edge = focus + Vec3{side * halfWidth * 0.99f, 0, 0};
+    EXPECT_TRUE(view.IsOnScreen(edge)) << c.name << " side " << side;
+  }
+  // The centre of the view stays where it was: panning and the tutorial's
+  // stops frame the same things on every screen.
+  Vec3 centre = view.WorldToScreen(focus);
+  EXPECT_NEAR(centre.x, c.viewport.x * 0.5f, 1);
+  EXPECT_NEAR(centre.y, c.viewport.y * 0.5f, 1);
+  AspectFit fit = cam.Fit();
+  EXPECT_LE(fit.fieldOfView, std::max(73.f, AspectFit::kMaxFitFov));
+  if (c.changes) {
+    EXPECT_GT(fit.distanceFactor * std::tan(fit.fieldOfView * 3.14159265f / 360), std::tan(73 * 3.14159265f / 360));
+  } else {
+    EXPECT_FLOAT_EQ(fit.fieldOfView, 73);
+    EXPECT_FLOAT_EQ(fit.distanceFactor, 1);
+    EXPECT_EQ(cam.EyePosition(), (Vec3{0, 26, -24}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewCameraFitTest,
+                         ::testing::Values(FitCase{"landscape", {1280, 720}, false},
+                                           FitCase{"wide", {2400, 1080}, false},
+                                           FitCase{"square", {1000, 1000}, false},
+                                           FitCase{"portrait", {720, 1280}, true},
+                                           FitCase{"tallPhone", {1080, 2520}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewCameraFitTest, NoMinimumOrABadOneLeavesTheAuthoredView) {
+  for (float bad : {0.f, -5.f, std::nanf("")}) {
+    AspectFit fit = AspectFit::For(73, bad, 9.f / 16.f);
+    EXPECT_FLOAT_EQ(fit.fieldOfView, 73);
+    EXPECT_FLOAT_EQ(fit.distanceFactor, 1);
+  }
+  // A degenerate aspect changes nothing rather than dividing by zero.
+  EXPECT_FLOAT_EQ(AspectFit::For(73, 58, 0).distanceFactor, 1);
 }
 
 }  // namespace

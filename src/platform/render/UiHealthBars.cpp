@@ -1,0 +1,47 @@
+#include "platform/render/UiHealthBars.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/HealthBar.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace hg::UiHealthBars {
+namespace {
+
+ImU32 Rgba(float r, float g, float b, float a) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, std::clamp(a, 0.f, 1.f)));
+}
+
+}  // namespace
+
+void Draw(Scene& scene, const UiLayout& layout, const ViewProjection& view, float nearClip, ImDrawList* dl,
+          std::vector<UiLayer::Placed>& placed) {
+  const float s = layout.SizeScale();
+  for (HealthBar* bar : scene.FindAll<HealthBar>()) {
+    if (!bar->Shown()) continue;
+    Vec3 top = bar->Node().Position() + Vec3{0, bar->Height(), 0};
+    auto at = layout.WorldSpace(view, top, nearClip, 0);
+    if (!at) continue;
+    float depth = view.WorldToScreen(top).z;
+    float k = std::clamp(kWorldTextDepth / std::max(depth, 0.01f), kMinWorldTextScale, kMaxWorldTextScale);
+    float w = std::max(bar->Width() * s * k, layout.Dp(28)), h = std::max(6 * s * k, layout.Dp(4));
+    ImVec2 lo(std::round(at->x - w * 0.5f), std::round(at->y - h * 0.5f)), hi(lo.x + w, lo.y + h);
+    float edge = std::max(1.f, s);
+    dl->AddRectFilled(ImVec2(lo.x - edge, lo.y - edge), ImVec2(hi.x + edge, hi.y + edge), Rgba(0, 0, 0, 0.75f),
+                      h * 0.5f);
+    Colour c = bar->GetColour();
+    dl->AddRectFilled(lo, ImVec2(lo.x + w * bar->Fraction(), hi.y), Rgba(c.r, c.g, c.b, 1), h * 0.5f);
+    UiLayer::Placed p;
+    p.path = UiLayer::PathOf(bar->Object());
+    p.kind = "bar";
+    p.rect = {{lo.x, lo.y}, {w, h}};
+    p.world = true;
+    placed.push_back(std::move(p));
+  }
+}
+
+}  // namespace hg::UiHealthBars

@@ -1,0 +1,47 @@
+#pragma once
+// What a player sees of a hit on a unit: its health bar (a HealthBar on the
+// same object) shows the share left once it is below full, and the unit's
+// visible models flash bright for a moment, so a hit reads at night too.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/core/Ref.h"
+
+namespace hg {
+
+class HealthBar;
+
+class HitFeedback : public Component {
+ public:
+  /// Seconds a flash takes to fade.
+  static constexpr float kFlashSeconds = 0.18f;
+
+  /// Full health of `maxHealth` (> 0; others leave the bar hidden): the bar
+  /// hides and any flash ends.
+  void Reset(float maxHealth);
+  /// A hit leaving `healthLeft`: the bar shows its share of the full health
+  /// and the models flash.
+  void Hit(float healthLeft);
+  /// True while a flash is fading.
+  bool Flashing() const { return flashLeft_ > 0; }
+
+  void VisitFields(FieldVisitor& v) override;
+  void Update() override;
+
+ private:
+  void ApplyFlash(float strength);
+  void EndFlash();
+
+  Vec3 flashColour_{0.9f, 0.85f, 0.75f};
+  float maxHealth_ = 0;
+  float flashLeft_ = 0;
+  struct Lit {
+    Ref<MeshRenderer> renderer;
+    Vec3 glow;  // as authored, restored after the flash
+  };
+  std::vector<Lit> flashed_;
+};
+
+}  // namespace hg
