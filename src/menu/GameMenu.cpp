@@ -14,7 +14,7 @@
 
 namespace hg {
 namespace {
-constexpr float kTitleSize = 26, kTextSize = 16;
+constexpr float kTitleSize = 36, kTextSize = 22;
 constexpr float kVolumeStep = 0.1f, kUiScaleStep = 0.1f;
 
 std::string Percent(const char* what, float value) {

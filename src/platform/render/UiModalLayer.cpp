@@ -19,11 +19,12 @@ namespace hg {
 namespace {
 
 // Sizes in dp.
-constexpr float kReferenceShortSide = 360;
-constexpr float kPad = 16, kGap = 8, kColumnGap = 16;
-constexpr float kControl = 52, kMinControl = 48;  // a finger needs 48 dp
-constexpr float kMinText = 14, kButtonText = 18, kTitleFrom = 24;
-constexpr float kMaxColumn = 440;
+// A full-screen page for a thumb: its controls are half as tall again as
+// the smallest a finger can hit (UiLayout::kMinTapSize).
+constexpr float kPad = 24, kGap = 12, kColumnGap = 24;
+constexpr float kControl = 72;
+constexpr float kMinText = UiLayout::kMinBodyText, kButtonText = 26, kTitleFrom = 30;
+constexpr float kMaxColumn = 560;
 
 ImU32 Rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
 
@@ -64,11 +65,8 @@ float TextPixels(const TextLabel& l, float dp) { return std::max(kMinText, l.Fon
 }  // namespace
 
 float UiModalLayer::DpOf(const UiLayout& layout) {
-  Vec2 screen = layout.Screen();
-  float uiScale = layout.UiScale();
-  const float base = std::max(1.f, std::min(screen.x, screen.y) / kReferenceShortSide);
   // A smaller interface never takes the menu's controls below what a finger needs.
-  return base * std::max(uiScale, kMinControl / kControl);
+  return layout.DpScale() * std::max(layout.UiScale(), UiLayout::kMinTapSize / kControl);
 }
 
 void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover, UiHitMap& hits, ImDrawList* dl,
@@ -89,7 +87,9 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
   if (!page) return;
 
   const float dp = DpOf(layout);
-  const float availW = screen.x / dp - 2 * kPad, availH = screen.y / dp - 2 * kPad;
+  // The page keeps clear of a notch and the system's bars.
+  const UiRect safe = layout.SafeArea();
+  const float availW = safe.size.x / dp - 2 * kPad, availH = safe.size.y / dp - 2 * kPad;
   std::vector<Row> rows = RowsOf(*page);
 
   auto measure = [&](float columnW) {
@@ -111,7 +111,7 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
   size_t titleRows = !rows.empty() && rows.front().kind == Row::Kind::Title ? 1 : 0;
   int columns = 1;
   size_t split = rows.size();
-  if (total + 2 * kPad > availH && screen.x > screen.y) {
+  if (total + 2 * kPad > availH && !layout.Portrait()) {
     // Landscape and too tall: the rows below the title flow into two columns.
     columns = 2;
     columnW = std::min((availW - kColumnGap) / 2, kMaxColumn);
@@ -132,8 +132,8 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
   for (size_t i = titleRows; i < rows.size(); ++i) colH[i < split ? 0 : 1] += rows[i].height + kGap;
   float panelW = columnW * static_cast<float>(columns) + kColumnGap * static_cast<float>(columns - 1);
   float panelH = titleH + std::max(colH[0], colH[1]) - kGap + 2 * kPad;
-  float left = std::round((screen.x - panelW * dp) * 0.5f);
-  float top = std::max(0.f, std::round((screen.y - panelH * dp) * 0.5f));
+  float left = std::round(safe.min.x + (safe.size.x - panelW * dp) * 0.5f);
+  float top = std::round(safe.min.y + std::max(0.f, (safe.size.y - panelH * dp) * 0.5f));
   dl->AddRectFilled(ImVec2(left, top), ImVec2(left + panelW * dp, top + panelH * dp), Rgba(0.1f, 0.09f, 0.08f, 0.96f),
                     14 * dp);
   dl->AddRect(ImVec2(left, top), ImVec2(left + panelW * dp, top + panelH * dp), Rgba(1, 0.85f, 0.5f, 0.5f), 14 * dp,

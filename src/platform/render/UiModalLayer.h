@@ -2,10 +2,11 @@
 // Draws the open modal screen (UiModal.h) over the rest of the interface:
 // a veil over the whole screen that takes every press, and the shown page
 // as a column of rows (a title, wrapped text, full-width buttons, rows of a
-// "−" button, a value and a "+" button, and rows of two buttons), sized in density-independent
-// units: a dp is a 360th of the screen's shorter side (at least a pixel)
-// times the player's UI scale (a scale below 48/52 counts as 48/52), so
-// controls are at least 48 dp tall and text at least 14 dp. A page too tall for a landscape screen flows into two columns.
+// "−" button, a value and a "+" button, and rows of two buttons), centred in
+// the safe area. Sizes are in the layout's dp (UiLayout.h) times the
+// player's UI scale; controls are 72 dp tall, never below the 48 dp a finger
+// needs however small the UI scale, and text is at least 14 dp. A page too
+// tall for a landscape screen flows into two columns.
 #include <functional>
 
 #include "platform/core/Math.h"
