@@ -435,7 +435,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   }
   if (!screenBackdropsDrawn) drawBackdrops(false);
   UiModalLayer::Draw(scene, layout, frame.hover ? &*frame.hover : nullptr, hits, dl,
-                     [this](float px) { return FontFor(px); });
+                     [this](float px) { return FontFor(px); }, &last_);
   countdowns_.EndFrame();
   hits.EndFrame();
 

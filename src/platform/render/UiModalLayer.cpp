@@ -70,9 +70,20 @@ float UiModalLayer::DpOf(const UiLayout& layout) {
 }
 
 void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover, UiHitMap& hits, ImDrawList* dl,
-                        const std::function<ImFont*(float)>& fontFor) {
+                        const std::function<ImFont*(float)>& fontFor, std::vector<UiLayer::Placed>* placed) {
   UiModal* modal = UiModal::OpenIn(scene);
   if (!modal) return;
+  // What the layout dump lists: the page's panel, its buttons and its text.
+  auto record = [&](const SceneObject& o, const char* kind, UiRect rect) -> UiLayer::Placed* {
+    if (!placed) return nullptr;
+    UiLayer::Placed p;
+    p.path = UiLayer::PathOf(o);
+    p.kind = kind;
+    p.group = UiLayer::PathOf(modal->Object());
+    p.rect = rect;
+    placed->push_back(std::move(p));
+    return &placed->back();
+  };
   const SceneObject* page = nullptr;
   for (SceneObject* c : modal->Object().Node().Children()) {
     if (c->ActiveSelf()) {
@@ -138,6 +149,7 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
                     14 * dp);
   dl->AddRect(ImVec2(left, top), ImVec2(left + panelW * dp, top + panelH * dp), Rgba(1, 0.85f, 0.5f, 0.5f), 14 * dp,
               0, 1.5f * dp);
+  record(*page, "panel", {{left, top}, {panelW * dp, panelH * dp}});
 
   auto drawButton = [&](UiButton& b, float x, float y, float w, float h) {
     UiRect rect{{std::round(x), std::round(y)}, {std::round(w), std::round(h)}};
@@ -163,6 +175,7 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
     dl->AddText(font, px, ImVec2(std::round(lo.x + (rect.size.x - ts.x) * 0.5f), std::round(lo.y + (rect.size.y - ts.y) * 0.5f)),
                 Rgba(1, 1, 1, 1), caption.c_str());
     hits.AddButton(rect, b);
+    if (auto* p = record(b.Object(), "button", rect)) p->interactable = b.Interactable();
   };
   auto drawText = [&](const TextLabel& l, float x, float y, float w, bool centre) {
     float px = TextPixels(l, dp);
@@ -171,6 +184,10 @@ void UiModalLayer::Draw(Scene& scene, const UiLayout& layout, const Vec2* hover,
     ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, w, l.Text().c_str());
     float at = centre ? std::round(x + (w - ts.x) * 0.5f) : std::round(x);
     dl->AddText(font, px, ImVec2(at, std::round(y)), Rgba(c.r, c.g, c.b, c.a), l.Text().c_str(), nullptr, w);
+    if (auto* p = record(l.Object(), "label", {{at, std::round(y)}, {ts.x, ts.y}})) {
+      p->text = l.Text();
+      p->textDp = px / layout.DpScale();
+    }
   };
 
   float y0 = top + kPad * dp;

@@ -8,8 +8,10 @@
 // needs however small the UI scale, and text is at least 14 dp. A page too
 // tall for a landscape screen flows into two columns.
 #include <functional>
+#include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/UiLayer.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -25,10 +27,11 @@ class UiModalLayer {
   /// Pixels per dp on `layout`'s screen.
   static float DpOf(const UiLayout& layout);
   /// Draws `scene`'s open modal, if any, into `dl` and records its veil and
-  /// buttons in `hits` (after everything else, so they are on top).
+  /// buttons in `hits` (after everything else, so they are on top), and
+  /// what it drew into `placed` (may be null) as the layout dump lists it.
   /// `fontFor` gives the face to draw text of a pixel size with.
   static void Draw(Scene& scene, const UiLayout& layout, const Vec2* hover, UiHitMap& hits, ImDrawList* dl,
-                   const std::function<ImFont*(float)>& fontFor);
+                   const std::function<ImFont*(float)>& fontFor, std::vector<UiLayer::Placed>* placed = nullptr);
 };
 
 }  // namespace hg

@@ -173,5 +173,61 @@ TEST_F(WindowGameLayoutTest, ANotchKeepsTheHudInTheSafeArea) {
   CheckLayout(d, "notch");
 }
 
+// The menu's pages on every shape of screen and behind a notch: the page lies
+// in the safe area, its buttons are finger-sized, its text readable, and
+// nothing of it is drawn over anything else of it.
+void CheckMenu(const JsonValue& d, const std::string& what) {
+  SCOPED_TRACE(what);
+  const Box safe = BoxOf(d["safeArea"]);
+  const float dp = d["dpScale"].get<float>();
+  std::vector<const JsonValue*> items;
+  int buttons = 0;
+  for (const JsonValue& e : d["elements"]) {
+    if (e["path"].get<std::string>().rfind("Menu/", 0) != 0) continue;
+    const std::string kind = e["kind"].get<std::string>();
+    const Box r = BoxOf(e["rect"]);
+    EXPECT_TRUE(r.Inside(safe)) << Describe(e);
+    if (kind == "button") {
+      ++buttons;
+      EXPECT_GE(r.w, 48 * dp - 0.5f) << Describe(e);
+      EXPECT_GE(r.h, 48 * dp - 0.5f) << Describe(e);
+    }
+    if (kind == "label") EXPECT_GE(e["textDp"].get<float>(), 14 - 1e-3f) << Describe(e);
+    if (kind != "panel") items.push_back(&e);
+  }
+  EXPECT_GE(buttons, 1) << "the menu's page was not drawn";
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t j = i + 1; j < items.size(); ++j) {
+      EXPECT_FALSE(BoxOf((*items[i])["rect"]).Overlaps(BoxOf((*items[j])["rect"])))
+          << Describe(*items[i]) << " overlaps " << Describe(*items[j]);
+    }
+  }
+}
+
+TEST_F(WindowGameLayoutTest, TheMenuFitsEveryShapeOfScreen) {
+  PrepareVillage();
+  const struct {
+    const char* page;
+    const char* clicks;
+  } pages[] = {{"main", ""},
+               {"settings", "click Menu/MainPage/Settings\n"},
+               {"credits", "click Menu/MainPage/Credits\n"},
+               {"reset", "click Menu/MainPage/ResetProgress\n"}};
+  for (const Shape& s : kShapes) {
+    for (const auto& p : pages) {
+      const std::string what = std::string(p.page) + " " + s.size;
+      JsonValue d = Run(s.size, std::string("wait 0.3\nclick HUD/MenuButton\n") + p.clicks + "frames 2\n",
+                        std::string("menu-") + p.page + "-" + s.size);
+      if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+      if (d.is_null()) continue;
+      CheckMenu(d, what);
+    }
+  }
+  JsonValue notch = Run("720x1280", "wait 0.3\nclick HUD/MenuButton\nclick Menu/MainPage/Settings\nframes 2\n",
+                        "menu-settings-notch-720x1280", "", " --safe-area 90,0,40,0");
+  ASSERT_FALSE(notch.is_null());
+  CheckMenu(notch, "settings behind a notch");
+}
+
 }  // namespace
 }  // namespace hg
