@@ -192,7 +192,9 @@ void CheckMenu(const JsonValue& d, const std::string& what) {
       EXPECT_GE(r.w, 48 * dp - 0.5f) << Describe(e);
       EXPECT_GE(r.h, 48 * dp - 0.5f) << Describe(e);
     }
-    if (kind == "label") EXPECT_GE(e["textDp"].get<float>(), 14 - 1e-3f) << Describe(e);
+    if (kind == "label") {
+      EXPECT_GE(e["textDp"].get<float>(), 14 - 1e-3f) << Describe(e);
+    }
     if (kind != "panel") items.push_back(&e);
   }
   EXPECT_GE(buttons, 1) << "the menu's page was not drawn";
