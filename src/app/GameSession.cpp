@@ -3,6 +3,7 @@
 #include "app/EventJournal.h"
 
 #include <chrono>
+#include <utility>
 
 #include <cassert>
 
@@ -16,6 +17,9 @@
 #include "menu/MenuContent.h"
 #include "persistence/PersistenceContent.h"
 #include "persistence/ProgressReset.h"
+#include "persistence/WorkUnderWayBook.h"
+#include "platform/store/SaveHistory.h"
+#include "core/Game.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/CoreContent.h"
 #include "platform/core/Log.h"
@@ -161,6 +165,7 @@ Result<void> GameSession::BuildScene() {
 
 void GameSession::Step(float dt) {
   if (freshStartRequested_) StartFresh();
+  if (restoreRequested_) RestoreKeptSave(*std::exchange(restoreRequested_, std::nullopt));
   scene_->Step(dt);
 }
 
@@ -174,6 +179,36 @@ void GameSession::StartFresh() {
     Log::Warning("Progress could not be reset (" + kept.Error() + "); the village goes on");
     return;
   }
+  ReloadScene();
+  if (*kept.Value()) {
+    Log::Info("Progress reset: the old village is kept as save " + std::to_string(*kept.Value()) +
+              " (--list-saves, --restore-save N); a new village starts");
+  } else {
+    Log::Info("Progress reset: a new village starts");
+  }
+}
+
+void GameSession::RestoreKeptSave(int id) {
+  const Game* game = scene_->FindFirst<Game>();
+  const int day = game ? game->CurrentDay : 0;
+  // The village as it is now is saved (its quit save) and kept by the restore.
+  scene_->Quit();
+  // Work paid for in the village being left must not carry over into the restored one.
+  if (!store_->Remove(WorkUnderWayBook::kKey)) {
+    Log::Warning("Kept save " + std::to_string(id) + " could not be restored (" + store_->LastError() +
+                 "); the village goes on");
+    return;
+  }
+  if (auto r = SaveHistory(*store_, ProgressReset::kSaveKey).Restore(id, day); !r) {
+    Log::Warning("Kept save " + std::to_string(id) + " could not be restored (" + r.Error() +
+                 "); the village goes on");
+    return;
+  }
+  ReloadScene();
+  Log::Info("Kept save " + std::to_string(id) + " restored; the village before it is kept as \"before restore\"");
+}
+
+void GameSession::ReloadScene() {
   scene_.reset();
   // Loading a save writes into the tuning records (the wallet's start
   // counts), so the new village takes its content fresh from the files.
@@ -188,12 +223,6 @@ void GameSession::StartFresh() {
   ++freshStarts_;
   auto listeners = newSceneListeners_;
   for (auto& [id, fn] : listeners) fn();
-  if (*kept.Value()) {
-    Log::Info("Progress reset: the old village is kept as save " + std::to_string(*kept.Value()) +
-              " (--list-saves, --restore-save N); a new village starts");
-  } else {
-    Log::Info("Progress reset: a new village starts");
-  }
 }
 
 GameSession::~GameSession() = default;

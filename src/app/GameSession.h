@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ class GameSession final : public FreshStart {
   /// is kept in the save history as "reset", and the scene loads again from
   /// nothing (a new game with the tutorial).
   void RequestFreshStart() override { freshStartRequested_ = true; }
+  void RequestRestore(int id) override { restoreRequested_ = id; }
   /// Fresh starts done so far.
   int FreshStarts() const { return freshStarts_; }
   /// Calls `fn` once a fresh start has loaded its new scene (listeners that
@@ -93,6 +95,9 @@ class GameSession final : public FreshStart {
   void OpenOutbox();
   Result<void> BuildScene();
   void StartFresh();
+  void RestoreKeptSave(int id);
+  /// Loads the scene again from fresh content and tells the new-scene listeners.
+  void ReloadScene();
 
   SessionConfig config_;
   std::shared_ptr<PrefStore> store_;
@@ -112,6 +117,7 @@ class GameSession final : public FreshStart {
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;
   bool freshStartRequested_ = false;
+  std::optional<int> restoreRequested_;
   int freshStarts_ = 0;
   std::vector<std::pair<int, std::function<void()>>> newSceneListeners_;
   int nextListenerId_ = 1;

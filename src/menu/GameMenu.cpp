@@ -11,6 +11,8 @@
 #include "platform/core/TextLabel.h"
 #include "platform/core/UiButton.h"
 #include "platform/core/UiModal.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SaveHistory.h"
 
 namespace hg {
 namespace {
@@ -93,6 +95,7 @@ void GameMenu::Awake() {
   AddPageButton(main, "Settings", "Settings", "Settings");
   AddPageButton(main, "Help", "Help", "Help");
   AddPageButton(main, "Credits", "Credits", "Credits");
+  AddPageButton(main, "Saves", "Kept saves", "Saves");
   AddButton(main, "ResetProgress", "Reset progress", &GameMenu::AskReset);
 
   SceneObject& settings = AddPage("Settings", "Settings", "Main");
@@ -130,6 +133,19 @@ void GameMenu::Awake() {
     for (size_t i = 0; i < p.lines.size(); ++i) AddText(page, "Line" + std::to_string(i + 1), p.lines[i], kTextSize);
     AddPageButton(page, "Back", "Back", p.parent);
   }
+
+  // The saves the game kept (the last few, one a day, and those set aside):
+  // a tap makes one the village, keeping the village of now first.
+  SceneObject& saves = AddPage("Saves", "Kept saves", "Main");
+  AddText(saves, "Empty", "No saves are kept yet.", kTextSize);
+  savesEmpty_.Set(saves.FindDescendant("Empty"));
+  for (int slot = 0; slot < kSaveSlots; ++slot) {
+    SceneObject& o = GetScene().CreateObject("Save" + std::to_string(slot + 1), &saves);
+    auto& b = o.AddComponent<UiButton>();
+    b.BindClick([this, slot] { RestoreSlot(slot); });
+    saveButtons_.emplace_back(&b);
+  }
+  AddPageButton(saves, "Back", "Back", "Main");
 
   SceneObject& confirm = AddPage("ConfirmReset", "Reset progress?", "Main");
   AddText(confirm, "Line1", "The village, the wood, the money and the days start over, with the tutorial.", kTextSize);
@@ -217,7 +233,42 @@ void GameMenu::ShowPage(const std::string& name) {
   for (const PageInfo& p : pages_) {
     if (p.object) p.object->SetActive(&p == wanted);
   }
+  if (name == "Saves") RefreshSaves();
   Refresh();
+}
+
+void GameMenu::RefreshSaves() {
+  saveIds_.clear();
+  if (auto* store = GetScene().GetService<PrefStore>()) {
+    auto copies = SaveHistory(*store, "PlayerData").List();
+    if (!copies) Log::Warning("Menu: the kept saves cannot be read (" + copies.Error() + ")");
+    for (const SavedCopy& c : copies ? copies.Value() : std::vector<SavedCopy>{}) {
+      if (static_cast<int>(saveIds_.size()) == kSaveSlots) break;
+      if (c.Reason == "damaged") continue;
+      // "Day 4, 2026-12-23 16:40:07", and why it was kept when it is not a plain save.
+      std::string caption = (c.Day > 0 ? "Day " + std::to_string(c.Day) + ", " : std::string()) +
+                            c.Time.substr(0, 10) + " " + (c.Time.size() >= 19 ? c.Time.substr(11, 8) : std::string());
+      if (c.Reason != SaveHistory::kGoodSave) caption += " (" + c.Reason + ")";
+      if (UiButton* b = saveButtons_[saveIds_.size()].Get()) b->SetCaption(caption);
+      saveIds_.push_back(c.Id);
+    }
+  }
+  for (size_t slot = 0; slot < saveButtons_.size(); ++slot) {
+    if (UiButton* b = saveButtons_[slot].Get()) b->Object().SetActive(slot < saveIds_.size());
+  }
+  if (SceneObject* empty = savesEmpty_.Get()) empty->SetActive(saveIds_.empty());
+}
+
+void GameMenu::RestoreSlot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(saveIds_.size())) return;
+  auto* fresh = GetScene().GetService<FreshStart>();
+  if (!fresh) {
+    Log::Warning("Menu: this game cannot restore a kept save; progress is kept");
+    ShowPage("Main");
+    return;
+  }
+  Log::Info("Menu: kept save " + std::to_string(saveIds_[slot]) + " asked for");
+  fresh->RequestRestore(saveIds_[slot]);
 }
 
 const GameSettings& GameMenu::Settings() const { return const_cast<GameMenu*>(this)->Store().Current(); }

@@ -38,7 +38,7 @@ class GameMenu : public Component {
   void Back();
   bool IsOpen() const;
   /// The page shown ("Main", "Settings", "Help", "HelpDayNight",
-  /// "HelpBuildings", "HelpControls", "Credits", "ConfirmReset"); empty while closed.
+  /// "HelpBuildings", "HelpControls", "Credits", "Saves", "ConfirmReset"); empty while closed.
   std::string Page() const;
   /// Shows page `name` of the open menu; a warning and no change for an unknown page.
   void ShowPage(const std::string& name);
@@ -49,6 +49,10 @@ class GameMenu : public Component {
 
   /// The confirmed reset: the session keeps the save in its history and starts fresh.
   void ConfirmReset();
+  /// Kept saves the Saves page offers, newest first (at most kSaveSlots).
+  static constexpr int kSaveSlots = 5;
+  /// Makes the kept save shown in slot `slot` (0-based) the village; nothing for an empty slot.
+  void RestoreSlot(int slot);
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
@@ -64,6 +68,8 @@ class GameMenu : public Component {
                           const std::string& target);
   void AddStepper(SceneObject& page, const std::string& name, void (GameMenu::*down)(), void (GameMenu::*up)());
   void Refresh();
+  /// Fills the Saves page's slots from the save history.
+  void RefreshSaves();
   SettingsStore& Store();
 
   void MasterDown() { StepVolume(&GameSettings::MasterVolume, -1); }
@@ -90,6 +96,9 @@ class GameMenu : public Component {
   std::vector<PageInfo> pages_;
   Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
   Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_;
+  std::vector<Ref<UiButton>> saveButtons_;
+  std::vector<int> saveIds_;  // the kept save each slot of the Saves page shows
+  Ref<SceneObject> savesEmpty_;
   std::shared_ptr<SettingsStore> ownStore_;  // when the scene has none (tests of scenes alone)
   float resumeScale_ = 1;
   int subscription_ = 0;

@@ -184,6 +184,40 @@ TEST_F(MenuVillage, SettingsChangeFromTheMenuAndStayOutOfTheProgress) {
   EXPECT_EQ(progress->find("Mute"), std::string::npos) << *progress;
 }
 
+TEST_F(MenuVillage, AKeptSaveComesBackFromTheMenuAndTheVillageOfNowIsKept) {
+  // An older village in the history, and an upgrade under way in this one.
+  const std::string older =
+      R"({"HouseDatas":[{"Id":"Sawmill","Level":2,"WasBuilt":true},{"Id":"MainHouse","Level":1,"WasBuilt":true}],)"
+      R"("Money":77,"Wood":33,"CurrentDay":2,"FirstStart":false})";
+  SaveHistory history(*store, "PlayerData");
+  ASSERT_TRUE(history.KeepAside(older, "test", 2).Ok());
+  ASSERT_TRUE(store->Flush());
+  Play("tap MainHouse\nframes 2\nclick MainHouse/UpgradeButton\nexpect houses.MainHouse.upgrading == true\n");
+
+  Play("click HUD/MenuButton\nclick Menu/MainPage/Saves\n");
+  EXPECT_EQ(menu().Page(), "Saves");
+  SceneObject* first = scene().FindByPath("Menu/SavesPage/Save1");
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->ActiveSelf());
+  EXPECT_EQ(first->GetComponent<UiButton>()->Caption().rfind("Day 2, ", 0), 0u) << first->GetComponent<UiButton>()->Caption();
+  EXPECT_FALSE(scene().FindByPath("Menu/SavesPage/Save2")->ActiveSelf()) << "one kept save, one slot";
+  Play("click Menu/SavesPage/Save1\nframes 1\n");
+
+  auto s = state();
+  EXPECT_EQ(s["day"], 2);
+  EXPECT_EQ(s["wood"], 33);
+  EXPECT_EQ(s["money"], 77);
+  EXPECT_EQ(s["houses"]["Sawmill"]["level"], 2);
+  EXPECT_EQ(s["houses"]["MainHouse"]["upgrading"], false) << "the work of the village left behind stays behind";
+  EXPECT_FALSE(store->HasKey("WorkUnderWay"));
+  EXPECT_EQ(s["menu"]["open"], false);
+  auto copies = history.List();
+  ASSERT_TRUE(copies.Ok());
+  bool keptNow = false;
+  for (const SavedCopy& c : copies.Value()) keptNow = keptNow || (c.Reason == "before restore" && c.Day == 3);
+  EXPECT_TRUE(keptNow) << "the village of day 3 is kept before the restore";
+}
+
 TEST_F(MenuVillage, ResetKeepsTheVillageInTheHistoryAndStartsFreshWithTheTutorial) {
   // An upgrade under way in the old village must not be taken up by the new one.
   Play("tap MainHouse\nframes 2\nclick MainHouse/UpgradeButton\nexpect houses.MainHouse.upgrading == true\n");
