@@ -150,7 +150,7 @@ void GameMenu::Awake() {
   SceneObject& confirm = AddPage("ConfirmReset", "Reset progress?", "Main");
   AddText(confirm, "Line1", "The village, the wood, the money and the days start over, with the tutorial.", kTextSize);
   AddText(confirm, "Line2",
-          "The village is saved and kept first: hearthguard --list-saves shows it, and --restore-save N brings it back.",
+          "The village is saved and kept first: Kept saves in this menu brings it back.",
           kTextSize);
   AddButton(confirm, "Reset", "Reset progress", &GameMenu::ConfirmReset);
   AddPageButton(confirm, "Cancel", "Cancel", "Main");
