@@ -5,11 +5,11 @@
 
 #include "app/GameSession.h"
 #include "core/GameEventFeed.h"
-#include "platform/core/AnalyticsClients.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Haptics.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/AnalyticsClients.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Haptics.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg::fuzz {

@@ -3,7 +3,7 @@
 // the services a scene's creation steps look for.
 #include <memory>
 
-#include "platform/core/ContentLibrary.h"
+#include "platform/scene/ContentLibrary.h"
 
 namespace hg {
 class Scene;

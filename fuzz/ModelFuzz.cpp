@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/ContentLibrary.h"
+#include "platform/scene/ContentLibrary.h"
 #include "platform/render/ModelLibrary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "persistence/PlayerPersistantData.h"
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/GameSession.h"
 #include "app/GameSound.h"
 #include "core/Game.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

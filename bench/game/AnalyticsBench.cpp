@@ -9,7 +9,7 @@
 
 #include "app/GameSession.h"
 #include "core/Game.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 #ifndef HG_BENCH_ASSETS_DIR
 #define HG_BENCH_ASSETS_DIR "assets"

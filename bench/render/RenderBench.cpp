@@ -15,7 +15,7 @@
 
 #include "app/GameSession.h"
 #include "core/Game.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/store/PrefStore.h"

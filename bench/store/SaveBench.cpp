@@ -8,7 +8,7 @@
 #include <string>
 
 #include "persistence/SaveWriter.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/StoreOpener.h"
 

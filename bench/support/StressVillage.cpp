@@ -12,10 +12,10 @@
 #include "combat/Enemy.h"
 #include "combat/EnemyData.h"
 #include "core/Game.h"
-#include "platform/core/JsonValue.h"
-#include "platform/core/Log.h"
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/Random.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Random.h"
 
 namespace hg::bench {
 namespace {

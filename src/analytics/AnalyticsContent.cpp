@@ -3,7 +3,7 @@
 #include "analytics/AnalyticsEventManager.h"
 #include "analytics/FacebookSingleton.h"
 #include "core/GAEventManager.h"
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hg {
 

@@ -2,9 +2,9 @@
 
 #include "analytics/LevelFinishSignal.h"
 #include "analytics/LevelStartSignal.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneNode.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

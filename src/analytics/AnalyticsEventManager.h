@@ -8,9 +8,9 @@
 // for its own object's destruction at the end of the frame and never listens.
 #include <string>
 
-#include "platform/core/AnalyticsClients.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/AnalyticsClients.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

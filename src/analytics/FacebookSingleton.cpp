@@ -1,10 +1,10 @@
 #include "analytics/FacebookSingleton.h"
 
-#include "platform/core/AnalyticsClients.h"
-#include "platform/core/Log.h"
-#include "platform/core/UiModal.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/AnalyticsClients.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/UiModal.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

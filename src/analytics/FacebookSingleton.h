@@ -2,7 +2,7 @@
 // Starts the social network's SDK (the scene's SocialClient), reports the
 // app's activation, and stops game time while the SDK's own screens hide the
 // game. One instance for the whole application.
-#include "platform/core/Singleton.h"
+#include "platform/scene/Singleton.h"
 
 namespace hg {
 

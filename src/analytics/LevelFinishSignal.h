@@ -1,7 +1,7 @@
 #pragma once
 // Announces that a level has finished; carries the level number, the time
 // taken and whether it was won.
-#include "platform/core/Signal.h"
+#include "platform/scene/Signal.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Announces that a level has started; carries the level number.
-#include "platform/core/Signal.h"
+#include "platform/scene/Signal.h"
 
 namespace hg {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/DayTable.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #include "app/DayCounter.h"
 
 #include "app/GameSession.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

@@ -4,7 +4,7 @@
 // only when it is gone. A reset of progress gives the session a new scene
 // whose days start again at 1; the dawns seen before it still count.
 #include "core/Game.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #include "app/EventJournal.h"
 
 #include "app/GameSession.h"
-#include "platform/core/JsonValue.h"
+#include "platform/scene/JsonValue.h"
 
 namespace hg {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/GameEvent.h"
-#include "platform/core/Haptics.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Haptics.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/GameSession.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSink.h"
 #include "platform/audio/WavWriter.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

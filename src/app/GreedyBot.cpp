@@ -20,11 +20,11 @@
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
 #include "persistence/HouseData.h"
-#include "platform/core/Log.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/UiButton.h"
 
 namespace hg {
 namespace {

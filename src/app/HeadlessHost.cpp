@@ -3,7 +3,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/VillageBot.h"
 #include "core/Game.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/UiButton.h"
 #include "platform/view/Pointer.h"
 
 namespace hg {

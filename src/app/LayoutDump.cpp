@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "persistence/HouseStateReceiver.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/GameWindow.h"
 #include "platform/view/ViewCamera.h"

@@ -5,8 +5,8 @@
 // house of the village lies on screen.
 #include <string>
 
-#include "platform/core/JsonValue.h"
-#include "platform/core/Result.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

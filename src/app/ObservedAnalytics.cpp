@@ -1,6 +1,6 @@
 #include "app/ObservedAnalytics.h"
 
-#include "platform/core/JsonValue.h"
+#include "platform/scene/JsonValue.h"
 
 namespace hg {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/AnalyticsClients.h"
+#include "platform/scene/AnalyticsClients.h"
 
 namespace hg {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Haptics.h"
+#include "platform/scene/Haptics.h"
 
 namespace hg {
 

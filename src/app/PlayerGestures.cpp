@@ -1,8 +1,8 @@
 #include "app/PlayerGestures.h"
 
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/UiButton.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

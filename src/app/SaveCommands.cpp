@@ -5,7 +5,7 @@
 
 #include "persistence/PlayerPersistantData.h"
 #include "persistence/SaveExtension.h"
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SaveHistory.h"
 #include "platform/store/StoreOpener.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 namespace {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/JsonValue.h"
-#include "platform/core/Result.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "app/ScriptDriver.h"
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

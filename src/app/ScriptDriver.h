@@ -1,7 +1,7 @@
 #pragma once
 // What a host offers the script player: frames, the pointer path a finger
 // takes, button clicks as its interface makes them, and the end of the run.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

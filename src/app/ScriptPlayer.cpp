@@ -6,9 +6,9 @@
 #include "app/PlayerGestures.h"
 #include "app/StateDump.h"
 #include "menu/GameMenu.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/UiButton.h"
 
 namespace hg {
 namespace {

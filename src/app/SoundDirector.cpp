@@ -9,7 +9,7 @@
 #include "core/GameEvent.h"
 #include "platform/audio/SoundPlacement.h"
 #include "platform/audio/SoundSynth.h"
-#include "platform/core/ButtonClickObserver.h"
+#include "platform/scene/ButtonClickObserver.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

@@ -15,10 +15,10 @@
 #include "core/EventManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundBook.h"
-#include "platform/core/Liveness.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Liveness.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Result.h"
 #include "platform/view/ViewProjection.h"
 
 namespace hg {

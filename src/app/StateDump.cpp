@@ -17,8 +17,8 @@
 #include "core/Player.h"
 #include "interaction/TutorialManager.h"
 #include "menu/GameMenu.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "units/Citizen.h"
 #include "units/GameTree.h"
 

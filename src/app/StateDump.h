@@ -1,7 +1,7 @@
 #pragma once
 // The state dump: one JSON object describing the running game, written at
 // the end of a headless run and read by the script's `expect`.
-#include "platform/core/JsonValue.h"
+#include "platform/scene/JsonValue.h"
 
 namespace hg {
 

@@ -15,7 +15,7 @@
 #include "app/HeadlessHost.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 #include "platform/render/GameWindow.h"
 
 namespace hg {

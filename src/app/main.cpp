@@ -20,7 +20,7 @@
 #include "app/VillageBot.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/net/AnalyticsUploader.h"
 #include "platform/render/SdlAudioOutput.h"
 #include "platform/render/WindowLibraryVersions.h"

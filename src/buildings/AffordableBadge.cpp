@@ -9,9 +9,9 @@
 #include "core/GameData.h"
 #include "core/IGameDataHolder.h"
 #include "core/Player.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
 
 namespace hg {
 namespace {

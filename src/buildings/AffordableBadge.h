@@ -6,8 +6,8 @@
 // the work runs and while the building's panel is open.
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

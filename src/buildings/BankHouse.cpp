@@ -6,8 +6,8 @@
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 namespace {

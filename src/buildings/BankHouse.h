@@ -13,10 +13,10 @@
 #include "buildings/BasicHouse.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/TuningAsset.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/TuningAsset.h"
+#include "platform/scene/UiButton.h"
 
 namespace hg {
 

@@ -22,14 +22,14 @@
 #include "core/EntityRef.h"
 #include "buildings/TapDetector.h"
 #include "persistence/HouseStateReceiver.h"
-#include "platform/core/Math.h"
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/TuningAsset.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/TuningAsset.h"
+#include "platform/scene/UiButton.h"
 
 namespace hg {
 

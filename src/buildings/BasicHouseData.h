@@ -4,7 +4,7 @@
 // each with the factor it grows by at every level step.
 #include <string>
 
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -7,7 +7,7 @@
 #include "core/Player.h"
 #include "core/Saturating.h"
 #include "interaction/VibrationManager.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 

@@ -14,8 +14,8 @@
 
 #include "buildings/BasicHouseData.h"
 #include "persistence/HouseData.h"
-#include "platform/core/CallbackList.h"
-#include "platform/core/Routine.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/Routine.h"
 
 namespace hg {
 

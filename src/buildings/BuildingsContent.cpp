@@ -15,7 +15,7 @@
 #include "buildings/SmithyHouseData.h"
 #include "buildings/TowersHouse.h"
 #include "buildings/TowersHouseData.h"
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hg {
 

@@ -12,8 +12,8 @@
 #include "core/Player.h"
 #include "interaction/TutorialManager.h"
 #include "interaction/VibrationManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "units/ShowEffectComponent.h"
 
 namespace hg {

@@ -1,8 +1,8 @@
 #pragma once
 // Tuning of one construction site: the building raised on it, the wood it
 // costs, how long construction takes and the effect shown meanwhile.
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

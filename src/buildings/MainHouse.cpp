@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/EntitiesManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

@@ -10,12 +10,12 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/MainHouseData.h"
 #include "buildings/MainHouseModel.h"
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneNode.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -2,8 +2,8 @@
 
 #include "buildings/BasicHouse.h"
 #include "buildings/BasicHouseModel.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/EntitiesManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "units/Citizen.h"
 
 namespace hg {

@@ -13,10 +13,10 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/SawmillHouseData.h"
 #include "buildings/SawmillHouseModel.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

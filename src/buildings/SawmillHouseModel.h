@@ -5,8 +5,8 @@
 // production and extra wood by fixed amounts. The store is never saved.
 #include "buildings/BasicHouseModel.h"
 #include "buildings/SawmillHouseData.h"
-#include "platform/core/CallbackList.h"
-#include "platform/core/Routine.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/Routine.h"
 
 namespace hg {
 

@@ -5,8 +5,8 @@
 
 #include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 namespace {

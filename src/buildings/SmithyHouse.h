@@ -12,9 +12,9 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/SmithyHouseData.h"
 #include "buildings/SmithyHouseModel.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "buildings/TapDetector.h"
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/view/Pointer.h"
 #include "platform/view/ViewCamera.h"

@@ -6,7 +6,7 @@
 // from it counts as travel too.)
 #include <string_view>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -10,9 +10,9 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/TowersHouseData.h"
 #include "buildings/TowersHouseModel.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

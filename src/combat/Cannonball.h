@@ -10,10 +10,10 @@
 // so it rests until fired), one trigger collision volume (the first Collider
 // on the object) and this component with its TowerData.
 #include "combat/TowerData.h"
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TuningAsset.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 

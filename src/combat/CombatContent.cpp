@@ -9,7 +9,7 @@
 #include "combat/TowerData.h"
 #include "combat/Warrior.h"
 #include "combat/WarriorData.h"
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Tuning of one enemy strength (construction gives the defaults). Shared
 // read-only by every enemy that uses it.
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -8,8 +8,8 @@
 #include "combat/EnemySpawner.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 namespace {

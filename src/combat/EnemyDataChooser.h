@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "combat/EnemyData.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

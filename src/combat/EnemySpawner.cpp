@@ -10,9 +10,9 @@
 #include "combat/Enemy.h"
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 namespace {

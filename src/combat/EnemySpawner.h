@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "combat/EnemyData.h"
-#include "platform/core/Component.h"
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/Routine.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -8,9 +8,9 @@
 #include "combat/Cannonball.h"
 #include "combat/Enemy.h"
 #include "core/EntitiesManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneNode.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace hg {

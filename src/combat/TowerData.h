@@ -2,8 +2,8 @@
 // Tuning of a tower and of the cannonballs it fires (construction gives the
 // defaults). A tower reads the aiming and firing values from its own record;
 // a cannonball reads the blast values from the record on its own template.
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

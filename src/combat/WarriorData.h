@@ -1,7 +1,7 @@
 #pragma once
 // Tuning of warriors (construction gives the defaults).
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/EntityRef.h"
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Singleton.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Singleton.h"
 
 namespace hg {
 

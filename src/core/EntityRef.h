@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

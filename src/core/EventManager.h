@@ -2,8 +2,8 @@
 // The village's event hub: thirteen named callback lists through which the
 // day/night cycle, the wallet, the interactivity switch and the tutorial's
 // milestones are announced. Senders and receivers never know each other.
-#include "platform/core/CallbackList.h"
-#include "platform/core/Singleton.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/Singleton.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "core/GAEventManager.h"
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

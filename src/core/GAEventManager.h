@@ -8,8 +8,8 @@
 // the analytics folder.
 #include <string>
 
-#include "platform/core/AnalyticsClients.h"
-#include "platform/core/Component.h"
+#include "platform/scene/AnalyticsClients.h"
+#include "platform/scene/Component.h"
 
 namespace hg {
 

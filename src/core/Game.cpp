@@ -8,8 +8,8 @@
 #include "core/GameData.h"
 #include "core/GameEventFeed.h"
 #include "core/IGameDataHolder.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 namespace {

@@ -4,10 +4,10 @@
 // the hub's dusk and dawn announcements and the progression reports.
 #include <string>
 
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Singleton.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Singleton.h"
+#include "platform/scene/TextLabel.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The first-run record: one per scene, shared by reference between the
 // tutorial manager and the player data manager.
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

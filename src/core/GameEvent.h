@@ -4,7 +4,7 @@
 // journal). The game's own parts keep talking through the event hub.
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -6,7 +6,7 @@
 
 #include "core/EventManager.h"
 #include "core/Saturating.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 namespace {

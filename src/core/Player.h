@@ -2,8 +2,8 @@
 // The wallet: the player's wood and money. Changed through four operations
 // that clamp at zero and announce every change on the event hub.
 #include "core/PlayerData.h"
-#include "platform/core/Singleton.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Singleton.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Start counts of a new game's wallet.
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

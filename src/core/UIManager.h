@@ -1,8 +1,8 @@
 #pragma once
 // The HUD counters of wood and money, kept in step with the wallet.
-#include "platform/core/Ref.h"
-#include "platform/core/Singleton.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Singleton.h"
+#include "platform/scene/TextLabel.h"
 
 namespace hg {
 

@@ -1,9 +1,9 @@
 #include "interaction/CameraController.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneNode.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/view/Pointer.h"
 #include "platform/view/ViewCamera.h"
 

@@ -5,9 +5,9 @@
 // camera's own object, so panning stops while a panel is open or the
 // tutorial flies the camera.
 #include "interaction/InteractiveComponent.h"
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The interaction layer's component types, by the names content uses.
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hg {
 

@@ -2,7 +2,7 @@
 // The touch switch of one object: follows the hub's interactivity broadcast
 // and can also be switched alone. Houses, construction sites and the camera
 // consult the one on their own object before reacting to the player.
-#include "platform/core/Component.h"
+#include "platform/scene/Component.h"
 
 namespace hg {
 

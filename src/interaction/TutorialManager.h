@@ -12,11 +12,11 @@
 #include "core/GameData.h"
 #include "core/IGameDataHolder.h"
 #include "interaction/InteractiveComponent.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Singleton.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Singleton.h"
+#include "platform/scene/TuningAsset.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

@@ -1,7 +1,7 @@
 #include "interaction/VibrationManager.h"
 
-#include "platform/core/Haptics.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Haptics.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

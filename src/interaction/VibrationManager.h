@@ -1,7 +1,7 @@
 #pragma once
 // The game's single entry point for device vibration: a short pulse for small
 // events, the device's standard vibration for finished constructions.
-#include "platform/core/Singleton.h"
+#include "platform/scene/Singleton.h"
 
 namespace hg {
 

@@ -5,12 +5,12 @@
 
 #include "menu/FreshStart.h"
 #include "persistence/SettingsStore.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/UiButton.h"
-#include "platform/core/UiModal.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/UiButton.h"
+#include "platform/scene/UiModal.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveHistory.h"
 

@@ -14,11 +14,11 @@
 
 #include "menu/MenuTexts.h"
 #include "persistence/GameSettings.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/UiButton.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/UiButton.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

@@ -2,7 +2,7 @@
 // The saved state of one house: which house, its level, and whether it stands.
 #include <string>
 
-#include "platform/core/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace hg {
 

@@ -1,8 +1,8 @@
 #include "persistence/HouseDataInjector.h"
 
 #include "persistence/PlayerDataManager.h"
-#include "platform/core/JsonFields.h"
-#include "platform/core/Log.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 

@@ -9,8 +9,8 @@
 
 #include "persistence/HouseData.h"
 #include "persistence/HouseStateReceiver.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

@@ -7,7 +7,7 @@
 
 #include "persistence/HouseData.h"
 #include "persistence/WorkUnderWay.h"
-#include "platform/core/Component.h"
+#include "platform/scene/Component.h"
 
 namespace hg {
 

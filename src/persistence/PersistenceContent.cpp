@@ -2,7 +2,7 @@
 
 #include "persistence/HouseDataInjector.h"
 #include "persistence/PlayerDataManager.h"
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hg {
 

@@ -6,9 +6,9 @@
 #include "core/Game.h"
 #include "core/Player.h"
 #include "persistence/SaveExtension.h"
-#include "platform/core/JsonFields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

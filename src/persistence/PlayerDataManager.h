@@ -8,8 +8,8 @@
 #include "persistence/PlayerPersistantData.h"
 #include "persistence/SaveWriter.h"
 #include "persistence/WorkUnderWayBook.h"
-#include "platform/core/Component.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TuningAsset.h"
 
 namespace hg {
 

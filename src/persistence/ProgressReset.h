@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "persistence/SaveExtension.h"
 
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace hg {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/FieldVisitor.h"
-#include "platform/core/Result.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Result.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

@@ -1,7 +1,7 @@
 #include "persistence/SettingsStore.h"
 
 #include "persistence/SaveExtension.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

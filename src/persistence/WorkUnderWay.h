@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace hg {
 

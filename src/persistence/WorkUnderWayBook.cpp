@@ -7,10 +7,10 @@
 
 #include "core/Player.h"
 #include "persistence/HouseStateReceiver.h"
-#include "platform/core/JsonFields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

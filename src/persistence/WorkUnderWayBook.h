@@ -6,7 +6,7 @@
 #include <string>
 
 #include "persistence/WorkUnderWay.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -4,8 +4,8 @@
 // trigger last fired; a renderer or a test reads it back.
 #include <string>
 
-#include "platform/core/Animated.h"
-#include "platform/core/Component.h"
+#include "platform/scene/Animated.h"
+#include "platform/scene/Component.h"
 
 namespace hg {
 

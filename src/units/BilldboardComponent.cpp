@@ -1,6 +1,6 @@
 #include "units/BilldboardComponent.h"
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

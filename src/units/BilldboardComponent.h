@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a world-space label facing the way the main camera looks.
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/EntityRef.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TuningAsset.h"
 #include "platform/nav/NavAgent.h"
 #include "units/AnimDriver.h"
 #include "units/CitizenData.h"

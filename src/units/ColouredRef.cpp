@@ -1,6 +1,6 @@
 #include "units/ColouredRef.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

@@ -3,9 +3,9 @@
 // implements IColoured) on an object, so its alpha can be faded.
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/IColoured.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/IColoured.h"
 
 namespace hg {
 

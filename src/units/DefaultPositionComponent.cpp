@@ -1,7 +1,7 @@
 #include "units/DefaultPositionComponent.h"
 
-#include "platform/core/Random.h"
-#include "platform/core/SceneNode.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneNode.h"
 
 namespace hg {
 

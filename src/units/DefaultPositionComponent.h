@@ -1,7 +1,7 @@
 #pragma once
 // A rally marker: hands out random points in a square around itself.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -2,8 +2,8 @@
 
 #include "core/EntitiesManager.h"
 #include "interaction/VibrationManager.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Scene.h"
 #include "units/ShowEffectComponent.h"
 
 namespace hg {

@@ -2,11 +2,11 @@
 // One tree of the forest. Citizens reserve it by clearing IsAvailable, cut it
 // (its model hides) and it grows back 20 to 30 seconds later. The tree's own
 // object stays active throughout, so its routines keep running while cut.
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TuningAsset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TuningAsset.h"
 #include "units/TreeData.h"
 
 namespace hg {

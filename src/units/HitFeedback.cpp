@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/HealthBar.h"
-#include "platform/core/MeshRenderer.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/HealthBar.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

@@ -4,10 +4,10 @@
 // visible models flash bright for a moment, so a hit reads at night too.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/MeshRenderer.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "units/MoveComponent.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/nav/NavAgent.h"
 
 namespace hg {

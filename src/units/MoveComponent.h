@@ -1,8 +1,8 @@
 #pragma once
 // Drives the navigation agent of its own object, for authored objects.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
 #include "platform/nav/NavAgent.h"
 
 namespace hg {

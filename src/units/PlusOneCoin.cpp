@@ -1,6 +1,6 @@
 #include "units/PlusOneCoin.h"
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace hg {

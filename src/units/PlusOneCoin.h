@@ -2,9 +2,9 @@
 // A floating reward marker ("+" and the amount): before its first frame it
 // rises by yOffset while its image and text fade out over animationTime.
 // It never removes itself; whoever spawns it sets the text and destroys it.
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TextLabel.h"
 #include "units/ColouredRef.h"
 
 namespace hg {

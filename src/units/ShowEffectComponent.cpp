@@ -1,7 +1,7 @@
 #include "units/ShowEffectComponent.h"
 
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Short-lived visual effects: a template copied into the scene that removes
 // itself after a set time.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -4,8 +4,8 @@
 // that range shows its last stage, a unit its first.
 #include <vector>
 
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #include "units/HitFeedback.h"
 #include "units/UnitsContent.h"
 
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "units/AnimDriver.h"
 #include "units/BilldboardComponent.h"
 #include "units/ChangeSkinComponent.h"

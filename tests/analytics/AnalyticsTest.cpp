@@ -14,12 +14,12 @@
 #include "analytics/LevelFinishSignal.h"
 #include "analytics/LevelStartSignal.h"
 #include "app/GameSession.h"
-#include "platform/core/AnalyticsClients.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/JsonValue.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneNode.h"
+#include "platform/scene/AnalyticsClients.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneNode.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

@@ -19,9 +19,9 @@
 #include "app/HeadlessHost.h"
 #include "app/Script.h"
 #include "core/EventManager.h"
-#include "platform/core/Liveness.h"
-#include "platform/core/Log.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Liveness.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/UiButton.h"
 #include "platform/store/PrefStore.h"
 #include "platform/view/ViewCamera.h"
 

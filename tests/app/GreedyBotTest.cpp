@@ -8,9 +8,9 @@
 #include "app/HeadlessHost.h"
 #include "app/IdleBot.h"
 #include "app/StateDump.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/UiButton.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg::test {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "platform/core/JsonValue.h"
+#include "platform/scene/JsonValue.h"
 
 namespace hg::test {
 namespace {

@@ -4,8 +4,8 @@
 #include "AppTestSupport.h"
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Log.h"
 #include "platform/view/Pointer.h"
 
 namespace hg::test {

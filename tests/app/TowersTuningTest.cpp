@@ -14,7 +14,7 @@
 #include "core/Game.h"
 #include "core/GameEvent.h"
 #include "core/Player.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg::test {

@@ -10,7 +10,7 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/HouseSpawnPoint.h"
 #include "core/Player.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace hg::test {
 namespace {

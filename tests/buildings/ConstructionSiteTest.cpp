@@ -12,8 +12,8 @@
 #include "buildings/HouseSpawnPoint.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
-#include "platform/core/Log.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/TextLabel.h"
 
 namespace hg::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "buildings/BasicHouseModel.h"
 #include "buildings/MainHouseModel.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/EventManager.h"
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/UiButton.h"
 #include "platform/view/Pointer.h"
 
 namespace hg::test {

@@ -2,7 +2,7 @@
 
 #include "app/GameSession.h"
 #include "persistence/PlayerDataManager.h"
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/view/Pointer.h"
 #include "platform/view/ViewCamera.h"
 

@@ -14,8 +14,8 @@
 #include "core/GameData.h"
 #include "core/PlayerData.h"
 #include "persistence/PlayerPersistantData.h"
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/PrefStore.h"
 #include "support/TestVillage.h"
 

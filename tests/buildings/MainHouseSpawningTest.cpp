@@ -9,7 +9,7 @@
 #include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "core/Player.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "units/Citizen.h"
 
 namespace hg::test {

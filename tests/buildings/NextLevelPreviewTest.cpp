@@ -9,7 +9,7 @@
 #include "buildings/BasicHouseModel.h"
 #include "buildings/NextLevelPreview.h"
 #include "core/Player.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace hg::test {
 namespace {

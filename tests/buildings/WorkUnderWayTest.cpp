@@ -18,9 +18,9 @@
 #include "core/Player.h"
 #include "persistence/WorkUnderWay.h"
 #include "persistence/WorkUnderWayBook.h"
-#include "platform/core/JsonFields.h"
-#include "platform/core/Log.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/UiButton.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg::test {

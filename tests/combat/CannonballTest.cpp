@@ -11,7 +11,7 @@
 #include "combat/CombatScene.h"
 #include "combat/Enemy.h"
 #include "core/GameEventFeed.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/TriggerVolume.h"
 

@@ -20,10 +20,10 @@
 #include "combat/EnemyData.h"
 #include "combat/TowerData.h"
 #include "core/PlayerData.h"
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/Log.h"
-#include "platform/core/Math.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Scene.h"
 #include "support/TestVillage.h"
 
 namespace hg {

@@ -4,10 +4,10 @@
 
 #include "CombatVillage.h"
 #include "core/GameEventFeed.h"
-#include "platform/core/HealthBar.h"
-#include "platform/core/MeshRenderer.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/HealthBar.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TextLabel.h"
 #include "units/AnimDriver.h"
 #include "units/HitFeedback.h"
 

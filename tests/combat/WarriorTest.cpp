@@ -2,7 +2,7 @@
 
 #include "CombatVillage.h"
 #include "buildings/SmithyHouse.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Ref.h"
 #include "units/AnimDriver.h"
 
 namespace hg::test {

@@ -11,7 +11,7 @@
 #include "core/Player.h"
 #include "core/PlayerData.h"
 #include "core/UIManager.h"
-#include "platform/core/ContentLibrary.h"
+#include "platform/scene/ContentLibrary.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

@@ -10,11 +10,11 @@
 #include "core/CoreContent.h"
 #include "core/GameData.h"
 #include "core/IGameDataHolder.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/JsonValue.h"
-#include "platform/core/Scene.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TextLabel.h"
 
 namespace hg::test {
 

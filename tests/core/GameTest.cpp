@@ -10,8 +10,8 @@
 #include "core/Game.h"
 #include "core/GameData.h"
 #include "core/CoreTestScene.h"
-#include "platform/core/AnalyticsClients.h"
-#include "platform/core/Log.h"
+#include "platform/scene/AnalyticsClients.h"
+#include "platform/scene/Log.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

@@ -12,7 +12,7 @@
 #include "core/Player.h"
 #include "core/PlayerData.h"
 #include "core/UIManager.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

@@ -3,7 +3,7 @@
 
 #include "core/EventManager.h"
 #include "interaction/InteractiveComponent.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

@@ -13,8 +13,8 @@
 #include "interaction/InteractiveComponent.h"
 #include "interaction/TutorialManager.h"
 #include "interaction/VibrationManager.h"
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/JsonValue.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonValue.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

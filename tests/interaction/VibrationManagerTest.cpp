@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "interaction/VibrationManager.h"
-#include "platform/core/Haptics.h"
+#include "platform/scene/Haptics.h"
 #include "support/SceneFixture.h"
 
 namespace hg::test {

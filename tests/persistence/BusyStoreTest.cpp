@@ -9,7 +9,7 @@
 #include "core/Game.h"
 #include "core/Player.h"
 #include "persistence/SaveWriter.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/SaveHistory.h"
 
 namespace hg {

@@ -8,7 +8,7 @@
 #include "core/Player.h"
 #include "interaction/TutorialManager.h"
 #include "persistence/PlayerDataManager.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/SaveHistory.h"
 
 namespace hg {

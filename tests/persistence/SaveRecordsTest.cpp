@@ -7,7 +7,7 @@
 
 #include "persistence/HouseData.h"
 #include "persistence/PlayerPersistantData.h"
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace hg {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "persistence/SettingsStore.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg::test {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg::test {
 

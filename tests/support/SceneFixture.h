@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg::test {
 

@@ -8,10 +8,10 @@
 #include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "persistence/HouseData.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/JsonValue.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Random.h"
 #include "units/Citizen.h"
 
 namespace hg::test {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/Haptics.h"
-#include "platform/core/Math.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/Haptics.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 class ComponentRegistry;

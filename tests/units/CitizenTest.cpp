@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/core/TextLabel.h"
+#include "platform/scene/TextLabel.h"
 #include "units/AnimDriver.h"
 #include "units/VillageScene.h"
 

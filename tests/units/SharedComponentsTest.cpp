@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/JsonValue.h"
-#include "platform/core/Random.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/TextLabel.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/SceneFixture.h"
-#include "platform/core/MeshRenderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "units/AnimDriver.h"
 #include "units/ChangeSkinComponent.h"
 #include "units/DefaultPositionComponent.h"

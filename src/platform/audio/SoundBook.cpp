@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace hg {
 namespace {

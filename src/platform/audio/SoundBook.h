@@ -6,8 +6,8 @@
 
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/ThemeRecipe.h"
-#include "platform/core/FieldVisitor.h"
-#include "platform/core/Result.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

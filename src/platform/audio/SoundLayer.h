@@ -4,7 +4,7 @@
 // one-pole filters. Authored in the sound book (assets/sound/).
 #include <string>
 
-#include "platform/core/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace hg {
 

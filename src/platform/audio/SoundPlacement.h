@@ -2,7 +2,7 @@
 // Where a sound in the world sits in the player's ears: louder the nearer
 // it is to the camera, panned by where it falls across the screen, quieter
 // the further off screen it is.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 #include "platform/view/ViewProjection.h"
 
 namespace hg {

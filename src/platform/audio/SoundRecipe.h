@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio/SoundLayer.h"
-#include "platform/core/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace hg {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/audio/SoundLayer.h"
-#include "platform/core/FieldVisitor.h"
-#include "platform/core/Result.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/nav/NavSystem.h"
 
 namespace hg {

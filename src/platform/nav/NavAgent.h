@@ -12,8 +12,8 @@
 // again the agent takes up from where its object then stands.
 #include <cstddef>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/nav/NavPath.h"
 
 namespace hg {

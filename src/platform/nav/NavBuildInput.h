@@ -3,7 +3,7 @@
 // agents walk around, and the size of the agents.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "platform/nav/NavContent.h"
 
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/nav/NavSurface.h"

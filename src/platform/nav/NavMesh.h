@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Result.h"
 #include "platform/nav/NavBuildInput.h"
 #include "platform/nav/NavPath.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // For the navigation library's own sources only: the Detour objects behind a
 // NavMesh, named by forward declaration so no Detour header leaks out.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 class dtNavMesh;
 class dtQueryFilter;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/nav/NavSystem.h"
 
 namespace hg {

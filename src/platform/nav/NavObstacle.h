@@ -2,8 +2,8 @@
 // Marks a static object (a house, a wall, a tree) as solid for navigation: a
 // box the agents walk around. Read once when the surface is baked; moving the
 // object afterwards changes nothing.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/nav/NavBuildInput.h"
 
 namespace hg {

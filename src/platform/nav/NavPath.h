@@ -3,7 +3,7 @@
 // points of the way there.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -2,8 +2,8 @@
 // The level's walkable ground, on the ground object: a flat rectangle centred
 // on the object's node and turned with its yaw. The scene's NavSystem bakes
 // it, together with every NavObstacle, once the scene has been created.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/nav/NavBuildInput.h"
 
 namespace hg {

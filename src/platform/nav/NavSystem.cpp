@@ -10,8 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAccess.h"

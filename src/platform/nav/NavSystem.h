@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
 #include "platform/nav/NavBuildInput.h"
-#include "platform/core/Result.h"
-#include "platform/core/SceneSystem.h"
+#include "platform/scene/Result.h"
+#include "platform/scene/SceneSystem.h"
 
 class dtCrowd;
 

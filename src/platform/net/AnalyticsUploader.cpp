@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/AnalyticsOutbox.h"
 
 namespace hg {

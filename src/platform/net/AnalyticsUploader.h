@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace hg {

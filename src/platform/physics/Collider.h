@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/physics/CollisionLayers.h"
 
 namespace hg {

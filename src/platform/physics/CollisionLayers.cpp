@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 namespace {

@@ -12,8 +12,8 @@
 // is not finite is refused with a warning naming the object; a body that
 // leaves the world's bounds (any |coordinate| > 10000, or y < -1000) is
 // reported once and frozen where it stopped.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

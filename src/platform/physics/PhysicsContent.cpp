@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsContent.h"
 
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/TriggerVolume.h"

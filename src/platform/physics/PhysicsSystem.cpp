@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/core/Log.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 

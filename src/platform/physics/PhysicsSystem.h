@@ -22,8 +22,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/SceneSystem.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/physics/CollisionLayers.h"
 
 namespace hg {

@@ -1,8 +1,8 @@
 #include "platform/render/AnimationSource.h"
 
-#include "platform/core/Animated.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Animated.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 

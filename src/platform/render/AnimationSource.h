@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Ref.h"
+#include "platform/scene/Ref.h"
 
 namespace hg {
 

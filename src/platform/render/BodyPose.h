@@ -3,7 +3,7 @@
 // and breathes and how far each limb swings at a moment of an animation.
 #include <string_view>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -5,7 +5,7 @@
 // a tap land on the same pixel.
 #include <glm/glm.hpp>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

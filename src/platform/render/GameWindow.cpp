@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiLayer.h"
 #include "platform/render/UiLayout.h"

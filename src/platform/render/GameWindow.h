@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Result.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Result.h"
+#include "platform/scene/UiButton.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/PointerMapper.h"
 #include "platform/render/Screenshot.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Math.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Result.h"
 
 struct SDL_Window;
 

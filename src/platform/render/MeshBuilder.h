@@ -4,7 +4,7 @@
 // centred on the origin, then scaled, turned and moved by `placement`.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 #include "platform/render/ModelMesh.h"
 
 namespace hg {

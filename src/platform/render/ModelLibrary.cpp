@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "platform/core/ContentLibrary.h"
-#include "platform/core/JsonText.h"
+#include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonText.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace hg {

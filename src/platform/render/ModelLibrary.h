@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/JsonValue.h"
-#include "platform/core/Result.h"
+#include "platform/scene/JsonValue.h"
+#include "platform/scene/Result.h"
 #include "platform/render/ModelMesh.h"
 
 namespace hg {

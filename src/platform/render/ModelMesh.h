@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

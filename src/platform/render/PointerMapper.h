@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

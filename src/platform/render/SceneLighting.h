@@ -1,6 +1,6 @@
 #pragma once
 // What the active light rig of a scene gives the renderer.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

@@ -8,10 +8,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/LightSource.h"
-#include "platform/core/Log.h"
-#include "platform/core/MeshRenderer.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/LightSource.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/AnimationSource.h"
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/ModelPoser.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/core/Colour.h"
-#include "platform/core/Liveness.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Colour.h"
+#include "platform/scene/Liveness.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Result.h"
 #include "platform/render/AnimationSource.h"
 #include "platform/render/AnimationState.h"
 #include "platform/render/GpuModel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSink.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 namespace {

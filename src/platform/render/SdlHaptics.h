@@ -2,7 +2,7 @@
 // The device's vibration through SDL2: a haptic device's rumble, or a game
 // controller's rumble. On a machine with neither, requests do nothing (one
 // information line at start says so).
-#include "platform/core/Haptics.h"
+#include "platform/scene/Haptics.h"
 
 struct _SDL_Haptic;
 struct _SDL_GameController;

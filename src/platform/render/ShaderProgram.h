@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

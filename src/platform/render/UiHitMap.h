@@ -6,9 +6,9 @@
 // button clicks when a press that began on it ends on it.
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/core/UiButton.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/UiButton.h"
 #include "platform/render/UiRect.h"
 
 namespace hg {

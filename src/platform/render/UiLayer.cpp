@@ -10,13 +10,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/UiAnchor.h"
-#include "platform/core/UiButton.h"
-#include "platform/core/UiModal.h"
-#include "platform/core/UiPanel.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/UiAnchor.h"
+#include "platform/scene/UiButton.h"
+#include "platform/scene/UiModal.h"
+#include "platform/scene/UiPanel.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/UiHealthBars.h"
 #include "platform/render/UiHitMap.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Result.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Result.h"
 #include "platform/render/CountdownTracker.h"
 #include "platform/render/UiLayout.h"
 #include "platform/render/UiRect.h"

@@ -19,7 +19,7 @@
 // draws); pointer coordinates have (0, 0) at the bottom-left, y up.
 #include <optional>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 #include "platform/render/UiRect.h"
 #include "platform/view/ViewProjection.h"
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TextLabel.h"
-#include "platform/core/UiButton.h"
-#include "platform/core/UiModal.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/scene/UiButton.h"
+#include "platform/scene/UiModal.h"
 #include "platform/render/UiHitMap.h"
 #include "platform/render/UiLayout.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 #include "platform/render/UiLayer.h"
 
 struct ImFont;

@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle of the interface in draw coordinates.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

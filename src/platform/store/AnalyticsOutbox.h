@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

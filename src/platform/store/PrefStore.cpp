@@ -2,7 +2,7 @@
 
 #include "platform/store/SqliteHandles.h"
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/StoreCopyFile.h"
 
 #include <algorithm>

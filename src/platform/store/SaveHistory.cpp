@@ -7,7 +7,7 @@
 #include <ctime>
 #include <set>
 
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace hg {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

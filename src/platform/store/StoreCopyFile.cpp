@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/core/JsonFields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace hg {
 namespace {

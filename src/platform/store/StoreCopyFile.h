@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 
 namespace hg {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SaveHistory.h"
 #include "platform/store/StoreCopyFile.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Result.h"
+#include "platform/scene/Result.h"
 #include "platform/store/PrefStore.h"
 
 namespace hg {

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "platform/core/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/tween/TweenState.h"
 #include "platform/tween/TweenSystem.h"
 

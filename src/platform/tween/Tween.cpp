@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/core/IColoured.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/IColoured.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

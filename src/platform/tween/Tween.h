@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Colour.h"
-#include "platform/core/Component.h"
-#include "platform/core/Liveness.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
+#include "platform/scene/Colour.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Liveness.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/tween/Ease.h"
 
 namespace hg {

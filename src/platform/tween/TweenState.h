@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Liveness.h"
+#include "platform/scene/Liveness.h"
 #include "platform/tween/Tween.h"
 
 namespace hg {

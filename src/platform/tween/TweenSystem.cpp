@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenState.h"
 
 namespace hg {

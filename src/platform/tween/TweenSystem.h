@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/SceneSystem.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenHandle.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/Log.h"
-#include "platform/core/UiModal.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/UiModal.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 

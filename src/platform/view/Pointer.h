@@ -21,8 +21,8 @@
 //   a modal screen is open (UiModal.h) is flagged so.
 #include <deque>
 
-#include "platform/core/Math.h"
-#include "platform/core/SceneSystem.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/SceneSystem.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A half-line in the world: where a tap on the screen points into the scene.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 
 namespace hg {
 

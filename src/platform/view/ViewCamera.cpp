@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 namespace {

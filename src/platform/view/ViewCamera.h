@@ -4,8 +4,8 @@
 // to the drawable size (headless runs keep 1280 x 720). On a screen too
 // narrow for the authored width of view the projection widens and backs
 // away (see AspectFit), so every caller (drawing, labels, taps) sees the same.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/view/AspectFit.h"
 #include "platform/view/Ray.h"
 #include "platform/view/ViewProjection.h"

@@ -1,6 +1,6 @@
 #include "platform/view/ViewContent.h"
 
-#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {

@@ -3,7 +3,7 @@
 // screen pixels and screen pixels to rays. Screen pixels have (0, 0) at the
 // bottom-left corner, x to the right and y up; the camera looks along its
 // forward (+z) with its up (+y) toward the top of the screen.
-#include "platform/core/Math.h"
+#include "platform/scene/Math.h"
 #include "platform/view/Ray.h"
 
 namespace hg {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavObstacle.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "PhysicsTestScene.h"
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 
 namespace hg::test {
 namespace {

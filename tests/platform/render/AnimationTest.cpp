@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Animated.h"
-#include "platform/core/Scene.h"
+#include "platform/scene/Animated.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/AnimationSource.h"
 #include "platform/render/AnimationState.h"
 #include "platform/render/BodyPose.h"

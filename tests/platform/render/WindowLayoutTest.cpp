@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/JsonValue.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/render/Screenshot.h"
 #include "WindowGameFixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/scene/Log.h"
 #include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/SaveHistory.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace hg {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/TextLabel.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TextLabel.h"
 #include "platform/tween/Sequence.h"
-#include "platform/core/IColoured.h"
+#include "platform/scene/IColoured.h"
 
 namespace hg {
 namespace {

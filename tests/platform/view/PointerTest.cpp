@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 namespace {

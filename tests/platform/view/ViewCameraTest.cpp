@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 namespace {

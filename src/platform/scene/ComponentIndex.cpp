@@ -1,0 +1,63 @@
+#include "platform/scene/ComponentIndex.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+
+namespace hg {
+
+bool ComponentIndex::Listed(const Component& c) {
+  const SceneObject& o = *c.object_;
+  return o.Alive() && o.ActiveInHierarchy();
+}
+
+bool ComponentIndex::Before(const Component& a, const Component& b) {
+  auto oa = a.object_->sceneOrder_, ob = b.object_->sceneOrder_;
+  return oa != ob ? oa < ob : a.sceneOrder_ < b.sceneOrder_;
+}
+
+void ComponentIndex::SortByScene(std::vector<Component*>& list) {
+  std::sort(list.begin(), list.end(), [](const Component* a, const Component* b) { return Before(*a, *b); });
+}
+
+Component* ComponentIndex::FirstListed(const Bucket& bucket) {
+  for (Component* c : bucket.items) {
+    if (Listed(*c)) return c;
+  }
+  return nullptr;
+}
+
+void ComponentIndex::Add(Component& component) {
+  Bucket& bucket = buckets_[typeid(component)];
+  bool wasEmpty = bucket.items.empty();
+  // Usually the newest of all; a component added later to an older object
+  // goes before the components of younger objects.
+  auto at = std::upper_bound(bucket.items.begin(), bucket.items.end(), &component,
+                             [](const Component* a, const Component* b) { return Before(*a, *b); });
+  bucket.items.insert(at, &component);
+  if (!wasEmpty) return;
+  // A class seen for the first time (or again after all its components died):
+  // the searches made so far learn whether it answers them.
+  for (auto& [type, query] : queries_) {
+    if (std::find(query.buckets.begin(), query.buckets.end(), &bucket) != query.buckets.end()) continue;
+    if (query.matches(component)) query.buckets.push_back(&bucket);
+  }
+}
+
+void ComponentIndex::RemoveDead() {
+  for (auto& [type, bucket] : buckets_) {
+    std::erase_if(bucket.items, [](const Component* c) { return !c->Alive(); });
+  }
+}
+
+const ComponentIndex::Query& ComponentIndex::QueryFor(std::type_index type, bool (*matches)(const Component&)) const {
+  auto it = queries_.find(type);
+  if (it != queries_.end()) return it->second;
+  Query q{matches, {}};
+  for (const auto& [t, bucket] : buckets_) {
+    if (!bucket.items.empty() && matches(*bucket.items.front())) q.buckets.push_back(&bucket);
+  }
+  return queries_.emplace(type, std::move(q)).first->second;
+}
+
+}  // namespace hg

@@ -1,0 +1,82 @@
+#pragma once
+// The scene's index of components by type: searches by type look only at the
+// components of the matching classes instead of walking every object with a
+// dynamic_cast. Results keep the scene's order (objects in creation order,
+// then each object's components in order), as a full walk would give.
+#include <cstdint>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace hg {
+
+class ComponentIndex {
+ public:
+  /// Lists a component just attached to its object (its object and it carry
+  /// their scene order already).
+  void Add(Component& component);
+  /// Drops every component whose object's destruction has taken effect.
+  void RemoveDead();
+
+  /// First component of type T on an active object, in scene order; nullptr when none.
+  template <class T>
+  T* First() const;
+  /// Every component of type T on active objects, in scene order.
+  template <class T>
+  std::vector<T*> All() const;
+
+ private:
+  // The components of one exact class, in scene order.
+  struct Bucket {
+    std::vector<Component*> items;
+  };
+  // The exact classes that are (or derive from) one searched type.
+  struct Query {
+    bool (*matches)(const Component&);
+    std::vector<const Bucket*> buckets;
+  };
+
+  template <class T>
+  static bool Matches(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  const Query& QueryFor(std::type_index type, bool (*matches)(const Component&)) const;
+  static bool Listed(const Component& c);
+  static bool Before(const Component& a, const Component& b);
+  static Component* FirstListed(const Bucket& bucket);
+  static void SortByScene(std::vector<Component*>& list);
+
+  std::unordered_map<std::type_index, Bucket> buckets_;  // node-based: Bucket addresses are stable
+  mutable std::unordered_map<std::type_index, Query> queries_;
+};
+
+template <class T>
+T* ComponentIndex::First() const {
+  const Query& q = QueryFor(typeid(T), &Matches<T>);
+  Component* best = nullptr;
+  for (const Bucket* b : q.buckets) {
+    Component* c = FirstListed(*b);
+    if (c && (!best || Before(*c, *best))) best = c;
+  }
+  return best ? dynamic_cast<T*>(best) : nullptr;
+}
+
+template <class T>
+std::vector<T*> ComponentIndex::All() const {
+  const Query& q = QueryFor(typeid(T), &Matches<T>);
+  std::vector<Component*> found;
+  for (const Bucket* b : q.buckets) {
+    for (Component* c : b->items) {
+      if (Listed(*c)) found.push_back(c);
+    }
+  }
+  if (q.buckets.size() > 1) SortByScene(found);
+  std::vector<T*> out;
+  out.reserve(found.size());
+  for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+  return out;
+}
+
+}  // namespace hg

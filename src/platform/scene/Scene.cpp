@@ -1,0 +1,372 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "platform/scene/Log.h"
+
+namespace hg {
+namespace {
+// Live scenes, oldest first; the newest is the current one. A list rather
+// than a chain of previous scenes: scenes need not die in reverse order.
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> live;
+  return live;
+}
+
+void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (SceneObject* child : root.Node().Children()) CollectSubtree(*child, out);
+}
+
+// Physics steps are counted in double: frames of 1/60 s must not drift
+// against steps of 0.02 s.
+constexpr double kFixedEpsilon = 1e-7;
+}  // namespace
+
+Scene::Scene() { LiveScenes().push_back(this); }
+
+Scene::~Scene() {
+  ++stepDepth_;
+  // Roots in reverse creation order: managers are usually authored first, so
+  // they outlive the objects that unsubscribe from them. The game tolerates
+  // any order (a missing manager is skipped with a warning).
+  std::vector<SceneObject*> roots = Roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if ((*it)->Alive()) DestroyNow(**it);
+  }
+  --stepDepth_;
+  systems_.clear();
+  objects_.clear();
+  std::erase(LiveScenes(), this);
+}
+
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  o.sceneOrder_ = ++nextOrder_;
+  if (parent) {
+    o.node_.parent_ = parent;
+    parent->node_.children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return o;
+}
+
+void Scene::AttachComponent(SceneObject& object, Component& component) {
+  components_.push_back(&component);
+  component.sceneOrder_ = ++nextOrder_;
+  index_.Add(component);
+  pendingStarts_.push_back(&component);
+  auto idle = idleTypes_.find(typeid(component));
+  unsigned char idleSteps = idle == idleTypes_.end() ? 0 : idle->second;
+  if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.push_back(&component);
+  if (!(idleSteps & Component::kIdleUpdate)) updates_.push_back(&component);
+  if (!object.constructing_ && object.awakened_ && object.activeInHierarchy_ && object.Alive()) {
+    // A creation step: the component may destroy its own object at once, and
+    // must stay readable until the step is over.
+    ++stepDepth_;
+    component.awoken_ = true;
+    component.Awake();
+    if (component.Alive() && object.activeInHierarchy_) {
+      component.enabled_ = true;
+      component.OnEnable();
+    }
+    --stepDepth_;
+    ReleaseDead();
+  }
+}
+
+void Scene::Awaken(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) o->constructing_ = false;
+  ++stepDepth_;
+  for (SceneObject* o : subtree) {
+    if (o->Alive() && o->activeInHierarchy_ && !o->awakened_) AwakenObject(*o);
+  }
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::AwakenObject(SceneObject& object) {
+  object.awakened_ = true;
+  // Index loop: a creation step may add components to its own object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (!object.Alive() || !object.activeInHierarchy_) return;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->Alive() && object.activeInHierarchy_ && !c->enabled_) {
+      c->enabled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Scene::EnableObject(SceneObject& object) {
+  // Also creates the components that have not had their creation steps yet:
+  // those added while the object was hidden, and those after one that hid
+  // its own object during its creation step.
+  AwakenObject(object);
+}
+
+void Scene::DisableObject(SceneObject& object) {
+  for (const auto& c : object.components_) {
+    routines_.StopAll(*c);
+    if (c->enabled_) {
+      c->enabled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
+void Scene::SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed) {
+  bool now = parentActive && object.activeSelf_;
+  if (now != object.activeInHierarchy_) {
+    object.activeInHierarchy_ = now;
+    changed.push_back(&object);
+  }
+  for (SceneObject* child : object.node_.Children()) SetHierarchyActive(*child, now, changed);
+}
+
+void Scene::OnActiveChanged(SceneObject& object) {
+  SceneObject* parent = object.node_.Parent();
+  std::vector<SceneObject*> changed;
+  SetHierarchyActive(object, parent ? parent->activeInHierarchy_ : true, changed);
+  if (object.constructing_ || changed.empty()) return;
+  ++stepDepth_;
+  // Flags first, so every step sees the final state of the whole subtree.
+  for (SceneObject* o : changed) {
+    if (!o->Alive() || o->constructing_) continue;
+    if (o->activeInHierarchy_) {
+      EnableObject(*o);
+    } else {
+      DisableObject(*o);
+    }
+  }
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::OnParentChanged(SceneObject& object) { OnActiveChanged(object); }
+
+void Scene::Destroy(SceneObject& object, float delay) {
+  if (!object.Alive()) return;
+  object.destroyRequested_ = true;
+  pendingDestroys_.push_back({Ref<SceneObject>(object), time_.time + std::max(0.f, delay)});
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+  if (!object.Alive()) return;
+  ++stepDepth_;
+  DestroyNow(object);
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::DestroyNow(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) {
+    o->destroyRequested_ = true;
+    for (const auto& c : o->components_) routines_.StopAll(*c);
+  }
+  // References test absent from here on, also inside the destruction steps.
+  for (SceneObject* o : subtree) {
+    o->liveness_.Kill();
+    for (const auto& c : o->components_) c->liveness_.Kill();
+  }
+  for (SceneObject* o : subtree) {
+    for (const auto& c : o->components_) {
+      if (c->enabled_) {
+        c->enabled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  if (SceneObject* parent = root.node_.parent_) {
+    std::erase(parent->node_.children_, &root);
+    root.node_.parent_ = nullptr;
+  }
+  hasDead_ = true;
+}
+
+void Scene::ReleaseDead() {
+  if (stepDepth_ > 0 || !hasDead_) return;
+  hasDead_ = false;
+  auto dead = [](Component* c) { return !c->Alive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(pendingStarts_, dead);
+  std::erase_if(fixedUpdates_, dead);
+  std::erase_if(updates_, dead);
+  index_.RemoveDead();
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
+}
+
+void Scene::RunStarts() {
+  // Components attached by a Start wait for the next frame, as they did when
+  // this walked the whole scene.
+  size_t n = pendingStarts_.size();
+  bool anyStarted = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = pendingStarts_[i];
+    if (c->started_ || !c->awoken_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
+    c->started_ = true;
+    anyStarted = true;
+    c->Start();
+  }
+  if (anyStarted) std::erase_if(pendingStarts_, [](Component* c) { return c->started_; });
+}
+
+void Scene::RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit) {
+  // Index loop up to today's length: components attached during the step run
+  // from the next one on.
+  size_t n = list.size();
+  bool dropped = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
+    (c->*step)();
+    if (c->idleSteps_ & idleBit) {
+      idleTypes_[typeid(*c)] |= idleBit;
+      list[i] = nullptr;
+      dropped = true;
+    }
+  }
+  if (dropped) std::erase(list, nullptr);
+}
+
+void Scene::ProcessDestroys() {
+  // Destruction steps may request more destructions; run until none is due.
+  for (bool any = true; any;) {
+    any = false;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroys_) {
+      if (!p.object) continue;
+      (p.dueTime <= time_.time + kFixedEpsilon ? due : later).push_back(std::move(p));
+    }
+    pendingDestroys_ = std::move(later);
+    for (auto& p : due) {
+      if (SceneObject* o = p.object.Get()) {
+        DestroyNow(*o);
+        any = true;
+      }
+    }
+  }
+}
+
+void Scene::Step(float frameDt) {
+  assert(stepDepth_ == 0 && "Scene::Step must not be called from inside a step");
+  ++stepDepth_;
+  if (!std::isfinite(frameDt) || frameDt < 0) frameDt = 0;
+  time_.unscaledDeltaTime = frameDt;
+  time_.deltaTime = frameDt * time_.timeScale;
+  if (!std::isfinite(time_.deltaTime)) time_.deltaTime = 0;
+  time_.time += time_.deltaTime;
+  ++time_.frame;
+  routines_.SetClock(time_.time, time_.frame);
+
+  RunStarts();
+
+  fixedAccumulator_ += time_.deltaTime;
+  for (int steps = 0; fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime; ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      // A huge frame would never end: past the cap (or where subtracting a
+      // step no longer shrinks the sum) the rest is dropped, as engines do.
+      if (!warnedFixedDrop_) {
+        Log::Warning("A frame of " + std::to_string(time_.deltaTime) + " s of game time needs more than " +
+                     std::to_string(kMaxFixedStepsPerFrame) + " physics steps; the physics time past them is dropped");
+        warnedFixedDrop_ = true;
+      }
+      fixedAccumulator_ = 0;
+      break;
+    }
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    RunPhase(fixedUpdates_, &Component::FixedUpdate, Component::kIdleFixedUpdate);
+    // Index loops: a step may add a system (the first X::Of(scene) call).
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FixedStep(*this, time_.fixedDeltaTime);
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  RunPhase(updates_, &Component::Update, Component::kIdleUpdate);
+  for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FrameStep(*this, time_.deltaTime);
+
+  // A zero time scale pauses the game: Routines stand still, whatever they wait for.
+  if (time_.timeScale > 0) routines_.ResumeAll(time_.time, time_.frame);
+  ProcessDestroys();
+  --stepDepth_;
+  ReleaseDead();
+}
+
+void Scene::Quit() {
+  ++stepDepth_;
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->Alive() && c->awoken_) c->OnApplicationQuit();
+  }
+  --stepDepth_;
+  ReleaseDead();
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+SceneObject* Scene::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o->Alive() || o->Name() != first) continue;
+    if (slash == std::string_view::npos) return o.get();
+    // Walk the rest below this object, one name at a time.
+    SceneObject* cur = o.get();
+    std::string_view rest = path.substr(slash + 1);
+    while (cur) {
+      size_t s = rest.find('/');
+      cur = cur->FindDescendant(rest.substr(0, s));
+      if (s == std::string_view::npos) break;
+      rest = rest.substr(s + 1);
+    }
+    if (cur) return cur;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Objects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->Alive()) out.push_back(o.get());
+  }
+  return out;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->Alive() && !o->node_.Parent()) out.push_back(o.get());
+  }
+  return out;
+}
+
+}  // namespace hg

@@ -1,0 +1,183 @@
+#pragma once
+// The scene: owns every object, runs the host steps in a fixed order and
+// offers search, destruction, Routines, systems and services.
+//
+// Order of one frame (Step):
+//   1. Start of every awakened component whose object is active and that has
+//      not started yet (objects activated during a frame start next frame).
+//   2. As many physics steps as scaled time requires (0.02 s each):
+//      FixedUpdate of started components, then each system's FixedStep.
+//   3. Update of started components whose object is active.
+//   4. Each system's FrameStep.
+//   5. Routines whose wait is over resume.
+//   6. Destructions requested during the frame (and delayed ones that are
+//      due) take effect; until then the object is still listed everywhere.
+//
+// Creation steps: when a loaded scene or a template copy is awakened, each
+// active object's components get Awake followed at once by OnEnable, in
+// order, before the next component. Objects that are inactive then get both
+// when they are first activated.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentIndex.h"
+#include "platform/scene/GameTime.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace hg {
+
+class Scene {
+ public:
+  Scene();
+  /// Destroys every object (disable and destroy steps run).
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// The scene being run (the most recently constructed that still lives).
+  static Scene* Current();
+
+  /// A new active object, not awakened yet: add components, then Awaken() it
+  /// (or let the loader do so).
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  /// Runs creation steps on `root` and its descendants (see above).
+  void Awaken(SceneObject& root);
+  /// Requests destruction after the current frame's steps (after `delay`
+  /// seconds of game time when positive).
+  void Destroy(SceneObject& object, float delay = 0);
+  /// Destruction that takes effect now: callbacks run and references test
+  /// absent at once; the memory is released after the current step.
+  void DestroyImmediate(SceneObject& object);
+
+  /// One frame of `frameDt` unscaled seconds (a negative or non-finite one
+  /// counts as 0). Runs at most kMaxFixedStepsPerFrame physics steps: the
+  /// physics time past them is dropped, with one warning.
+  void Step(float frameDt);
+  static constexpr int kMaxFixedStepsPerFrame = 5000;
+  /// Largest time scale; SetTimeScale keeps the scale within 0 to this.
+  static constexpr float kMaxTimeScale = 100;
+  /// Runs every component's application-quit step.
+  void Quit();
+
+  GameTime& Time() { return time_; }
+  const GameTime& Time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale > 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  /// First component of type T on an active object, in creation order,
+  /// including objects whose creation steps have not run yet.
+  template <class T>
+  T* FindFirst() const;
+  /// Every component of type T on active objects, in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const;
+  /// First active object with `tag`, or nullptr.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  /// "A" is the first object named A; "A/B" an object named B anywhere below
+  /// an object named A (and so on). Inactive objects are found too.
+  SceneObject* FindByPath(std::string_view path) const;
+  /// Every living object, in creation order.
+  std::vector<SceneObject*> Objects() const;
+  std::vector<SceneObject*> Roots() const;
+
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system);
+  template <class T>
+  T* GetSystem() const;
+  /// Registers a service (a facility shared by components: store, haptics...).
+  template <class T>
+  void SetService(std::shared_ptr<T> service) { services_[typeid(T)] = std::move(service); }
+  template <class T>
+  T* GetService() const;
+
+  // Used by SceneObject.
+  void AttachComponent(SceneObject& object, Component& component);
+  void OnActiveChanged(SceneObject& object);
+  void OnParentChanged(SceneObject& object);
+
+ private:
+  void AwakenObject(SceneObject& object);
+  void EnableObject(SceneObject& object);
+  void DisableObject(SceneObject& object);
+  void RunStarts();
+  void ProcessDestroys();
+  void DestroyNow(SceneObject& object);
+  void ReleaseDead();
+  void SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
+  void RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit);
+
+  GameTime time_;
+  RoutineScheduler routines_;
+  double fixedAccumulator_ = 0;
+  bool warnedFixedDrop_ = false;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::vector<Component*> components_;                 // creation order
+  // Per step, in creation order: components that have not started yet, and
+  // those whose class overrides FixedUpdate / Update (an idle step costs
+  // nothing). Classes found idle are remembered by type.
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> fixedUpdates_;
+  std::vector<Component*> updates_;
+  std::unordered_map<std::type_index, unsigned char> idleTypes_;
+  ComponentIndex index_;
+  unsigned long long nextOrder_ = 0;
+  struct PendingDestroy {
+    Ref<SceneObject> object;
+    double dueTime;
+  };
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  bool hasDead_ = false;
+  int stepDepth_ = 0;
+};
+
+template <class T>
+T* Scene::FindFirst() const {
+  return index_.First<T>();
+}
+
+template <class T>
+std::vector<T*> Scene::FindAll() const {
+  return index_.All<T>();
+}
+
+template <class T>
+T& Scene::AddSystem(std::unique_ptr<T> system) {
+  T& ref = *system;
+  systems_.emplace_back(typeid(T), std::move(system));
+  return ref;
+}
+
+template <class T>
+T* Scene::GetSystem() const {
+  for (const auto& [type, s] : systems_) {
+    if (type == typeid(T)) return static_cast<T*>(s.get());
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Scene::GetService() const {
+  auto it = services_.find(typeid(T));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T, class... A>
+T& SceneObject::AddComponent(A&&... args) {
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *c;
+  AddComponent(std::move(c));
+  return ref;
+}
+
+}  // namespace hg

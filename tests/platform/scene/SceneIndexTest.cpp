@@ -1,0 +1,120 @@
+// The scene's index by type and its per-step lists: searches by a base class
+// and the steps of mixed classes keep the order a walk of the whole scene
+// would give.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+#include "support/SceneFixture.h"
+
+namespace hg::test {
+namespace {
+
+std::vector<std::string>& Seen() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+struct Marker : Component {
+  explicit Marker(std::string n) : name(std::move(n)) {}
+  std::string name;
+};
+struct RedMarker : Marker {
+  using Marker::Marker;
+};
+struct BlueMarker : Marker {
+  using Marker::Marker;
+};
+struct Other : Component {};
+
+std::vector<std::string> Names(const std::vector<Marker*>& found) {
+  std::vector<std::string> out;
+  for (const Marker* m : found) out.push_back(m->name);
+  return out;
+}
+
+class SceneIndexTest : public SceneFixture {};
+
+TEST_F(SceneIndexTest, SearchByBaseClassFollowsObjectsThenTheirComponents) {
+  SceneObject& a = scene.CreateObject("A");
+  a.AddComponent<Other>();
+  a.AddComponent<BlueMarker>("a1");
+  SceneObject& b = scene.CreateObject("B");
+  b.AddComponent<RedMarker>("b1");
+  // Searched once before the other classes exist: the index must learn them.
+  EXPECT_EQ(scene.FindFirst<Marker>()->name, "a1");
+  EXPECT_EQ(scene.FindFirst<RedMarker>()->name, "b1");
+  SceneObject& c = scene.CreateObject("C");
+  c.AddComponent<Marker>("c1");
+  // Added later to the oldest object: still found before b's and c's.
+  a.AddComponent<RedMarker>("a2");
+  SceneObject& hidden = scene.CreateObject("Hidden");
+  hidden.AddComponent<BlueMarker>("h1");
+  hidden.SetActive(false);
+  EXPECT_EQ(Names(scene.FindAll<Marker>()), (std::vector<std::string>{"a1", "a2", "b1", "c1"}));
+  EXPECT_EQ(scene.FindFirst<RedMarker>()->name, "a2");
+
+  scene.DestroyImmediate(a);
+  StepFrames(1);
+  EXPECT_EQ(scene.FindFirst<Marker>()->name, "b1");
+  EXPECT_EQ(scene.FindFirst<BlueMarker>(), nullptr);
+  // A class whose every component died comes back with a new one.
+  SceneObject& d = scene.CreateObject("D");
+  d.AddComponent<BlueMarker>("d1");
+  hidden.SetActive(true);
+  EXPECT_EQ(Names(scene.FindAll<Marker>()), (std::vector<std::string>{"b1", "c1", "h1", "d1"}));
+  EXPECT_EQ(scene.FindFirst<BlueMarker>()->name, "h1");
+}
+
+// Steps journal themselves; Quiet has none, Ticking only Update, Physical
+// only FixedUpdate.
+struct Quiet : Component {};
+struct Ticking : Component {
+  explicit Ticking(std::string n) : name(std::move(n)) {}
+  void Update() override { Seen().push_back(name + ".U"); }
+  std::string name;
+};
+struct Physical : Component {
+  explicit Physical(std::string n) : name(std::move(n)) {}
+  void FixedUpdate() override { Seen().push_back(name + ".F"); }
+  std::string name;
+};
+// Adds a Ticking to its object in its first Update: the newcomer runs from
+// the next frame on, behind the older components.
+struct Spawner : Component {
+  void Update() override {
+    Seen().push_back("spawner.U");
+    if (!done) Object().AddComponent<Ticking>("late");
+    done = true;
+  }
+  bool done = false;
+};
+
+TEST_F(SceneIndexTest, OnlyOverriddenStepsRunInCreationOrder) {
+  Seen().clear();
+  SceneObject& o = scene.CreateObject("O");
+  o.AddComponent<Quiet>();
+  o.AddComponent<Ticking>("t1");
+  o.AddComponent<Physical>("p1");
+  o.AddComponent<Spawner>();
+  o.AddComponent<Quiet>();
+  o.AddComponent<Ticking>("t2");
+  scene.Awaken(o);
+  scene.Step(0.02f);
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"p1.F", "t1.U", "spawner.U", "t2.U"}));
+  Seen().clear();
+  // Classes already known to have no step join later objects as before; the
+  // components created during an Update start with the next frame.
+  SceneObject& later = scene.CreateObject("Later");
+  later.AddComponent<Quiet>();
+  later.AddComponent<Physical>("p2");
+  later.AddComponent<Ticking>("t3");
+  scene.Awaken(later);
+  scene.Step(0.02f);
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"p1.F", "p2.F", "t1.U", "spawner.U", "t2.U", "late.U", "t3.U"}));
+}
+
+}  // namespace
+}  // namespace hg::test
