@@ -5,6 +5,7 @@
 
 #include "persistence/PlayerPersistantData.h"
 #include "persistence/SaveExtension.h"
+#include "persistence/WorkUnderWayBook.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SaveHistory.h"
@@ -85,6 +86,12 @@ int RestoreSave(const std::string& dataDir, int id, std::ostream& out, std::ostr
   if (auto current = store.Value().Read(kSaveKey); current && current.Value()) {
     PlayerPersistantData d;
     if (ReadJson(*current.Value(), d)) currentDay = d.CurrentDay;
+  }
+  // Work paid for in the village being replaced must not be taken up by the
+  // restored one; the removal commits with the restore or not at all.
+  if (!store.Value().Remove(WorkUnderWayBook::kKey)) {
+    err << "hearthguard: " << store.Value().LastError() << "\n";
+    return 1;
   }
   if (auto restored = history.Restore(id, currentDay); !restored) {
     err << "hearthguard: " << restored.Error() << "\n";

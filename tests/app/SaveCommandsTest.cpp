@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/PrefStore.h"
 
 namespace hg::test {
 namespace {
@@ -35,8 +37,19 @@ TEST(SaveCommands, ListAndRestoreKeptSaves) {
   const int dayOne = NumberOf(list.out, "day 1 ");
   ASSERT_GT(dayOne, 0) << list.out;
 
+  // Work paid for in the village of now stays behind with it.
+  {
+    auto store = PrefStore::Open((data.Path() / DataDir::StoreFileName).string());
+    ASSERT_TRUE(store.Ok()) << store.Error();
+    ASSERT_TRUE(store.Value().SetString("WorkUnderWay", R"({"Works":[]})") && store.Value().Flush());
+  }
   auto restored = RunGame("--restore-save " + std::to_string(dayOne) + DataDirArg(data));
   ASSERT_EQ(restored.status, 0) << restored.err;
+  {
+    auto store = PrefStore::Open((data.Path() / DataDir::StoreFileName).string());
+    ASSERT_TRUE(store.Ok()) << store.Error();
+    EXPECT_FALSE(store.Value().HasKey("WorkUnderWay"));
+  }
   EXPECT_NE(RunGame("--print-save" + DataDirArg(data)).out.find("\"CurrentDay\":1,"), std::string::npos);
   // The save it replaced is kept and can be restored in turn.
   list = RunGame("--list-saves" + DataDirArg(data));
@@ -65,7 +78,7 @@ TEST(SaveCommands, AnUnreadableTextKeptAsideIsListedButNotRestored) {
   TempDir data;
   ASSERT_EQ(RunGame("--headless --seconds 1 --state-out /dev/null" + DataDirArg(data)).status, 0);
   // A save spoiled from outside (the sqlite3 shell is installed with the build's packages).
-  std::string sql = "sqlite3 '" + (data.Path() / "prefs.sqlite").string() +
+  std::string sql = "sqlite3 '" + (data.Path() / DataDir::StoreFileName).string() +
                     "' \"UPDATE prefs SET value='{\\\"Money\\\":' WHERE key='PlayerData'\"";
   ASSERT_EQ(std::system(sql.c_str()), 0) << sql;
   auto run = RunGame("--headless --seconds 1 --state-out /dev/null" + DataDirArg(data));
