@@ -108,30 +108,55 @@ class Pass {
 
   // A screen group too big for the screen (a phone held upright, a large
   // UI scale) shrinks about its centre, and every screen group is moved
-  // wholly into the safe area. True when anything moved.
+  // wholly into the safe area. Text and buttons do not shrink below their
+  // minimums, so a group shrunk once can still be too big: it shrinks again,
+  // a few times at most. True when anything moved.
   bool Fit() {
+    constexpr int kShrinks = 4;
     bool moved = false;
     for (const Extent& g : extents_) {
       if (g.world || g.count < 2) continue;
       const float pad = g.hasPanel ? 0 : kScreenPad * s_;
-      Vec2 size = g.hi - g.lo + Vec2{2 * pad, 2 * pad};
-      UiRect box{g.lo - Vec2{pad, pad}, size};
-      float f = layout_.FitScale(size, kScreenMargin);
-      Vec2 centre = box.Centre();
-      UiRect fitted{centre - size * (0.5f * f), size * f};
-      UiRect kept = layout_.KeepInside(fitted, kScreenMargin);
-      Vec2 shift = kept.min - fitted.min;
-      if (f >= 1 && shift == Vec2{}) continue;
-      for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].group != g.group) continue;
-        UiArranger::Box& b = out_.boxes[i];
-        b.fit = f;
-        b.at = centre + (b.at - centre) * f + shift;
-        Measure(i);
+      for (int pass = 0; pass < kShrinks; ++pass) {
+        const UiRect box = BoxOf(g.group, pad);
+        const float f = layout_.FitScale(box.size, kScreenMargin);
+        if (f >= 1) break;
+        Move(g.group, box.Centre(), f, {});
+        moved = true;
       }
+      const UiRect box = BoxOf(g.group, pad);
+      const Vec2 shift = layout_.KeepInside(box, kScreenMargin).min - box.min;
+      if (shift == Vec2{}) continue;
+      Move(g.group, box.Centre(), 1, shift);
       moved = true;
     }
     return moved;
+  }
+
+  // The padded extent of `group`'s elements as now measured.
+  UiRect BoxOf(const SceneObject* group, float pad) const {
+    Vec2 lo{0, 0}, hi{0, 0};
+    bool first = true;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i].group != group) continue;
+      const UiRect& r = out_.boxes[i].rect;
+      lo = first ? r.min : Vec2{std::min(lo.x, r.min.x), std::min(lo.y, r.min.y)};
+      hi = first ? r.Max() : Vec2{std::max(hi.x, r.Max().x), std::max(hi.y, r.Max().y)};
+      first = false;
+    }
+    return {lo - Vec2{pad, pad}, hi - lo + Vec2{2 * pad, 2 * pad}};
+  }
+
+  // Shrinks `group`'s elements by `f` about `centre`, moves them by `shift`
+  // and measures them again.
+  void Move(const SceneObject* group, Vec2 centre, float f, Vec2 shift) {
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i].group != group) continue;
+      UiArranger::Box& b = out_.boxes[i];
+      b.fit *= f;
+      b.at = centre + (b.at - centre) * f + shift;
+      Measure(i);
+    }
   }
 
   // A countdown's bar sits under its text, at least a short bar wide.
