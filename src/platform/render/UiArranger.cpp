@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace hg {
 namespace {
@@ -38,6 +40,7 @@ class Pass {
       out_.boxes[i].at = items_[i].at;
       Measure(i);
     }
+    FitRootLayer();
     Gather();
     if (Fit()) Gather();
     for (const Extent& g : extents_) {
@@ -106,31 +109,112 @@ class Pass {
     }
   }
 
+  // The screen's own layer (the HUD: elements straight under a root
+  // object) is authored for UI scale 1; at a large one on a narrow screen
+  // its counters would run into each other. Then the whole layer shrinks,
+  // each element towards its anchor, in small steps until nothing of it
+  // overlaps (text and buttons keep their minimums). At a small UI scale a
+  // button's minimum size can reach past the edge it is anchored near: what
+  // lies off the safe area then moves in.
+  void FitRootLayer() {
+    constexpr float kStep = 0.95f, kSmallest = 0.3f;
+    std::vector<size_t> layer;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (!items_[i].grouped && !items_[i].world) layer.push_back(i);
+    }
+    for (float f = kStep; RootLayerOverlaps(layer) && f >= kSmallest; f *= kStep) {
+      for (size_t i : layer) {
+        UiArranger::Box& b = out_.boxes[i];
+        b.fit = f;
+        b.at = items_[i].origin + (items_[i].at - items_[i].origin) * f;
+        Measure(i);
+      }
+    }
+    for (size_t i : layer) {
+      UiArranger::Box& b = out_.boxes[i];
+      const Vec2 shift = layout_.KeepInside(b.rect, 0).min - b.rect.min;
+      if (shift == Vec2{}) continue;
+      b.at = b.at + shift;
+      Measure(i);
+    }
+    // What the layer holds along each edge is kept clear of screen groups.
+    UiInsets band{};
+    const UiRect screen{{0, 0}, layout_.Screen()};
+    bool any = false;
+    for (size_t i : layer) {
+      if (!Drawn(i)) continue;
+      const UiRect& r = out_.boxes[i].rect;
+      const std::string& edge = items_[i].edge;
+      if (edge == "top") band.top = std::max(band.top, r.Max().y);
+      else if (edge == "bottom") band.bottom = std::max(band.bottom, screen.Max().y - r.min.y);
+      else if (edge == "left") band.left = std::max(band.left, r.Max().x);
+      else if (edge == "right") band.right = std::max(band.right, screen.Max().x - r.min.x);
+      else continue;
+      any = true;
+      hud_.push_back(i);
+    }
+    if (!any) return;
+    const UiRect safe = layout_.SafeArea();
+    band = {std::max(band.top, safe.min.y), std::max(band.right, screen.Max().x - safe.Max().x),
+            std::max(band.bottom, screen.Max().y - safe.Max().y), std::max(band.left, safe.min.x)};
+    clearOfHud_.emplace(layout_.Screen(), layout_.UiScale(), layout_.DpScale(), band);
+  }
+
+  // An element that is painted: a label without text or colour is not.
+  bool Drawn(size_t i) const { return items_[i].kind != Kind::Label || items_[i].shown; }
+
+  bool RootLayerOverlaps(const std::vector<size_t>& layer) const {
+    for (size_t a = 0; a < layer.size(); ++a) {
+      const size_t i = layer[a];
+      if (!Drawn(i) || items_[i].kind == Kind::Panel) continue;
+      for (size_t b = a + 1; b < layer.size(); ++b) {
+        const size_t j = layer[b];
+        if (!Drawn(j) || items_[j].kind == Kind::Panel) continue;
+        if (out_.boxes[i].rect.Overlaps(out_.boxes[j].rect)) return true;
+      }
+    }
+    return false;
+  }
+
   // A screen group too big for the screen (a phone held upright, a large
   // UI scale) shrinks about its centre, and every screen group is moved
-  // wholly into the safe area. Text and buttons do not shrink below their
-  // minimums, so a group shrunk once can still be too big: it shrinks again,
-  // a few times at most. True when anything moved.
+  // wholly into the safe area; one that then covers the HUD is fitted
+  // again into the room the HUD leaves. True when anything moved.
   bool Fit() {
-    constexpr int kShrinks = 4;
     bool moved = false;
     for (const Extent& g : extents_) {
       if (g.world || g.count < 2) continue;
       const float pad = g.hasPanel ? 0 : kScreenPad * s_;
-      for (int pass = 0; pass < kShrinks; ++pass) {
-        const UiRect box = BoxOf(g.group, pad);
-        const float f = layout_.FitScale(box.size, kScreenMargin);
-        if (f >= 1) break;
-        Move(g.group, box.Centre(), f, {});
-        moved = true;
-      }
-      const UiRect box = BoxOf(g.group, pad);
-      const Vec2 shift = layout_.KeepInside(box, kScreenMargin).min - box.min;
-      if (shift == Vec2{}) continue;
-      Move(g.group, box.Centre(), 1, shift);
-      moved = true;
+      moved |= FitInto(g.group, pad, layout_);
+      if (clearOfHud_ && CoversHud(BoxOf(g.group, pad))) moved |= FitInto(g.group, pad, *clearOfHud_);
     }
     return moved;
+  }
+
+  // Text and buttons do not shrink below their minimums, so a group shrunk
+  // once can still be too big: it shrinks again, a few times at most.
+  bool FitInto(const SceneObject* group, float pad, const UiLayout& area) {
+    constexpr int kShrinks = 4;
+    bool moved = false;
+    for (int pass = 0; pass < kShrinks; ++pass) {
+      const UiRect box = BoxOf(group, pad);
+      const float f = area.FitScale(box.size, kScreenMargin);
+      if (f >= 1) break;
+      Move(group, box.Centre(), f, {});
+      moved = true;
+    }
+    const UiRect box = BoxOf(group, pad);
+    const Vec2 shift = area.KeepInside(box, kScreenMargin).min - box.min;
+    if (shift == Vec2{}) return moved;
+    Move(group, box.Centre(), 1, shift);
+    return true;
+  }
+
+  bool CoversHud(const UiRect& box) const {
+    for (size_t i : hud_) {
+      if (box.Overlaps(out_.boxes[i].rect)) return true;
+    }
+    return false;
   }
 
   // The padded extent of `group`'s elements as now measured.
@@ -173,6 +257,8 @@ class Pass {
   const UiArranger::MeasureText& measure_;
   const float s_, minBody_, minWorld_, minTap_;
   std::vector<Extent> extents_;
+  std::vector<size_t> hud_;                // the screen's own elements on an edge
+  std::optional<UiLayout> clearOfHud_;     // the safe area less the HUD's bands
   UiArranger::Arrangement out_;
 };
 

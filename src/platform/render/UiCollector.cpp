@@ -110,6 +110,7 @@ std::vector<UiItem> UiCollector::Collect(Scene& scene, const UiLayout& layout,
     if (!f.anchor) {
       const UiAnchor* pin = PinOf(o);
       item.edge = pin ? pin->Edge() : "";
+      item.origin = layout.Anchored(pin ? pin->Point() : Vec2{0, 0}, {0, 0});
       item.at = layout.Anchored(pin ? pin->Point() : Vec2{0, 0}, ScreenOffsetOf(o, pin));
     } else {
       if (!view) return;
@@ -117,6 +118,7 @@ std::vector<UiItem> UiCollector::Collect(Scene& scene, const UiLayout& layout,
       if (!a) return;
       Vec3 local = f.anchor->Node().InverseTransformPoint(o.Node().Position());
       item.world = true;
+      item.origin = *a;
       item.at = *a + layout.Offset({local.x, local.y});
       item.depth = view->WorldToScreen(f.anchor->Node().Position()).z;
       // World labels are sized for the usual view of the village; nearer

@@ -32,6 +32,9 @@ struct UiItem {
   bool world = false;
   /// Draw position of its centre (its text's end or start for an aligned label), pixels.
   Vec2 at;
+  /// Draw position its offset is measured from: its UiAnchor's point of the
+  /// safe area, the screen's centre, or its world anchor's place on screen.
+  Vec2 origin;
   /// Distance of its world anchor from the camera; -1 on the screen.
   float depth = -1;
   /// World text grows near the camera and shrinks far from it; 1 on the screen.

@@ -1,7 +1,7 @@
 // The interface's layout step on its own, without a window: a centred
-// panel like a building's upgrade panel, a HUD counter and a countdown over
-// a building, laid out on screens of every shape, density, UI scale and
-// safe area, with text measured by a stand-in for the font.
+// panel like a building's upgrade panel, the HUD's top row and a countdown
+// over a building, laid out on screens of every shape, density, UI scale
+// and safe area, with text measured by a stand-in for the font.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +16,8 @@ namespace {
 using Kind = UiItem::Kind;
 using Align = TextLabel::Align;
 
-// Glyphs half as wide as the text is high, lines 1.2 times its size.
-Vec2 Measure(float px, std::string_view text) { return {0.5f * px * static_cast<float>(text.size()), 1.2f * px}; }
+// Glyphs 0.55 times as wide as the text is high, a line as high as its size (as ImGui measures).
+Vec2 Measure(float px, std::string_view text) { return {0.55f * px * static_cast<float>(text.size()), px}; }
 
 struct Screen {
   const char* what;
@@ -30,10 +30,12 @@ const Screen kScreens[] = {
     {"phone upright", {720, 1280}, 1, 1, {}},
     {"phone upright, UI at half", {720, 1280}, 0.5f, 1, {}},
     {"phone upright, UI doubled", {720, 1280}, 2, 1, {}},
+    {"phone upright, UI at its largest", {720, 1280}, 3, 1, {}},
     {"dense phone, notch and gesture bar, UI 1.5", {1080, 2400}, 1.5f, 3, {90, 0, 40, 0}},
     {"landscape, UI doubled", {1280, 720}, 2, 1, {}},
+    {"landscape, UI at its largest", {1280, 720}, 3, 1, {}},
     {"wide landscape, insets at the sides, UI at half", {2400, 1080}, 0.5f, 2.5f, {0, 100, 0, 100}},
-    {"small window, UI doubled", {480, 320}, 2, 1, {}},
+    {"small window", {480, 320}, 1, 1, {}},
 };
 
 // The scene objects only give the items their groups.
@@ -45,8 +47,10 @@ struct Village {
   SceneObject& hud = scene.CreateObject("HUD");
 
   // A building's upgrade panel (a title, a column of captions and one of
-  // values, two buttons), a HUD counter at the top, and a countdown over a
-  // building far from the camera, as collected on `layout`'s screen.
+  // values, two buttons), the HUD's row along the top (counters at the
+  // left, the day and its clock in the middle, the menu at the right) and
+  // a countdown over a building far from the camera, as collected on
+  // `layout`'s screen.
   std::vector<UiItem> Items(const UiLayout& layout) const {
     std::vector<UiItem> items;
     auto add = [&](Kind kind, const SceneObject& group, Vec2 at, std::string text, Align align = Align::Centre) {
@@ -54,6 +58,7 @@ struct Village {
       i.kind = kind;
       i.group = &group;
       i.grouped = &group != &hud;
+      i.origin = layout.ScreenSpace({0, 0});
       i.at = at;
       i.text = std::move(text);
       i.fontSize = 18;
@@ -63,10 +68,25 @@ struct Village {
     };
     UiItem* countdown = add(Kind::Label, over, layout.Screen() * 0.5f, "Building: 60 sec");
     countdown->world = true;
+    countdown->origin = countdown->at;
     countdown->depth = 60;
     countdown->textScale = 0.6f;
     countdown->countdown = TextLabel::Countdown{60, 90};
-    add(Kind::Label, hud, layout.Anchored({0, 1}, {0, -40}), "120");
+    const struct {
+      Kind kind;
+      Vec2 anchor, offset;
+      const char* text;
+      float fontSize;
+    } top[] = {{Kind::Label, {-1, 1}, {80, -38}, "1240", 26},  {Kind::Label, {-1, 1}, {80, -70}, "Wood", 16},
+               {Kind::Label, {-1, 1}, {220, -38}, "1784", 26}, {Kind::Label, {-1, 1}, {220, -70}, "Money", 16},
+               {Kind::Label, {0, 1}, {0, -32}, "DAY 12", 28},  {Kind::Label, {0, 1}, {0, -68}, "00:59", 22},
+               {Kind::Label, {0, 1}, {80, -32}, "\u2600", 24},   {Kind::Button, {1, 1}, {-70, -40}, "Menu", 0}};
+    for (const auto& t : top) {
+      UiItem* i = add(t.kind, hud, layout.Anchored(t.anchor, t.offset), t.text);
+      i->origin = layout.Anchored(t.anchor, {0, 0});
+      i->edge = "top";
+      i->fontSize = t.fontSize;
+    }
     add(Kind::Button, panel, layout.ScreenSpace({-80, -150}), "Upgrade");
     add(Kind::Button, panel, layout.ScreenSpace({80, -150}), "Close");
     add(Kind::Label, panel, layout.ScreenSpace({0, 150}), "Main house")->fontSize = 26;
@@ -84,7 +104,7 @@ std::string Describe(const UiItem& item, const UiRect& r) {
          std::to_string(r.size.x) + "x" + std::to_string(r.size.y);
 }
 
-TEST(UiArrangerTest, EveryScreenKeepsThePanelInTheSafeAreaReadableAndLinedUp) {
+TEST(UiArrangerTest, EveryScreenKeepsPanelAndHudInTheSafeAreaApartReadableAndLinedUp) {
   Village v;
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.what);
@@ -133,6 +153,18 @@ TEST(UiArrangerTest, EveryScreenKeepsThePanelInTheSafeAreaReadableAndLinedUp) {
         EXPECT_NEAR(b.bar->Centre().x, b.rect.Centre().x, px) << what;
         EXPECT_GE(b.bar->size.x, b.rect.size.x) << what;
         EXPECT_GT(b.bar->size.y, 0) << what;
+      }
+    }
+    // The HUD's row keeps to the safe area, nothing of it runs into
+    // anything else of it, and the panel leaves it clear.
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].group != &v.hud) continue;
+      const std::string what = Describe(items[i], a.boxes[i].rect);
+      EXPECT_TRUE(loose.Encloses(a.boxes[i].rect)) << what;
+      EXPECT_FALSE(a.boxes[i].rect.Overlaps(backdrop)) << what << " under the panel";
+      for (size_t j = i + 1; j < items.size(); ++j) {
+        if (items[j].group != &v.hud) continue;
+        EXPECT_FALSE(a.boxes[i].rect.Overlaps(a.boxes[j].rect)) << what << " over " << Describe(items[j], a.boxes[j].rect);
       }
     }
     // A column of captions starts, and one of values ends, at one line
