@@ -41,8 +41,11 @@ class UiArranger {
 
   /// Lays out `items` on `layout`'s screen. Text is never below the
   /// readable minimum and buttons never below a fingertip (UiLayout's
-  /// minimums, whatever the UI scale); a screen group too big for the safe
-  /// area shrinks about its centre and every screen group is moved into it.
+  /// minimums, whatever the UI scale). The HUD (screen elements straight
+  /// under a root object) shrinks towards its anchors until none of it
+  /// overlaps and is moved into the safe area; a screen group too big for
+  /// the safe area shrinks about its centre, and every screen group is moved
+  /// into it, clear of the HUD's edge bands where it would cover the HUD.
   static Arrangement Arrange(const std::vector<UiItem>& items, const UiLayout& layout, const MeasureText& measure);
 
   /// Font size in pixels of authored buttons' captions at UI scale 1.

@@ -10,7 +10,6 @@
 
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/UiAnchor.h"
 #include "platform/scene/UiButton.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/UiArranger.h"
