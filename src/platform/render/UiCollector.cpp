@@ -8,7 +8,6 @@
 #include "platform/scene/UiButton.h"
 #include "platform/scene/UiModal.h"
 #include "platform/scene/UiPanel.h"
-#include "platform/render/UiHealthBars.h"
 
 namespace hg {
 namespace {
@@ -124,8 +123,7 @@ std::vector<UiItem> UiCollector::Collect(Scene& scene, const UiLayout& layout,
       // World labels are sized for the usual view of the village; nearer
       // ones grow and farther ones shrink, within limits, so they stay in
       // proportion to the buildings they name.
-      item.textScale = std::clamp(UiHealthBars::kWorldTextDepth / std::max(item.depth, 0.01f),
-                                  UiHealthBars::kMinWorldTextScale, UiHealthBars::kMaxWorldTextScale);
+      item.textScale = UiLayout::WorldTextScale(item.depth);
     }
     found.push_back(std::move(f));
   };
