@@ -64,6 +64,14 @@ JsonValue LayoutDump::Build(Scene& scene, const GameWindow& window) {
     if (p.kind == "label") {
       e["text"] = p.text;
       e["textDp"] = p.textDp;
+      if (p.countdown) {
+        JsonValue c;
+        c["left"] = p.countdown->left;
+        c["full"] = p.countdown->full;
+        c["shareLeft"] = p.countdown->ShareLeft();
+        c["bar"] = RectJson(p.bar);
+        e["countdown"] = std::move(c);
+      }
     }
     elements.push_back(std::move(e));
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The window's last frame as data, for checks of the layout on every shape
 // of screen: the screen, its density and safe area, every interface element
-// with its rectangle (draw pixels, y down) and anchor edge, and where each
+// with its rectangle (draw pixels, y down) and anchor edge, a countdown
+// label's seconds and bar, and where each
 // house of the village lies on screen.
 #include <string>
 

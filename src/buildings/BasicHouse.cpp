@@ -230,13 +230,16 @@ Routine BasicHouse::UpdateBuildingTimeRoutine() {
   // of a second its time left holds beyond them.
   double left = BasicHouseModel->UpgradeWait();
   int t = static_cast<int>(std::ceil(left));
+  const double full = std::max<double>(BasicHouseModel->BuildingTime(), t);
   for (;;) {
     if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");
+    if (buildingTimeText) buildingTimeText->SetCountdown(t, full);
     if (t <= 0) break;
     co_await WaitSeconds(left - (t - 1));
     --t;
     left = t;
   }
+  if (buildingTimeText) buildingTimeText->ClearCountdown();
   if (buildingUI) buildingUI->SetActive(false);
   if (infoUI) infoUI->SetActive(true);
 }

@@ -139,11 +139,14 @@ Routine HouseSpawnPoint::Construct(bool pay, double seconds, int paid) {
   // fraction of a second its time left holds beyond them.
   int t = static_cast<int>(std::ceil(constructionWait_));
   double wait = constructionWait_ - (t - 1);
+  const double full = std::max<double>(buildingTime, t);
+  if (buildingTimeText) buildingTimeText->SetCountdown(t, full);
   while (t > 0) {
     co_await WaitSeconds(wait);
     wait = 1;
     --t;
     if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");
+    if (buildingTimeText) buildingTimeText->SetCountdown(t, full);
   }
   if (buildingTimeUI) buildingTimeUI->SetActive(false);
 

@@ -16,9 +16,9 @@ class Scene;
 
 namespace UiHealthBars {
 
-/// World labels (and bars) are sized for this distance from the camera;
-/// nearer ones grow and farther ones shrink by its ratio, within these limits.
-constexpr float kWorldTextDepth = 24, kMinWorldTextScale = 0.6f, kMaxWorldTextScale = 1.6f;
+/// Bars shrink with distance as world labels do (UiLayout::WorldTextScale).
+constexpr float kWorldTextDepth = UiLayout::kWorldTextDepth, kMinWorldTextScale = UiLayout::kMinWorldTextScale,
+                kMaxWorldTextScale = UiLayout::kMaxWorldTextScale;
 
 /// Draws every shown HealthBar of `scene` seen through `view` into `dl`
 /// and appends each to `placed` (kind "bar").

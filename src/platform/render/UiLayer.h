@@ -2,8 +2,10 @@
 // The game's interface drawn with Dear ImGui over the 3D frame: every
 // active TextLabel, UiButton and UiPanel of the scene where the content
 // places it (screen space or following an object in the world, see
-// UiPanel.h), progress bars beside countdowns, and the F3 overlay. It only
-// draws; presses and clicks go through the UiHitMap it fills.
+// UiPanel.h), progress bars under countdowns, and the F3 overlay. A frame
+// is drawn in three steps: UiCollector finds the elements, UiArranger lays
+// them out, UiPainter paints them. It only draws; presses and clicks go
+// through the UiHitMap it fills.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,12 +13,13 @@
 
 #include "platform/scene/Math.h"
 #include "platform/scene/Result.h"
-#include "platform/render/CountdownTracker.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/render/UiArranger.h"
+#include "platform/render/UiFonts.h"
+#include "platform/render/UiItem.h"
 #include "platform/render/UiLayout.h"
 #include "platform/render/UiRect.h"
 #include "platform/view/ViewProjection.h"
-
-struct ImFont;
 
 namespace hg {
 
@@ -61,6 +64,10 @@ class UiLayer {
     bool world = false;         // follows an object in the world
     bool interactable = false;  // buttons only
     float textDp = 0;           // labels only: text size in dp
+    /// Countdown labels only: the seconds it shows as numbers, and its bar's
+    /// track (draw pixels) of which the share left is filled.
+    std::optional<TextLabel::Countdown> countdown;
+    UiRect bar;
   };
   /// Everything drawn in the last frame, in drawing order (labels without text left out).
   const std::vector<Placed>& LastLayout() const { return last_; }
@@ -68,15 +75,11 @@ class UiLayer {
   static std::string PathOf(const SceneObject& o);
 
  private:
-  UiLayer() = default;
-  void BuildFonts(float scale);
-  ImFont* FontFor(float pixels) const;
+  explicit UiLayer(std::string fontPath) : fonts_(std::move(fontPath)) {}
+  // Keeps what the frame laid out for LastLayout.
+  void Record(const std::vector<UiItem>& items, const UiArranger::Arrangement& arranged, const UiLayout& layout);
 
-  std::string fontPath_;
-  float fontScale_ = 0;
-  ImFont* small_ = nullptr;
-  ImFont* large_ = nullptr;
-  CountdownTracker countdowns_;
+  UiFonts fonts_;
   std::vector<Placed> last_;
   bool initialised_ = false;
 };

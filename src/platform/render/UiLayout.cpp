@@ -31,6 +31,10 @@ float UiLayout::DensityOf(Vec2 window, Vec2 drawable, float dpi) {
   return d > 0 ? d : 1;
 }
 
+float UiLayout::WorldTextScale(float depth) {
+  return std::clamp(kWorldTextDepth / std::max(depth, 0.01f), kMinWorldTextScale, kMaxWorldTextScale);
+}
+
 Vec2 UiLayout::Anchored(Vec2 anchor, Vec2 offset) const {
   Vec2 c = safe_.Centre();
   float hx = safe_.size.x * 0.5f, hy = safe_.size.y * 0.5f;

@@ -38,6 +38,11 @@ class UiLayout {
   static constexpr float kMinTapSize = 48;
   /// Smallest size of body text and of labels in the world, in dp.
   static constexpr float kMinBodyText = 14, kMinWorldText = 12;
+  /// World labels (and bars) are sized for this distance from the camera;
+  /// nearer ones grow and farther ones shrink by its ratio, within these limits.
+  static constexpr float kWorldTextDepth = 24, kMinWorldTextScale = 0.6f, kMaxWorldTextScale = 1.6f;
+  /// The size factor of world text `depth` units from the camera.
+  static float WorldTextScale(float depth);
 
   /// `screen` is the drawable size in pixels (> 0); `uiScale` the player's
   /// factor (> 0); `density` the display's pixels per dp (> 0, 1 when

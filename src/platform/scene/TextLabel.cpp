@@ -1,5 +1,7 @@
 #include "platform/scene/TextLabel.h"
 
+#include <algorithm>
+
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -14,6 +16,16 @@ void TextLabel::VisitFields(FieldVisitor& v) {
   v.Field("worldSpace", worldSpace_);
   v.Field("fontSize", fontSize_);
   v.Field("align", alignName_);
+}
+
+float TextLabel::Countdown::ShareLeft() const {
+  if (full <= 0) return 0;
+  return static_cast<float>(std::clamp(left / full, 0.0, 1.0));
+}
+
+void TextLabel::SetCountdown(double leftSeconds, double fullSeconds) {
+  const double full = std::max(0.0, fullSeconds);
+  countdown_ = Countdown{std::clamp(leftSeconds, 0.0, full), full};
 }
 
 void TextLabel::Awake() {

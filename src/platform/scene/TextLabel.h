@@ -1,6 +1,8 @@
 #pragma once
 // A text label of the user interface (screen or world space): a settable
-// string and colour. The window host draws it where its object is placed.
+// string and colour, and optionally a countdown the window host draws as a
+// bar under the text. The window host draws it where its object is placed.
+#include <optional>
 #include <string>
 
 #include "platform/scene/Colour.h"
@@ -25,6 +27,22 @@ class TextLabel : public Component {
   enum class Align { Centre, Left, Right };
   Align GetAlign() const { return align_; }
 
+  /// A countdown the label stands for, in seconds of game time.
+  struct Countdown {
+    double left = 0;  // in [0, full]
+    double full = 0;  // >= 0
+    /// The share of the time still to go, in [0, 1]; 0 when `full` is 0.
+    float ShareLeft() const;
+  };
+  /// Marks the label as a countdown with `leftSeconds` of `fullSeconds` to
+  /// go (negatives count as 0, more left than in all as all); whoever
+  /// writes the text sets it. It is shown, never saved.
+  void SetCountdown(double leftSeconds, double fullSeconds);
+  /// The label no longer counts down.
+  void ClearCountdown() { countdown_.reset(); }
+  /// The countdown last set, or nothing.
+  const std::optional<Countdown>& GetCountdown() const { return countdown_; }
+
   /// Reads the authored "align" ("centre", "left" or "right"; another is
   /// reported and taken as "centre").
   void Awake() override;
@@ -38,6 +56,7 @@ class TextLabel : public Component {
   float fontSize_ = 18;
   std::string alignName_ = "centre";
   Align align_ = Align::Centre;
+  std::optional<Countdown> countdown_;
 };
 
 }  // namespace hg

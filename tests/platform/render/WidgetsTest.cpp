@@ -4,47 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/render/CountdownTracker.h"
 #include "platform/render/SceneShaders.h"
 #include "platform/render/Screenshot.h"
 
 namespace hg {
 namespace {
-
-struct ParseCase {
-  const char* text;
-  std::optional<int> seconds;
-};
-
-TEST(CountdownTrackerTest, ParsesTheSecondsBeforeSec) {
-  const ParseCase cases[] = {{"Building: 12 sec", 12}, {"Building: 0 sec", 0}, {"3 sec", 3},
-                             {"Building: -1 sec", -1}, {"Building:  sec", std::nullopt}, {"12 seconds", std::nullopt},
-                             {"LVL 3", std::nullopt},  {"sec", std::nullopt},         {"x12y sec", std::nullopt}};
-  for (const ParseCase& c : cases) EXPECT_EQ(CountdownTracker::ParseSeconds(c.text), c.seconds) << c.text;
-}
-
-TEST(CountdownTrackerTest, ShowsTheShareLeftAndRestartsWhenTheCountRises) {
-  CountdownTracker t;
-  int label = 0;
-  auto frame = [&](const char* text) {
-    t.BeginFrame();
-    auto v = t.Observe(&label, text);
-    t.EndFrame();
-    return v;
-  };
-  EXPECT_EQ(frame("Building: 4 sec"), 1.f);
-  EXPECT_EQ(frame("Building: 3 sec"), 0.75f);
-  EXPECT_EQ(frame("Building: 1 sec"), 0.25f);
-  EXPECT_EQ(frame("Building: 0 sec"), 0.f);
-  EXPECT_EQ(frame("Building: 8 sec"), 1.f);  // a new upgrade
-  EXPECT_EQ(frame("Building: 2 sec"), 0.25f);
-  EXPECT_EQ(frame("LVL 2"), std::nullopt);
-  // Hidden for a frame: the next countdown is measured afresh.
-  frame("Building: 6 sec");
-  t.BeginFrame();
-  t.EndFrame();
-  EXPECT_EQ(frame("Building: 3 sec"), 1.f);
-}
 
 TEST(ScreenshotTest, PngRoundTripKeepsPixelsAndRowOrder) {
   auto dir = std::filesystem::temp_directory_path() / ("hg-shot-" + std::to_string(::getpid()));

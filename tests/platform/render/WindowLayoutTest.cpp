@@ -173,6 +173,39 @@ TEST_F(WindowGameLayoutTest, ANotchKeepsTheHudInTheSafeArea) {
   CheckLayout(d, "notch");
 }
 
+// A house at work on a phone held upright and on a wide screen: its
+// countdown's bar shows the share of the upgrade done, a third of its 90 s
+// after 30 s, under the label that says so, and the layout still holds.
+TEST_F(WindowGameLayoutTest, AnUpgradeThirtySecondsInShowsAThirdDone) {
+  for (const char* size : {"720x1280", "1280x720"}) {
+    fs::remove_all(dir_ / "data");  // a fresh village: the last run's upgrade would resume
+    PrepareVillage();
+    JsonValue d = Run(size,
+                      "wait 0.5\ntap MainHouse\nframes 2\nclick MainHouse/UpgradeButton\n"
+                      "timescale 30\nwait 1.01\ntimescale 1\nframes 2\n",
+                      std::string("upgrading-") + size, "",
+                      " --set MainHouseData.BuildingTime=90 --set MainHouseData.UpgradingCost=0");
+    if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+    if (d.is_null()) continue;
+    CheckLayout(d, std::string("upgrading ") + size);
+    const JsonValue* label = nullptr;
+    for (const JsonValue& e : d["elements"]) {
+      if (e["path"].get<std::string>() == "MainHouse/BuildingUI/BuildingTimeText") label = &e;
+    }
+    ASSERT_NE(label, nullptr) << size << ": no countdown over the main house";
+    EXPECT_EQ((*label)["text"].get<std::string>(), "Building: 60 sec") << size;
+    ASSERT_TRUE(label->contains("countdown")) << size << " " << label->dump();
+    const JsonValue& c = (*label)["countdown"];
+    EXPECT_EQ(c["left"].get<double>(), 60) << size;
+    EXPECT_EQ(c["full"].get<double>(), 90) << size;
+    EXPECT_NEAR(c["shareLeft"].get<double>(), 2.0 / 3, 1e-6) << size;
+    const Box text = BoxOf((*label)["rect"]), bar = BoxOf(c["bar"]);
+    EXPECT_GE(bar.y, text.y + text.h) << size << ": the bar lies under its text";
+    EXPECT_NEAR(bar.x + bar.w / 2, text.x + text.w / 2, 1) << size;
+    EXPECT_GE(bar.w, text.w) << size;
+  }
+}
+
 // The menu's pages on every shape of screen and behind a notch: the page lies
 // in the safe area, its buttons are finger-sized, its text readable, and
 // nothing of it is drawn over anything else of it.
