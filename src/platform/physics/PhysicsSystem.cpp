@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,18 +16,24 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/physics/BulletFilters.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Describe.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/TriggerEntries.h"
+#include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
 namespace {
 
+using Proxy = PhysicsProxy;
+
 // Surfaces less than this apart count as touching: Bullet also keeps contact
 // points for shapes that are just apart, and an exact face-to-face contact
 // comes out as a tiny distance of either sign.
-constexpr btScalar kTouchSlop = 1e-3f;
-// No shape dimension is smaller than this, whatever the content or scale says.
-constexpr float kMinSize = 1e-3f;
+constexpr btScalar kTouchSlop = VolumeShape::kTouchSlop;
 // Box margins are kept below a fifth of the smallest half extent, so thin
 // boxes keep their size.
 constexpr float kBoxMargin = 0.04f;
@@ -40,262 +45,23 @@ btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-std::string Describe(Vec3 v) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
-  return buf;
-}
-
-std::string Describe(float f) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", f);
-  return buf;
-}
-
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
 bool OutOfBounds(Vec3 p) {
   return std::fabs(p.x) > PhysicsSystem::kWorldHalfSize || std::fabs(p.y) > PhysicsSystem::kWorldHalfSize ||
          std::fabs(p.z) > PhysicsSystem::kWorldHalfSize || p.y < PhysicsSystem::kWorldFloor;
 }
 
-// What a Collider asked for, checked once when it enters the world.
-struct ShapeSpec {
-  ColliderShape shape = ColliderShape::Box;
-  Vec3 halfExtents{0.5f, 0.5f, 0.5f};
-  float radius = 0.5f;
-  float height = 2.f;
-  Vec3 center{};
-};
-
-ShapeSpec ReadSpec(const Collider& c) {
-  const std::string who = "Collider on '" + c.Object().Name() + "': ";
-  auto positive = [&](float& value, float fallback, const char* what) {
-    if (std::isfinite(value) && value > 0) return;
-    Log::Warning(who + what + " " + Describe(value) + " is not a number above 0; using " + Describe(fallback));
-    value = fallback;
-  };
-  ShapeSpec s;
-  s.shape = c.Shape;
-  s.halfExtents = c.HalfExtents;
-  s.radius = c.Radius;
-  s.height = c.Height;
-  s.center = c.Center;
-  switch (s.shape) {
-    case ColliderShape::Box:
-      positive(s.halfExtents.x, 0.5f, "half extent x");
-      positive(s.halfExtents.y, 0.5f, "half extent y");
-      positive(s.halfExtents.z, 0.5f, "half extent z");
-      break;
-    case ColliderShape::Sphere:
-      positive(s.radius, 0.5f, "radius");
-      break;
-    case ColliderShape::Capsule:
-      positive(s.radius, 0.5f, "radius");
-      positive(s.height, 2 * s.radius, "height");
-      break;
-  }
-  if (!s.center.IsFinite()) {
-    Log::Warning(who + "center " + Describe(s.center) + " is not a finite number; using (0, 0, 0)");
-    s.center = {};
-  }
-  return s;
-}
-
-// A volume's shape at its object's world scale (absolute; volumes do not
-// shear). Queries test these exactly; Bullet gets the same sizes.
-struct Dims {
-  ColliderShape shape = ColliderShape::Box;
-  Vec3 half{0.5f, 0.5f, 0.5f};  // box
-  float radius = 0.5f;          // sphere, capsule
-  float halfSegment = 0;        // capsule: half the straight part along y
-};
-
-Dims ScaledDims(const ShapeSpec& s, Vec3 scale) {
-  Vec3 k = Abs(scale);
-  Dims d;
-  d.shape = s.shape;
-  switch (s.shape) {
-    case ColliderShape::Sphere:
-      d.radius = std::max(kMinSize, s.radius * std::max({k.x, k.y, k.z}));
-      break;
-    case ColliderShape::Capsule:
-      d.radius = std::max(kMinSize, s.radius * std::max(k.x, k.z));
-      d.halfSegment = std::max(0.f, s.height * k.y * 0.5f - d.radius);
-      break;
-    case ColliderShape::Box:
-      d.half = {std::max(kMinSize, s.halfExtents.x * k.x), std::max(kMinSize, s.halfExtents.y * k.y),
-                std::max(kMinSize, s.halfExtents.z * k.z)};
-      break;
-  }
-  return d;
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const Dims& d) {
-  switch (d.shape) {
-    case ColliderShape::Sphere: return std::make_unique<btSphereShape>(d.radius);
-    case ColliderShape::Capsule: return std::make_unique<btCapsuleShape>(d.radius, 2 * d.halfSegment);
+// Bullet gets the same sizes the exact queries test.
+std::unique_ptr<btCollisionShape> MakeShape(const VolumeShape& d) {
+  switch (d.Kind()) {
+    case ColliderShape::Sphere: return std::make_unique<btSphereShape>(d.Radius());
+    case ColliderShape::Capsule: return std::make_unique<btCapsuleShape>(d.Radius(), 2 * d.HalfSegment());
     case ColliderShape::Box: break;
   }
-  auto box = std::make_unique<btBoxShape>(ToBt(d.half));
-  box->setMargin(std::min(kBoxMargin, 0.2f * std::min({d.half.x, d.half.y, d.half.z})));
+  Vec3 h = d.HalfExtents();
+  auto box = std::make_unique<btBoxShape>(ToBt(h));
+  box->setMargin(std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z})));
   return box;
 }
-
-struct RayHitLocal {
-  float t;
-  Vec3 normal;
-};
-
-// First entry of the ray o + t·d (d unit, t >= 0) into a sphere at the origin;
-// nothing when it misses or starts inside.
-std::optional<RayHitLocal> RaySphere(Vec3 o, Vec3 d, float r) {
-  // Measured from the point of closest approach, so that a far origin does
-  // not cancel away the digits of the answer.
-  float along = -o.Dot(d);
-  if (o.SqrLength() < r * r) return std::nullopt;
-  Vec3 closest = o + d * along;
-  float h2 = r * r - closest.SqrLength();
-  if (h2 < 0) return std::nullopt;
-  float t = along - std::sqrt(h2);
-  if (t < 0) return std::nullopt;
-  return RayHitLocal{t, (o + d * t) / r};
-}
-
-std::optional<RayHitLocal> RayBox(Vec3 o, Vec3 d, Vec3 h) {
-  const float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ha[3] = {h.x, h.y, h.z};
-  float enter = -std::numeric_limits<float>::infinity();
-  float exit = std::numeric_limits<float>::infinity();
-  int axis = -1;
-  float side = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(da[i]) < 1e-12f) {
-      if (std::fabs(oa[i]) > ha[i]) return std::nullopt;
-      continue;
-    }
-    float t1 = (-ha[i] - oa[i]) / da[i];
-    float t2 = (ha[i] - oa[i]) / da[i];
-    if (std::min(t1, t2) > enter) {
-      enter = std::min(t1, t2);
-      axis = i;
-      side = da[i] > 0 ? -1.f : 1.f;
-    }
-    exit = std::min(exit, std::max(t1, t2));
-  }
-  if (axis < 0 || enter > exit || enter < 0) return std::nullopt;  // a miss, or starts inside
-  Vec3 n{axis == 0 ? side : 0.f, axis == 1 ? side : 0.f, axis == 2 ? side : 0.f};
-  return RayHitLocal{enter, n};
-}
-
-std::optional<RayHitLocal> RayCapsule(Vec3 o, Vec3 d, float r, float hs) {
-  // Outside the capsule means outside each of its parts, so its first entry is
-  // the earliest entry into the cylinder or either cap.
-  Vec3 nearest{0, std::clamp(o.y, -hs, hs), 0};
-  if ((o - nearest).SqrLength() < r * r) return std::nullopt;
-  std::optional<RayHitLocal> best;
-  float a = d.x * d.x + d.z * d.z;
-  if (a > 1e-12f) {
-    // The same closest-approach form in the horizontal plane.
-    float along = -(o.x * d.x + o.z * d.z) / a;
-    float cx = o.x + d.x * along, cz = o.z + d.z * along;
-    float h2 = (r * r - cx * cx - cz * cz) / a;
-    if (h2 >= 0) {
-      float t = along - std::sqrt(h2);
-      Vec3 p = o + d * t;
-      if (t >= 0 && std::fabs(p.y) <= hs) best = RayHitLocal{t, Vec3{p.x, 0, p.z} / r};
-    }
-  }
-  for (float cy : {-hs, hs}) {
-    auto cap = RaySphere(o - Vec3{0, cy, 0}, d, r);
-    if (cap && (!best || cap->t < best->t)) best = cap;
-  }
-  return best;
-}
-
-std::optional<RayHitLocal> RayShape(const Dims& s, Vec3 o, Vec3 d) {
-  switch (s.shape) {
-    case ColliderShape::Sphere: return RaySphere(o, d, s.radius);
-    case ColliderShape::Capsule: return RayCapsule(o, d, s.radius, s.halfSegment);
-    case ColliderShape::Box: break;
-  }
-  return RayBox(o, d, s.half);
-}
-
-// Whether a sphere at `c` (shape space) of radius `r` reaches the shape.
-bool SphereTouches(const Dims& s, Vec3 c, float r) {
-  Vec3 nearest;
-  float reach = r + kTouchSlop;
-  switch (s.shape) {
-    case ColliderShape::Sphere:
-      reach += s.radius;
-      break;
-    case ColliderShape::Capsule:
-      nearest = {0, std::clamp(c.y, -s.halfSegment, s.halfSegment), 0};
-      reach += s.radius;
-      break;
-    case ColliderShape::Box:
-      nearest = {std::clamp(c.x, -s.half.x, s.half.x), std::clamp(c.y, -s.half.y, s.half.y),
-                 std::clamp(c.z, -s.half.z, s.half.z)};
-      break;
-  }
-  return (c - nearest).SqrLength() <= reach * reach;
-}
-
-// What the filters need to know about every object in the Bullet world; the
-// user pointer of each btCollisionObject points at one of these.
-struct Proxy {
-  enum class Kind : std::uint8_t { Volume, Body };
-  explicit Proxy(Kind k) : kind(k) {}
-  Kind kind;
-  const SceneObject* owner = nullptr;
-  bool trigger = false;  // volume: reports entries, pushes nothing
-  LayerMask layer = 1;            // volume: its collision layer's bit
-  LayerMask mask = kEveryLayer;   // volume: the layers it meets
-  bool onBody = false;   // volume: its object has a body, which does the pushing
-  bool dynamic = false;  // body: simulated rather than following its node
-  bool solid = false;    // body: has solid volumes, pushes and is pushed
-};
-
-const Proxy* ProxyOf(const btCollisionObject* o) {
-  return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr;
-}
-const Proxy* ProxyOf(const btBroadphaseProxy* p) {
-  return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-}
-
-// Which pairs Bullet looks at: volumes meet volumes for trigger entries,
-// bodies meet solid things for the simulation; nothing meets its own object.
-bool Interacts(const Proxy& a, const Proxy& b) {
-  if (a.owner == b.owner) return false;
-  if (a.kind == Proxy::Kind::Volume && b.kind == Proxy::Kind::Volume) {
-    return (a.trigger || b.trigger) && (a.mask & b.layer) && (b.mask & a.layer);
-  }
-  if (a.kind == Proxy::Kind::Body && b.kind == Proxy::Kind::Body) {
-    return a.solid && b.solid && (a.dynamic || b.dynamic);
-  }
-  const Proxy& body = a.kind == Proxy::Kind::Body ? a : b;
-  const Proxy& volume = a.kind == Proxy::Kind::Body ? b : a;
-  return body.dynamic && body.solid && !volume.trigger && !volume.onBody;
-}
-
-struct PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const Proxy* a = ProxyOf(p0);
-    const Proxy* b = ProxyOf(p1);
-    return a && b && Interacts(*a, *b);
-  }
-};
-
-// The same test again for pairs the broadphase made before a flag changed.
-class Dispatcher final : public btCollisionDispatcher {
- public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
-    const Proxy* a = ProxyOf(o0);
-    const Proxy* b = ProxyOf(o1);
-    return a && b && Interacts(*a, *b) && btCollisionDispatcher::needsCollision(o0, o1);
-  }
-};
 
 struct Volume final : Proxy {
   Volume() : Proxy(Kind::Volume) {}
@@ -303,7 +69,7 @@ struct Volume final : Proxy {
   std::uint64_t serial = 0;
   ShapeSpec spec;
   Vec3 scale = Vec3::One();  // the object scale the shape was made for
-  Dims dims;
+  VolumeShape dims;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   bool inBullet = false;  // false until the node gives a finite placement
@@ -325,16 +91,6 @@ struct Body final : Proxy {
   Vec3 frozenAt{};
   bool badPoseReported = false;
   size_t index = 0;  // in Impl::bodyList
-};
-
-// One contact between two volumes, the earlier created first.
-struct Touch {
-  std::uint64_t first;
-  std::uint64_t second;
-  Volume* a;
-  Volume* b;
-  bool operator<(const Touch& o) const { return first != o.first ? first < o.first : second < o.second; }
-  bool SamePair(const Touch& o) const { return first == o.first && second == o.second; }
 };
 
 bool Wanted(const Proxy* p, TriggerHits triggers, LayerMask layers) {
@@ -360,15 +116,15 @@ struct RayQuery final : btBroadphaseRayCallback {
     const btTransform& t = v->object->getWorldTransform();
     Vec3 o = FromBt(t.invXform(ToBt(origin)));
     Vec3 d = FromBt(t.getBasis().transpose() * ToBt(dir));
-    auto hit = RayShape(v->dims, o, d);
-    if (!hit || hit->t > m_lambda_max) return true;
+    auto hit = v->dims.Raycast(o, d);
+    if (!hit || hit->distance > m_lambda_max) return true;
     // Equal distances go to the earlier created volume, whatever order the
     // broadphase offers them in.
-    bool nearer = !best || hit->t < distance - 1e-6f * (1 + distance);
-    bool tieWon = best && !nearer && hit->t <= distance + 1e-6f * (1 + distance) && v->serial < best->serial;
+    bool nearer = !best || hit->distance < distance - 1e-6f * (1 + distance);
+    bool tieWon = best && !nearer && hit->distance <= distance + 1e-6f * (1 + distance) && v->serial < best->serial;
     if (nearer || tieWon) {
       best = v;
-      distance = hit->t;
+      distance = hit->distance;
       normal = FromBt(t.getBasis() * ToBt(hit->normal));
     }
     return true;
@@ -390,7 +146,7 @@ struct SphereQuery final : btBroadphaseAabbCallback {
     if (!Wanted(proxy, triggers, layers)) return true;
     const auto* v = static_cast<const Volume*>(proxy);
     Vec3 local = FromBt(v->object->getWorldTransform().invXform(ToBt(center)));
-    if (SphereTouches(v->dims, local, radius)) found.push_back(v);
+    if (v->dims.TouchesSphere(local, radius)) found.push_back(v);
     return true;
   }
 
@@ -406,9 +162,10 @@ struct SphereQuery final : btBroadphaseAabbCallback {
 struct PhysicsSystem::Impl {
   // Declaration order is teardown order reversed: the filter outlives the
   // broadphase's pair cache, the world goes before what it uses.
-  PairFilter filter;
+  std::unique_ptr<btOverlapFilterCallback> filter = MakePairFilter();
   btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher{&config};
+  std::unique_ptr<btCollisionDispatcher> dispatcherOwned = MakeDispatcher(config);
+  btCollisionDispatcher& dispatcher = *dispatcherOwned;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -418,11 +175,10 @@ struct PhysicsSystem::Impl {
   std::unordered_map<const PhysicsBody*, std::unique_ptr<Body>> bodies;
   std::vector<Body*> bodyList;
   std::unordered_map<const SceneObject*, Body*> bodyOfObject;
-  // Volume pairs touching after the latest step, sorted by serials.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+  TriggerEntries entries;
 
   Impl() {
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world.setGravity(ToBt(kGravity));
   }
 
@@ -472,7 +228,7 @@ struct PhysicsSystem::Impl {
     }
     if (!(s == v.scale) || !v.shape) {
       v.scale = s;
-      v.dims = ScaledDims(v.spec, s);
+      v.dims = v.spec.AtScale(s);
       v.shape = MakeShape(v.dims);
       v.object->setCollisionShape(v.shape.get());
     }
@@ -547,7 +303,7 @@ struct PhysicsSystem::Impl {
     if (!scale.IsFinite()) scale = Vec3::One();
     b.shape = std::make_unique<btCompoundShape>(false, static_cast<int>(std::max<size_t>(1, used.size())));
     for (const Volume* v : used) {
-      b.parts.push_back(MakeShape(ScaledDims(v->spec, scale)));
+      b.parts.push_back(MakeShape(v->spec.AtScale(scale)));
       btTransform local(btQuaternion::getIdentity(), ToBt(v->spec.center.Scale(scale)));
       b.shape->addChildShape(local, b.parts.back().get());
     }
@@ -678,8 +434,8 @@ struct PhysicsSystem::Impl {
 
   // --- trigger entries ---
 
-  std::vector<Touch> CollectTouching() {
-    std::vector<Touch> out;
+  std::vector<VolumeTouch> CollectTouching() {
+    std::vector<VolumeTouch> out;
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -689,52 +445,12 @@ struct PhysicsSystem::Impl {
       bool touches = false;
       for (int j = 0; j < m->getNumContacts() && !touches; ++j) touches = m->getContactPoint(j).getDistance() <= kTouchSlop;
       if (!touches) continue;
-      auto* a = const_cast<Volume*>(static_cast<const Volume*>(pa));
-      auto* b = const_cast<Volume*>(static_cast<const Volume*>(pb));
+      const auto* a = static_cast<const Volume*>(pa);
+      const auto* b = static_cast<const Volume*>(pb);
       if (b->serial < a->serial) std::swap(a, b);
-      out.push_back({a->serial, b->serial, a, b});
+      out.push_back({a->serial, b->serial, a->collider, b->collider, a->trigger || b->trigger});
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.SamePair(y); }),
-              out.end());
     return out;
-  }
-
-  static void Deliver(SceneObject& to, const Ref<Collider>& other) {
-    // By index: a handler may add components to its own object.
-    for (size_t i = 0; i < to.Components().size(); ++i) {
-      if (!to.Alive() || !to.ActiveInHierarchy() || !other) return;
-      Component* c = to.Components()[i].get();
-      if (c->Alive()) c->OnTriggerEnter(*other);
-    }
-  }
-
-  void ReportEntries() {
-    std::vector<Touch> now = CollectTouching();
-    struct Entry {
-      Ref<Collider> a, b;
-    };
-    std::vector<Entry> entries;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
-    keys.reserve(now.size());
-    size_t k = 0;
-    for (const Touch& t : now) {
-      std::pair<std::uint64_t, std::uint64_t> key{t.first, t.second};
-      while (k < touching.size() && touching[k] < key) ++k;
-      bool before = k < touching.size() && touching[k] == key;
-      if (!before && (t.a->trigger || t.b->trigger)) {
-        entries.push_back({Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider)});
-      }
-      keys.push_back(key);
-    }
-    touching = std::move(keys);
-    // Handlers may switch volumes off, destroy objects or add new ones; each
-    // entry checks again that both volumes are still there.
-    for (const Entry& e : entries) {
-      if (!e.a || !e.b || !e.a->InWorld() || !e.b->InWorld()) continue;
-      Deliver(e.a->Object(), e.b);
-      if (e.a && e.b) Deliver(e.b->Object(), e.a);
-    }
   }
 };
 
@@ -760,7 +476,7 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   // finds what touches at the end of the step.
   m.PlaceFollowers(false);
   m.world.performDiscreteCollisionDetection();
-  m.ReportEntries();
+  m.entries.Step(m.CollectTouching());
 }
 
 void PhysicsSystem::SyncTransforms() {
@@ -835,7 +551,7 @@ void PhysicsSystem::AddVolume(Collider& collider) {
   v.trigger = collider.IsTrigger;
   v.layer = CollisionLayers::Bit(collider.Layer);
   v.mask = CollisionLayers::Mask(collider.Mask);
-  v.spec = ReadSpec(collider);
+  v.spec = ShapeSpec::Read(collider);
   v.object = std::make_unique<btCollisionObject>();
   v.object->setUserPointer(static_cast<Proxy*>(&v));
   int flags = collider.IsStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -858,7 +574,7 @@ void PhysicsSystem::RemoveVolume(Collider& collider) {
   Volume& v = *it->second;
   if (v.inBullet) m.world.removeCollisionObject(v.object.get());
   // Whatever it touched, touching it again later is a new entry.
-  std::erase_if(m.touching, [&](const auto& p) { return p.first == v.serial || p.second == v.serial; });
+  m.entries.Forget(v.serial);
   if (auto body = m.bodyOfObject.find(v.owner); body != m.bodyOfObject.end()) body->second->rebuild = true;
   Volume* last = m.volumeList.back();
   m.volumeList[v.index] = last;
