@@ -2,9 +2,8 @@
 
 namespace hg {
 
-bool PhysicsProxy::Meets(const PhysicsProxy& b) const {
+bool PhysicsProxy::KindsMeet(const PhysicsProxy& b) const {
   const PhysicsProxy& a = *this;
-  if (a.owner == b.owner) return false;
   if (a.kind == Kind::Volume && b.kind == Kind::Volume) {
     return (a.trigger || b.trigger) && (a.mask & b.layer) && (b.mask & a.layer);
   }
@@ -14,6 +13,11 @@ bool PhysicsProxy::Meets(const PhysicsProxy& b) const {
   const PhysicsProxy& body = a.kind == Kind::Body ? a : b;
   const PhysicsProxy& volume = a.kind == Kind::Body ? b : a;
   return body.dynamic && body.solid && !volume.trigger && !volume.onBody;
+}
+
+bool PhysicsProxy::SameKind(const PhysicsProxy& o) const {
+  return kind == o.kind && trigger == o.trigger && layer == o.layer && mask == o.mask && onBody == o.onBody &&
+         dynamic == o.dynamic && solid == o.solid;
 }
 
 }  // namespace hg

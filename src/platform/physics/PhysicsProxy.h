@@ -25,7 +25,12 @@ struct PhysicsProxy {
   /// volumes for trigger entries (one a trigger, each seeing the other's
   /// layer), bodies meet solid things for the simulation; nothing meets its
   /// own object.
-  bool Meets(const PhysicsProxy& other) const;
+  bool Meets(const PhysicsProxy& other) const { return owner != other.owner && KindsMeet(other); }
+  /// Meets, for things of two different objects: what the flags alone allow.
+  bool KindsMeet(const PhysicsProxy& other) const;
+  /// Whether the two have the same flags (kind, trigger, layers, body flags):
+  /// they meet the same things.
+  bool SameKind(const PhysicsProxy& other) const;
 };
 
 }  // namespace hg

@@ -19,6 +19,7 @@
 #include "platform/physics/BulletFilters.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Describe.h"
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsProxy.h"
 #include "platform/physics/ShapeSpec.h"
@@ -166,7 +167,8 @@ struct PhysicsSystem::Impl {
   btDefaultCollisionConfiguration config;
   std::unique_ptr<btCollisionDispatcher> dispatcherOwned = MakeDispatcher(config);
   btCollisionDispatcher& dispatcher = *dispatcherOwned;
-  btDbvtBroadphase broadphase;
+  std::unique_ptr<btBroadphaseInterface> broadphaseOwned = MakeLayeredBroadphase();
+  btBroadphaseInterface& broadphase = *broadphaseOwned;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
