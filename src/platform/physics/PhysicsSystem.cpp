@@ -24,12 +24,15 @@
 #include "platform/physics/PhysicsProxy.h"
 #include "platform/physics/ShapeSpec.h"
 #include "platform/physics/TriggerEntries.h"
+#include "platform/physics/VolumeQueries.h"
+#include "platform/physics/WorldVolume.h"
 #include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
 namespace {
 
 using Proxy = PhysicsProxy;
+using Volume = WorldVolume;
 
 // Surfaces less than this apart count as touching: Bullet also keeps contact
 // points for shapes that are just apart, and an exact face-to-face contact
@@ -64,21 +67,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const VolumeShape& d) {
   return box;
 }
 
-struct Volume final : Proxy {
-  Volume() : Proxy(Kind::Volume) {}
-  Collider* collider = nullptr;  // registered from OnEnable to OnDisable
-  std::uint64_t serial = 0;
-  ShapeSpec spec;
-  Vec3 scale = Vec3::One();  // the object scale the shape was made for
-  VolumeShape dims;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;
-  bool inBullet = false;  // false until the node gives a finite placement
-  bool placed = false;    // a static volume has had its second placement
-  bool badPoseReported = false;
-  size_t index = 0;  // in Impl::volumeList
-};
-
 struct Body final : Proxy {
   Body() : Proxy(Kind::Body) {}
   PhysicsBody* component = nullptr;  // registered from OnEnable to OnDisable
@@ -94,70 +82,6 @@ struct Body final : Proxy {
   size_t index = 0;  // in Impl::bodyList
 };
 
-bool Wanted(const Proxy* p, TriggerHits triggers, LayerMask layers) {
-  return p && p->kind == Proxy::Kind::Volume && (triggers == TriggerHits::Include || !p->trigger) && (p->layer & layers);
-}
-
-// Bullet's broadphase offers the volumes whose bounds the ray crosses; each
-// is then tested exactly against its primitive shape.
-struct RayQuery final : btBroadphaseRayCallback {
-  RayQuery(Vec3 o, Vec3 d, float length, TriggerHits t, LayerMask l) : origin(o), dir(d), triggers(t), layers(l) {
-    const float da[3] = {d.x, d.y, d.z};
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = da[i] == 0 ? BT_LARGE_FLOAT : 1 / da[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = length;
-  }
-
-  bool process(const btBroadphaseProxy* p) override {
-    const Proxy* proxy = ProxyOf(p);
-    if (!Wanted(proxy, triggers, layers)) return true;
-    const auto* v = static_cast<const Volume*>(proxy);
-    const btTransform& t = v->object->getWorldTransform();
-    Vec3 o = FromBt(t.invXform(ToBt(origin)));
-    Vec3 d = FromBt(t.getBasis().transpose() * ToBt(dir));
-    auto hit = v->dims.Raycast(o, d);
-    if (!hit || hit->distance > m_lambda_max) return true;
-    // Equal distances go to the earlier created volume, whatever order the
-    // broadphase offers them in.
-    bool nearer = !best || hit->distance < distance - 1e-6f * (1 + distance);
-    bool tieWon = best && !nearer && hit->distance <= distance + 1e-6f * (1 + distance) && v->serial < best->serial;
-    if (nearer || tieWon) {
-      best = v;
-      distance = hit->distance;
-      normal = FromBt(t.getBasis() * ToBt(hit->normal));
-    }
-    return true;
-  }
-
-  Vec3 origin, dir;
-  TriggerHits triggers;
-  LayerMask layers;
-  const Volume* best = nullptr;
-  float distance = 0;
-  Vec3 normal{};
-};
-
-struct SphereQuery final : btBroadphaseAabbCallback {
-  SphereQuery(Vec3 c, float r, TriggerHits t, LayerMask l) : center(c), radius(r), triggers(t), layers(l) {}
-
-  bool process(const btBroadphaseProxy* p) override {
-    const Proxy* proxy = ProxyOf(p);
-    if (!Wanted(proxy, triggers, layers)) return true;
-    const auto* v = static_cast<const Volume*>(proxy);
-    Vec3 local = FromBt(v->object->getWorldTransform().invXform(ToBt(center)));
-    if (v->dims.TouchesSphere(local, radius)) found.push_back(v);
-    return true;
-  }
-
-  Vec3 center;
-  float radius;
-  TriggerHits triggers;
-  LayerMask layers;
-  std::vector<const Volume*> found;
-};
-
 }  // namespace
 
 struct PhysicsSystem::Impl {
@@ -169,6 +93,7 @@ struct PhysicsSystem::Impl {
   btCollisionDispatcher& dispatcher = *dispatcherOwned;
   std::unique_ptr<btBroadphaseInterface> broadphaseOwned = MakeLayeredBroadphase();
   btBroadphaseInterface& broadphase = *broadphaseOwned;
+  VolumeQueries queries{broadphase};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -495,29 +420,8 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, Tr
                  " refused: the numbers are not finite or the direction is zero");
     return std::nullopt;
   }
-  Impl& m = *impl_;
-  if (m.volumeList.empty()) return std::nullopt;
-  Vec3 dir = direction.Normalized();
-  // "However far" without losing precision: just past the farthest corner of
-  // everything in the world.
-  btVector3 lo, hi;
-  m.broadphase.getBroadphaseAabb(lo, hi);
-  float length = 0;
-  for (int i = 0; i < 8; ++i) {
-    Vec3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
-    length = std::max(length, Vec3::Distance(origin, corner));
-  }
-  length += 1;
-  RayQuery query(origin, dir, length, triggers, layers);
-  m.broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
-  if (!query.best) return std::nullopt;
-  RaycastHit hit;
-  hit.collider = query.best->collider;
-  hit.object = &query.best->collider->Object();
-  hit.distance = query.distance;
-  hit.point = origin + dir * query.distance;
-  hit.normal = query.normal.Normalized();
-  return hit;
+  if (impl_->volumeList.empty()) return std::nullopt;
+  return impl_->queries.Raycast(origin, direction.Normalized(), triggers, layers);
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, TriggerHits triggers,
@@ -527,16 +431,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, T
                  " refused: the numbers are not finite or the radius is negative");
     return {};
   }
-  SphereQuery query(center, radius, triggers, layers);
-  btVector3 reach(radius + kTouchSlop, radius + kTouchSlop, radius + kTouchSlop);
-  impl_->broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, query);
-  std::vector<const Volume*>& found = query.found;
-  std::sort(found.begin(), found.end(), [](const Volume* a, const Volume* b) { return a->serial < b->serial; });
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  std::vector<Collider*> out;
-  out.reserve(found.size());
-  for (const Volume* v : found) out.push_back(v->collider);
-  return out;
+  return impl_->queries.OverlapSphere(center, radius, triggers, layers);
 }
 
 size_t PhysicsSystem::VolumeCount() const { return impl_->volumeList.size(); }
