@@ -33,6 +33,7 @@ class VolumeShape {
   /// capsule x/z for its radius and y for its height.
   static VolumeShape Scaled(ColliderShape shape, Vec3 halfExtents, float radius, float height, Vec3 scale);
 
+  /// Box, sphere or capsule.
   ColliderShape Kind() const { return kind_; }
   /// Box: half its size along each axis.
   Vec3 HalfExtents() const { return half_; }
