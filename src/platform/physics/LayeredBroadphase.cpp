@@ -13,9 +13,10 @@
 namespace hg {
 namespace {
 
-// Bounds are kept this much larger than the shape, and stretched ahead of a
-// moving thing by this share of its size, so that a tree is updated (and
-// searched) only every few steps of a walk, not at every one. Pairs depend
+// Bounds are kept this much larger (world units) than the shape's, and
+// stretched ahead of a moving thing by this share of their half size, so
+// that a tree is updated (and searched) only every few steps of a walk, not
+// at every one. Pairs depend
 // only on whether bounds overlap, and a shape's bounds always lie within
 // the kept ones, so these numbers change how much work is done, not which
 // contacts are found.
