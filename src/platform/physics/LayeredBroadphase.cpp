@@ -128,6 +128,9 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   }
 
   void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    // Leaves moved a little at a time leave a tree lopsided; a few of them
+    // are put back in better places at every step, as Bullet does.
+    for (auto& l : lanes_) l->tree.optimizeIncremental(1 + l->tree.m_leaves / 100);
     if (!cleanupNeeded_) return;
     cleanupNeeded_ = false;
     // Pairs whose kept bounds no longer overlap go; the array is refilled
