@@ -1,5 +1,6 @@
 // The physics world at village scale: a crowd of trigger volumes crossing
-// each other in one physics step, and batches of taps (rays) and blasts
+// each other in one physics step, a night's crowd of detectors and raiders
+// of growing size, and batches of taps (rays) and blasts
 // (sphere overlaps) over a field of volumes.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,68 @@ void BM_TriggerVolumesOneStep(benchmark::State& state) {
   state.counters["entries/step"] = benchmark::Counter(static_cast<double>(entries) / static_cast<double>(steps));
 }
 BENCHMARK(BM_TriggerVolumesOneStep)->Unit(benchmark::kMicrosecond);
+
+// n/2 guards' 5 m detectors gathered at a rally point, which look for
+// raiders and not for each other, and n/2 raiders' bodies milling round
+// them as densely, the inner ones within reach: one physics step (a fixed
+// number of steps, so that `entries/step` is the same whatever the speed). The detectors'
+// bounds all overlap one another, so the cost grows with the square of the
+// crowd unless detectors that never meet are kept apart; the counter
+// `cost_per_unit_us` should stay flat as n doubles.
+void BM_NightCrowdOneStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Scene scene;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::vector<Walker> walkers;
+  std::vector<EntryCounter*> counters;
+  // The rally point's patch grows with the crowd, as a crowd takes room.
+  const float patch = 6.f * std::sqrt(static_cast<float>(n) / 250.f);
+  for (int i = 0; i < n; ++i) {
+    bool guard = i % 2 == 0;
+    SceneObject& o = scene.CreateObject(guard ? "Guard" : "Raider");
+    float a = unit(rng) * 6.2831853f;
+    // Raiders fill a ring as large as the patch, 4 m outside it.
+    float r = patch * std::sqrt(guard ? unit(rng) : 1.f + unit(rng)) + (guard ? 0.f : 4.f);
+    Vec3 p{r * std::cos(a), 0, r * std::sin(a)};
+    o.Node().SetPosition(p);
+    auto& c = o.AddComponent<TriggerVolume>();
+    if (guard) {
+      c.Shape = ColliderShape::Sphere;
+      c.Radius = 5;
+      c.Center = {0, 1, 0};
+      c.Layer = "Guard";
+      c.Mask = {"Raider"};
+    } else {
+      c.Shape = ColliderShape::Capsule;
+      c.Radius = 0.45f;
+      c.Height = 1.8f;
+      c.Center = {0, 0.9f, 0};
+      c.Layer = "Raider";
+      c.Mask = {"Guard"};
+    }
+    counters.push_back(&o.AddComponent<EntryCounter>());
+    scene.Awaken(o);
+    float heading = unit(rng) * 6.2831853f;
+    walkers.push_back({&o, p, Vec3{std::cos(heading), 0, std::sin(heading)} * (guard ? 0.5f : 1.5f)});
+  }
+  scene.Step(0.02f);
+  double t = 0;
+  long long steps = 0;
+  for (auto _ : state) {
+    t += 0.02;
+    float s = static_cast<float>(std::sin(t * 2));
+    for (Walker& w : walkers) w.object->Node().SetPosition(w.start + w.velocity * s);
+    scene.Step(0.02f);
+    ++steps;
+  }
+  long long entries = 0;
+  for (EntryCounter* c : counters) entries += c->entries;
+  state.counters["entries/step"] = benchmark::Counter(static_cast<double>(entries) / static_cast<double>(steps));
+  state.counters["cost_per_unit_us"] =
+      benchmark::Counter(static_cast<double>(steps) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NightCrowdOneStep)->Unit(benchmark::kMicrosecond)->Iterations(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000);
 
 // A village-sized field: 1,000 static boxes and spheres over 100 × 100.
 void BuildField(Scene& scene) {

@@ -16,12 +16,11 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/physics/CollisionLayers.h"
+#include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
 
 class PhysicsSystem;
-
-enum class ColliderShape { Box, Sphere, Capsule };
 
 class Collider : public Component {
  public:

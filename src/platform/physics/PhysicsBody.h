@@ -53,6 +53,7 @@ class PhysicsBody : public Component {
 
  private:
   friend class PhysicsSystem;
+  friend class WorldBodies;
   void Leave();
 
   Vec3 linearVelocity_{};

@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,412 +16,56 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/physics/BulletFilters.h"
+#include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Describe.h"
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/TriggerEntries.h"
+#include "platform/physics/VolumeQueries.h"
+#include "platform/physics/WorldBodies.h"
+#include "platform/physics/WorldVolume.h"
+#include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
 namespace {
 
+using Proxy = PhysicsProxy;
+using Volume = WorldVolume;
+
 // Surfaces less than this apart count as touching: Bullet also keeps contact
 // points for shapes that are just apart, and an exact face-to-face contact
 // comes out as a tiny distance of either sign.
-constexpr btScalar kTouchSlop = 1e-3f;
-// No shape dimension is smaller than this, whatever the content or scale says.
-constexpr float kMinSize = 1e-3f;
-// Box margins are kept below a fifth of the smallest half extent, so thin
-// boxes keep their size.
-constexpr float kBoxMargin = 0.04f;
-// Stand-in shape of a body that has no volume: it collides with nothing.
-constexpr float kBareBodyRadius = 0.05f;
+constexpr btScalar kTouchSlop = VolumeShape::kTouchSlop;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-std::string Describe(Vec3 v) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
-  return buf;
-}
-
-std::string Describe(float f) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", f);
-  return buf;
-}
-
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
-bool OutOfBounds(Vec3 p) {
-  return std::fabs(p.x) > PhysicsSystem::kWorldHalfSize || std::fabs(p.y) > PhysicsSystem::kWorldHalfSize ||
-         std::fabs(p.z) > PhysicsSystem::kWorldHalfSize || p.y < PhysicsSystem::kWorldFloor;
-}
-
-// What a Collider asked for, checked once when it enters the world.
-struct ShapeSpec {
-  ColliderShape shape = ColliderShape::Box;
-  Vec3 halfExtents{0.5f, 0.5f, 0.5f};
-  float radius = 0.5f;
-  float height = 2.f;
-  Vec3 center{};
-};
-
-ShapeSpec ReadSpec(const Collider& c) {
-  const std::string who = "Collider on '" + c.Object().Name() + "': ";
-  auto positive = [&](float& value, float fallback, const char* what) {
-    if (std::isfinite(value) && value > 0) return;
-    Log::Warning(who + what + " " + Describe(value) + " is not a number above 0; using " + Describe(fallback));
-    value = fallback;
-  };
-  ShapeSpec s;
-  s.shape = c.Shape;
-  s.halfExtents = c.HalfExtents;
-  s.radius = c.Radius;
-  s.height = c.Height;
-  s.center = c.Center;
-  switch (s.shape) {
-    case ColliderShape::Box:
-      positive(s.halfExtents.x, 0.5f, "half extent x");
-      positive(s.halfExtents.y, 0.5f, "half extent y");
-      positive(s.halfExtents.z, 0.5f, "half extent z");
-      break;
-    case ColliderShape::Sphere:
-      positive(s.radius, 0.5f, "radius");
-      break;
-    case ColliderShape::Capsule:
-      positive(s.radius, 0.5f, "radius");
-      positive(s.height, 2 * s.radius, "height");
-      break;
-  }
-  if (!s.center.IsFinite()) {
-    Log::Warning(who + "center " + Describe(s.center) + " is not a finite number; using (0, 0, 0)");
-    s.center = {};
-  }
-  return s;
-}
-
-// A volume's shape at its object's world scale (absolute; volumes do not
-// shear). Queries test these exactly; Bullet gets the same sizes.
-struct Dims {
-  ColliderShape shape = ColliderShape::Box;
-  Vec3 half{0.5f, 0.5f, 0.5f};  // box
-  float radius = 0.5f;          // sphere, capsule
-  float halfSegment = 0;        // capsule: half the straight part along y
-};
-
-Dims ScaledDims(const ShapeSpec& s, Vec3 scale) {
-  Vec3 k = Abs(scale);
-  Dims d;
-  d.shape = s.shape;
-  switch (s.shape) {
-    case ColliderShape::Sphere:
-      d.radius = std::max(kMinSize, s.radius * std::max({k.x, k.y, k.z}));
-      break;
-    case ColliderShape::Capsule:
-      d.radius = std::max(kMinSize, s.radius * std::max(k.x, k.z));
-      d.halfSegment = std::max(0.f, s.height * k.y * 0.5f - d.radius);
-      break;
-    case ColliderShape::Box:
-      d.half = {std::max(kMinSize, s.halfExtents.x * k.x), std::max(kMinSize, s.halfExtents.y * k.y),
-                std::max(kMinSize, s.halfExtents.z * k.z)};
-      break;
-  }
-  return d;
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const Dims& d) {
-  switch (d.shape) {
-    case ColliderShape::Sphere: return std::make_unique<btSphereShape>(d.radius);
-    case ColliderShape::Capsule: return std::make_unique<btCapsuleShape>(d.radius, 2 * d.halfSegment);
-    case ColliderShape::Box: break;
-  }
-  auto box = std::make_unique<btBoxShape>(ToBt(d.half));
-  box->setMargin(std::min(kBoxMargin, 0.2f * std::min({d.half.x, d.half.y, d.half.z})));
-  return box;
-}
-
-struct RayHitLocal {
-  float t;
-  Vec3 normal;
-};
-
-// First entry of the ray o + t·d (d unit, t >= 0) into a sphere at the origin;
-// nothing when it misses or starts inside.
-std::optional<RayHitLocal> RaySphere(Vec3 o, Vec3 d, float r) {
-  // Measured from the point of closest approach, so that a far origin does
-  // not cancel away the digits of the answer.
-  float along = -o.Dot(d);
-  if (o.SqrLength() < r * r) return std::nullopt;
-  Vec3 closest = o + d * along;
-  float h2 = r * r - closest.SqrLength();
-  if (h2 < 0) return std::nullopt;
-  float t = along - std::sqrt(h2);
-  if (t < 0) return std::nullopt;
-  return RayHitLocal{t, (o + d * t) / r};
-}
-
-std::optional<RayHitLocal> RayBox(Vec3 o, Vec3 d, Vec3 h) {
-  const float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ha[3] = {h.x, h.y, h.z};
-  float enter = -std::numeric_limits<float>::infinity();
-  float exit = std::numeric_limits<float>::infinity();
-  int axis = -1;
-  float side = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(da[i]) < 1e-12f) {
-      if (std::fabs(oa[i]) > ha[i]) return std::nullopt;
-      continue;
-    }
-    float t1 = (-ha[i] - oa[i]) / da[i];
-    float t2 = (ha[i] - oa[i]) / da[i];
-    if (std::min(t1, t2) > enter) {
-      enter = std::min(t1, t2);
-      axis = i;
-      side = da[i] > 0 ? -1.f : 1.f;
-    }
-    exit = std::min(exit, std::max(t1, t2));
-  }
-  if (axis < 0 || enter > exit || enter < 0) return std::nullopt;  // a miss, or starts inside
-  Vec3 n{axis == 0 ? side : 0.f, axis == 1 ? side : 0.f, axis == 2 ? side : 0.f};
-  return RayHitLocal{enter, n};
-}
-
-std::optional<RayHitLocal> RayCapsule(Vec3 o, Vec3 d, float r, float hs) {
-  // Outside the capsule means outside each of its parts, so its first entry is
-  // the earliest entry into the cylinder or either cap.
-  Vec3 nearest{0, std::clamp(o.y, -hs, hs), 0};
-  if ((o - nearest).SqrLength() < r * r) return std::nullopt;
-  std::optional<RayHitLocal> best;
-  float a = d.x * d.x + d.z * d.z;
-  if (a > 1e-12f) {
-    // The same closest-approach form in the horizontal plane.
-    float along = -(o.x * d.x + o.z * d.z) / a;
-    float cx = o.x + d.x * along, cz = o.z + d.z * along;
-    float h2 = (r * r - cx * cx - cz * cz) / a;
-    if (h2 >= 0) {
-      float t = along - std::sqrt(h2);
-      Vec3 p = o + d * t;
-      if (t >= 0 && std::fabs(p.y) <= hs) best = RayHitLocal{t, Vec3{p.x, 0, p.z} / r};
-    }
-  }
-  for (float cy : {-hs, hs}) {
-    auto cap = RaySphere(o - Vec3{0, cy, 0}, d, r);
-    if (cap && (!best || cap->t < best->t)) best = cap;
-  }
-  return best;
-}
-
-std::optional<RayHitLocal> RayShape(const Dims& s, Vec3 o, Vec3 d) {
-  switch (s.shape) {
-    case ColliderShape::Sphere: return RaySphere(o, d, s.radius);
-    case ColliderShape::Capsule: return RayCapsule(o, d, s.radius, s.halfSegment);
-    case ColliderShape::Box: break;
-  }
-  return RayBox(o, d, s.half);
-}
-
-// Whether a sphere at `c` (shape space) of radius `r` reaches the shape.
-bool SphereTouches(const Dims& s, Vec3 c, float r) {
-  Vec3 nearest;
-  float reach = r + kTouchSlop;
-  switch (s.shape) {
-    case ColliderShape::Sphere:
-      reach += s.radius;
-      break;
-    case ColliderShape::Capsule:
-      nearest = {0, std::clamp(c.y, -s.halfSegment, s.halfSegment), 0};
-      reach += s.radius;
-      break;
-    case ColliderShape::Box:
-      nearest = {std::clamp(c.x, -s.half.x, s.half.x), std::clamp(c.y, -s.half.y, s.half.y),
-                 std::clamp(c.z, -s.half.z, s.half.z)};
-      break;
-  }
-  return (c - nearest).SqrLength() <= reach * reach;
-}
-
-// What the filters need to know about every object in the Bullet world; the
-// user pointer of each btCollisionObject points at one of these.
-struct Proxy {
-  enum class Kind : std::uint8_t { Volume, Body };
-  explicit Proxy(Kind k) : kind(k) {}
-  Kind kind;
-  const SceneObject* owner = nullptr;
-  bool trigger = false;  // volume: reports entries, pushes nothing
-  LayerMask layer = 1;            // volume: its collision layer's bit
-  LayerMask mask = kEveryLayer;   // volume: the layers it meets
-  bool onBody = false;   // volume: its object has a body, which does the pushing
-  bool dynamic = false;  // body: simulated rather than following its node
-  bool solid = false;    // body: has solid volumes, pushes and is pushed
-};
-
-const Proxy* ProxyOf(const btCollisionObject* o) {
-  return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr;
-}
-const Proxy* ProxyOf(const btBroadphaseProxy* p) {
-  return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-}
-
-// Which pairs Bullet looks at: volumes meet volumes for trigger entries,
-// bodies meet solid things for the simulation; nothing meets its own object.
-bool Interacts(const Proxy& a, const Proxy& b) {
-  if (a.owner == b.owner) return false;
-  if (a.kind == Proxy::Kind::Volume && b.kind == Proxy::Kind::Volume) {
-    return (a.trigger || b.trigger) && (a.mask & b.layer) && (b.mask & a.layer);
-  }
-  if (a.kind == Proxy::Kind::Body && b.kind == Proxy::Kind::Body) {
-    return a.solid && b.solid && (a.dynamic || b.dynamic);
-  }
-  const Proxy& body = a.kind == Proxy::Kind::Body ? a : b;
-  const Proxy& volume = a.kind == Proxy::Kind::Body ? b : a;
-  return body.dynamic && body.solid && !volume.trigger && !volume.onBody;
-}
-
-struct PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const Proxy* a = ProxyOf(p0);
-    const Proxy* b = ProxyOf(p1);
-    return a && b && Interacts(*a, *b);
-  }
-};
-
-// The same test again for pairs the broadphase made before a flag changed.
-class Dispatcher final : public btCollisionDispatcher {
- public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
-    const Proxy* a = ProxyOf(o0);
-    const Proxy* b = ProxyOf(o1);
-    return a && b && Interacts(*a, *b) && btCollisionDispatcher::needsCollision(o0, o1);
-  }
-};
-
-struct Volume final : Proxy {
-  Volume() : Proxy(Kind::Volume) {}
-  Collider* collider = nullptr;  // registered from OnEnable to OnDisable
-  std::uint64_t serial = 0;
-  ShapeSpec spec;
-  Vec3 scale = Vec3::One();  // the object scale the shape was made for
-  Dims dims;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;
-  bool inBullet = false;  // false until the node gives a finite placement
-  bool placed = false;    // a static volume has had its second placement
-  bool badPoseReported = false;
-  size_t index = 0;  // in Impl::volumeList
-};
-
-struct Body final : Proxy {
-  Body() : Proxy(Kind::Body) {}
-  PhysicsBody* component = nullptr;  // registered from OnEnable to OnDisable
-  std::vector<std::unique_ptr<btCollisionShape>> parts;
-  std::unique_ptr<btCompoundShape> shape;
-  std::unique_ptr<btRigidBody> rigid;
-  bool inBullet = false;
-  bool rebuild = true;
-  Vec3 writtenPosition{};  // what the last step wrote to the node
-  Quat writtenRotation{};
-  Vec3 frozenAt{};
-  bool badPoseReported = false;
-  size_t index = 0;  // in Impl::bodyList
-};
-
-// One contact between two volumes, the earlier created first.
-struct Touch {
-  std::uint64_t first;
-  std::uint64_t second;
-  Volume* a;
-  Volume* b;
-  bool operator<(const Touch& o) const { return first != o.first ? first < o.first : second < o.second; }
-  bool SamePair(const Touch& o) const { return first == o.first && second == o.second; }
-};
-
-bool Wanted(const Proxy* p, TriggerHits triggers, LayerMask layers) {
-  return p && p->kind == Proxy::Kind::Volume && (triggers == TriggerHits::Include || !p->trigger) && (p->layer & layers);
-}
-
-// Bullet's broadphase offers the volumes whose bounds the ray crosses; each
-// is then tested exactly against its primitive shape.
-struct RayQuery final : btBroadphaseRayCallback {
-  RayQuery(Vec3 o, Vec3 d, float length, TriggerHits t, LayerMask l) : origin(o), dir(d), triggers(t), layers(l) {
-    const float da[3] = {d.x, d.y, d.z};
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = da[i] == 0 ? BT_LARGE_FLOAT : 1 / da[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = length;
-  }
-
-  bool process(const btBroadphaseProxy* p) override {
-    const Proxy* proxy = ProxyOf(p);
-    if (!Wanted(proxy, triggers, layers)) return true;
-    const auto* v = static_cast<const Volume*>(proxy);
-    const btTransform& t = v->object->getWorldTransform();
-    Vec3 o = FromBt(t.invXform(ToBt(origin)));
-    Vec3 d = FromBt(t.getBasis().transpose() * ToBt(dir));
-    auto hit = RayShape(v->dims, o, d);
-    if (!hit || hit->t > m_lambda_max) return true;
-    // Equal distances go to the earlier created volume, whatever order the
-    // broadphase offers them in.
-    bool nearer = !best || hit->t < distance - 1e-6f * (1 + distance);
-    bool tieWon = best && !nearer && hit->t <= distance + 1e-6f * (1 + distance) && v->serial < best->serial;
-    if (nearer || tieWon) {
-      best = v;
-      distance = hit->t;
-      normal = FromBt(t.getBasis() * ToBt(hit->normal));
-    }
-    return true;
-  }
-
-  Vec3 origin, dir;
-  TriggerHits triggers;
-  LayerMask layers;
-  const Volume* best = nullptr;
-  float distance = 0;
-  Vec3 normal{};
-};
-
-struct SphereQuery final : btBroadphaseAabbCallback {
-  SphereQuery(Vec3 c, float r, TriggerHits t, LayerMask l) : center(c), radius(r), triggers(t), layers(l) {}
-
-  bool process(const btBroadphaseProxy* p) override {
-    const Proxy* proxy = ProxyOf(p);
-    if (!Wanted(proxy, triggers, layers)) return true;
-    const auto* v = static_cast<const Volume*>(proxy);
-    Vec3 local = FromBt(v->object->getWorldTransform().invXform(ToBt(center)));
-    if (SphereTouches(v->dims, local, radius)) found.push_back(v);
-    return true;
-  }
-
-  Vec3 center;
-  float radius;
-  TriggerHits triggers;
-  LayerMask layers;
-  std::vector<const Volume*> found;
-};
 
 }  // namespace
 
 struct PhysicsSystem::Impl {
   // Declaration order is teardown order reversed: the filter outlives the
   // broadphase's pair cache, the world goes before what it uses.
-  PairFilter filter;
+  std::unique_ptr<btOverlapFilterCallback> filter = MakePairFilter();
   btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  std::unique_ptr<btCollisionDispatcher> dispatcherOwned = MakeDispatcher(config);
+  btCollisionDispatcher& dispatcher = *dispatcherOwned;
+  std::unique_ptr<btBroadphaseInterface> broadphaseOwned = MakeLayeredBroadphase();
+  btBroadphaseInterface& broadphase = *broadphaseOwned;
+  VolumeQueries queries{broadphase};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::unordered_map<const Collider*, std::unique_ptr<Volume>> volumes;
   std::vector<Volume*> volumeList;
-  std::unordered_map<const PhysicsBody*, std::unique_ptr<Body>> bodies;
-  std::vector<Body*> bodyList;
-  std::unordered_map<const SceneObject*, Body*> bodyOfObject;
-  // Volume pairs touching after the latest step, sorted by serials.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+  WorldBodies bodies{world, volumeList};
+  TriggerEntries entries;
 
   Impl() {
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world.setGravity(ToBt(kGravity));
   }
 
@@ -432,9 +75,7 @@ struct PhysicsSystem::Impl {
     for (Volume* v : volumeList) {
       if (v->inBullet) world.removeCollisionObject(v->object.get());
     }
-    for (Body* b : bodyList) {
-      if (b->inBullet) world.removeRigidBody(b->rigid.get());
-    }
+    // The bodies leave the world when `bodies` is destroyed, right after.
   }
 
   // --- volumes ---
@@ -472,8 +113,8 @@ struct PhysicsSystem::Impl {
     }
     if (!(s == v.scale) || !v.shape) {
       v.scale = s;
-      v.dims = ScaledDims(v.spec, s);
-      v.shape = MakeShape(v.dims);
+      v.dims = v.spec.AtScale(s);
+      v.shape = MakeBulletShape(v.dims);
       v.object->setCollisionShape(v.shape.get());
     }
     btTransform t(ToBt(r), ToBt(p + r * v.spec.center.Scale(s)));
@@ -494,8 +135,8 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  // --- bodies ---
-
+  /// The object gained or lost its body: its volumes leave the pushing to it,
+  /// or take it back.
   void SetVolumesOnBody(const SceneObject* owner, bool onBody) {
     for (Volume* v : volumeList) {
       if (v->owner != owner || v->onBody == onBody) continue;
@@ -504,182 +145,10 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  void RemoveRigid(Body& b) {
-    if (b.inBullet) world.removeRigidBody(b.rigid.get());
-    b.inBullet = false;
-  }
-
-  void Freeze(Body& b, const std::string& why) {
-    PhysicsBody& c = *b.component;
-    Log::Warning("PhysicsBody on '" + c.Object().Name() + "' " + why + "; it is frozen there");
-    RemoveRigid(b);
-    c.frozen_ = true;
-    c.linearVelocity_ = {};
-    c.angularVelocity_ = {};
-    c.velocityChanged_ = false;
-    b.frozenAt = c.Node().Position();
-  }
-
-  /// A fresh rigid body from the body's flags and its object's volumes.
-  void Build(Body& b) {
-    PhysicsBody& c = *b.component;
-    SceneObject& o = c.Object();
-    RemoveRigid(b);
-    b.rigid.reset();
-    b.shape.reset();
-    b.parts.clear();
-    b.rebuild = false;
-    c.frozen_ = false;
-
-    std::vector<const Volume*> solids, triggers;
-    for (const Volume* v : volumeList) {
-      if (v->owner == &o) (v->trigger ? triggers : solids).push_back(v);
-    }
-    std::sort(solids.begin(), solids.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
-    std::sort(triggers.begin(), triggers.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
-    // A body with only trigger volumes still needs a shape for its mass; it
-    // then takes no part in contacts.
-    const std::vector<const Volume*>& used = solids.empty() ? triggers : solids;
-    b.solid = !solids.empty();
-    b.dynamic = !c.kinematic_;
-
-    Vec3 scale = c.Node().LossyScale();
-    if (!scale.IsFinite()) scale = Vec3::One();
-    b.shape = std::make_unique<btCompoundShape>(false, static_cast<int>(std::max<size_t>(1, used.size())));
-    for (const Volume* v : used) {
-      b.parts.push_back(MakeShape(ScaledDims(v->spec, scale)));
-      btTransform local(btQuaternion::getIdentity(), ToBt(v->spec.center.Scale(scale)));
-      b.shape->addChildShape(local, b.parts.back().get());
-    }
-    if (used.empty()) {
-      b.parts.push_back(std::make_unique<btSphereShape>(kBareBodyRadius));
-      b.shape->addChildShape(btTransform::getIdentity(), b.parts.back().get());
-    }
-
-    float mass = c.Mass;
-    if (!std::isfinite(mass) || mass <= 0) {
-      Log::Warning("PhysicsBody on '" + o.Name() + "': mass " + Describe(mass) + " is not a number above 0; using 1");
-      mass = 1;
-    }
-    btVector3 inertia(0, 0, 0);
-    if (b.dynamic) b.shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(b.dynamic ? mass : 0, nullptr, b.shape.get(), inertia);
-    b.rigid = std::make_unique<btRigidBody>(info);
-    b.rigid->setUserPointer(static_cast<Proxy*>(&b));
-    int flags = b.rigid->getCollisionFlags();
-    if (!b.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (!b.solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    b.rigid->setCollisionFlags(flags);
-    // A body at rest must go on reporting what it touches: nobody sleeps.
-    b.rigid->forceActivationState(DISABLE_DEACTIVATION);
-
-    Vec3 p = c.Node().Position();
-    Quat r = c.Node().Rotation();
-    if (!p.IsFinite() || !r.IsFinite()) {
-      Log::Warning("PhysicsBody on '" + o.Name() + "': placement " + Describe(p) +
-                   " is not a finite number; it is frozen until its node is placed again");
-      c.frozen_ = true;
-      b.frozenAt = p;
-      return;
-    }
-    btTransform t(ToBt(r), ToBt(p));
-    b.rigid->setWorldTransform(t);
-    b.rigid->setInterpolationWorldTransform(t);
-    if (b.dynamic) {
-      b.rigid->setLinearVelocity(ToBt(c.linearVelocity_));
-      b.rigid->setAngularVelocity(ToBt(c.angularVelocity_));
-    }
-    c.velocityChanged_ = false;
-    b.writtenPosition = p;
-    b.writtenRotation = r;
-    world.addRigidBody(b.rigid.get());
-    b.inBullet = true;
-  }
-
-  /// Hands the components' changes to the simulation before a step.
-  void PrepareBodies() {
-    for (Body* b : bodyList) {
-      PhysicsBody& c = *b->component;
-      SceneNode& node = c.Node();
-      if (b->rebuild) {
-        Build(*b);
-        continue;
-      }
-      if (c.frozen_) {
-        // Moved back inside the world by the game: it may go on.
-        Vec3 p = node.Position();
-        if (p.IsFinite() && node.Rotation().IsFinite() && !(p == b->frozenAt) && !OutOfBounds(p)) Build(*b);
-        continue;
-      }
-      if (!b->inBullet) continue;
-      Vec3 p = node.Position();
-      Quat r = node.Rotation();
-      bool finite = p.IsFinite() && r.IsFinite();
-      if (!finite) {
-        if (!b->badPoseReported) {
-          Log::Warning("PhysicsBody on '" + c.Object().Name() + "': placement " + Describe(p) +
-                       " is not a finite number; ignored");
-          b->badPoseReported = true;
-        }
-      } else {
-        b->badPoseReported = false;
-      }
-      if (!b->dynamic) {
-        if (finite) b->rigid->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
-        continue;
-      }
-      // The game placed a simulated body itself (a teleport): start from there.
-      bool moved = (p - b->writtenPosition).SqrLength() > 1e-8f ||
-                   std::fabs(r.x * b->writtenRotation.x + r.y * b->writtenRotation.y + r.z * b->writtenRotation.z +
-                             r.w * b->writtenRotation.w) < 1 - 1e-6f;
-      if (finite && moved) {
-        btTransform t(ToBt(r), ToBt(p));
-        b->rigid->setWorldTransform(t);
-        b->rigid->setInterpolationWorldTransform(t);
-        b->writtenPosition = p;
-        b->writtenRotation = r;
-      }
-      if (c.velocityChanged_) {
-        b->rigid->setLinearVelocity(ToBt(c.linearVelocity_));
-        b->rigid->setAngularVelocity(ToBt(c.angularVelocity_));
-        c.velocityChanged_ = false;
-      }
-    }
-  }
-
-  bool AnySimulated() const {
-    return std::any_of(bodyList.begin(), bodyList.end(), [](const Body* b) { return b->inBullet && b->dynamic; });
-  }
-
-  /// Writes the simulated bodies' new placement to their nodes.
-  void WriteBackBodies() {
-    for (Body* b : bodyList) {
-      if (!b->inBullet || !b->dynamic) continue;
-      PhysicsBody& c = *b->component;
-      const btTransform& t = b->rigid->getWorldTransform();
-      Vec3 p = FromBt(t.getOrigin());
-      Quat r = FromBt(t.getRotation());
-      Vec3 v = FromBt(b->rigid->getLinearVelocity());
-      Vec3 w = FromBt(b->rigid->getAngularVelocity());
-      if (!p.IsFinite() || !r.IsFinite() || !v.IsFinite() || !w.IsFinite()) {
-        Freeze(*b, "got numbers that are not finite from the simulation at " + Describe(b->writtenPosition));
-        continue;
-      }
-      SceneNode& node = c.Node();
-      node.SetPosition(p);
-      node.SetRotation(r);
-      b->writtenPosition = node.Position();
-      b->writtenRotation = node.Rotation();
-      c.linearVelocity_ = v;
-      c.angularVelocity_ = w;
-      if (OutOfBounds(p)) Freeze(*b, "left the world's bounds at " + Describe(p));
-    }
-  }
-
   // --- trigger entries ---
 
-  std::vector<Touch> CollectTouching() {
-    std::vector<Touch> out;
+  std::vector<VolumeTouch> CollectTouching() {
+    std::vector<VolumeTouch> out;
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -689,52 +158,12 @@ struct PhysicsSystem::Impl {
       bool touches = false;
       for (int j = 0; j < m->getNumContacts() && !touches; ++j) touches = m->getContactPoint(j).getDistance() <= kTouchSlop;
       if (!touches) continue;
-      auto* a = const_cast<Volume*>(static_cast<const Volume*>(pa));
-      auto* b = const_cast<Volume*>(static_cast<const Volume*>(pb));
+      const auto* a = static_cast<const Volume*>(pa);
+      const auto* b = static_cast<const Volume*>(pb);
       if (b->serial < a->serial) std::swap(a, b);
-      out.push_back({a->serial, b->serial, a, b});
+      out.push_back({a->serial, b->serial, a->collider, b->collider, a->trigger || b->trigger});
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.SamePair(y); }),
-              out.end());
     return out;
-  }
-
-  static void Deliver(SceneObject& to, const Ref<Collider>& other) {
-    // By index: a handler may add components to its own object.
-    for (size_t i = 0; i < to.Components().size(); ++i) {
-      if (!to.Alive() || !to.ActiveInHierarchy() || !other) return;
-      Component* c = to.Components()[i].get();
-      if (c->Alive()) c->OnTriggerEnter(*other);
-    }
-  }
-
-  void ReportEntries() {
-    std::vector<Touch> now = CollectTouching();
-    struct Entry {
-      Ref<Collider> a, b;
-    };
-    std::vector<Entry> entries;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
-    keys.reserve(now.size());
-    size_t k = 0;
-    for (const Touch& t : now) {
-      std::pair<std::uint64_t, std::uint64_t> key{t.first, t.second};
-      while (k < touching.size() && touching[k] < key) ++k;
-      bool before = k < touching.size() && touching[k] == key;
-      if (!before && (t.a->trigger || t.b->trigger)) {
-        entries.push_back({Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider)});
-      }
-      keys.push_back(key);
-    }
-    touching = std::move(keys);
-    // Handlers may switch volumes off, destroy objects or add new ones; each
-    // entry checks again that both volumes are still there.
-    for (const Entry& e : entries) {
-      if (!e.a || !e.b || !e.a->InWorld() || !e.b->InWorld()) continue;
-      Deliver(e.a->Object(), e.b);
-      if (e.a && e.b) Deliver(e.b->Object(), e.a);
-    }
   }
 };
 
@@ -749,18 +178,18 @@ PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
 void PhysicsSystem::FixedStep(Scene&, float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& m = *impl_;
-  m.PrepareBodies();
-  if (m.AnySimulated()) {
+  m.bodies.Prepare();
+  if (m.bodies.AnySimulated()) {
     m.PlaceFollowers(false);
     // One step of exactly dt: the scene already runs the fixed rate.
     m.world.stepSimulation(dt, 0, dt);
-    m.WriteBackBodies();
+    m.bodies.WriteBack();
   }
   // Volumes go where their nodes are now (bodies included), then the world
   // finds what touches at the end of the step.
   m.PlaceFollowers(false);
   m.world.performDiscreteCollisionDetection();
-  m.ReportEntries();
+  m.entries.Step(m.CollectTouching());
 }
 
 void PhysicsSystem::SyncTransforms() {
@@ -777,29 +206,8 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, Tr
                  " refused: the numbers are not finite or the direction is zero");
     return std::nullopt;
   }
-  Impl& m = *impl_;
-  if (m.volumeList.empty()) return std::nullopt;
-  Vec3 dir = direction.Normalized();
-  // "However far" without losing precision: just past the farthest corner of
-  // everything in the world.
-  btVector3 lo, hi;
-  m.broadphase.getBroadphaseAabb(lo, hi);
-  float length = 0;
-  for (int i = 0; i < 8; ++i) {
-    Vec3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
-    length = std::max(length, Vec3::Distance(origin, corner));
-  }
-  length += 1;
-  RayQuery query(origin, dir, length, triggers, layers);
-  m.broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
-  if (!query.best) return std::nullopt;
-  RaycastHit hit;
-  hit.collider = query.best->collider;
-  hit.object = &query.best->collider->Object();
-  hit.distance = query.distance;
-  hit.point = origin + dir * query.distance;
-  hit.normal = query.normal.Normalized();
-  return hit;
+  if (impl_->volumeList.empty()) return std::nullopt;
+  return impl_->queries.Raycast(origin, direction.Normalized(), triggers, layers);
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, TriggerHits triggers,
@@ -809,20 +217,11 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, T
                  " refused: the numbers are not finite or the radius is negative");
     return {};
   }
-  SphereQuery query(center, radius, triggers, layers);
-  btVector3 reach(radius + kTouchSlop, radius + kTouchSlop, radius + kTouchSlop);
-  impl_->broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, query);
-  std::vector<const Volume*>& found = query.found;
-  std::sort(found.begin(), found.end(), [](const Volume* a, const Volume* b) { return a->serial < b->serial; });
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  std::vector<Collider*> out;
-  out.reserve(found.size());
-  for (const Volume* v : found) out.push_back(v->collider);
-  return out;
+  return impl_->queries.OverlapSphere(center, radius, triggers, layers);
 }
 
 size_t PhysicsSystem::VolumeCount() const { return impl_->volumeList.size(); }
-size_t PhysicsSystem::BodyCount() const { return impl_->bodyList.size(); }
+size_t PhysicsSystem::BodyCount() const { return impl_->bodies.Count(); }
 
 void PhysicsSystem::AddVolume(Collider& collider) {
   Impl& m = *impl_;
@@ -835,16 +234,15 @@ void PhysicsSystem::AddVolume(Collider& collider) {
   v.trigger = collider.IsTrigger;
   v.layer = CollisionLayers::Bit(collider.Layer);
   v.mask = CollisionLayers::Mask(collider.Mask);
-  v.spec = ReadSpec(collider);
+  v.spec = ShapeSpec::Read(collider);
   v.object = std::make_unique<btCollisionObject>();
   v.object->setUserPointer(static_cast<Proxy*>(&v));
   int flags = collider.IsStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
   if (v.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   v.object->setCollisionFlags(flags);
   v.object->forceActivationState(DISABLE_DEACTIVATION);
-  auto body = m.bodyOfObject.find(v.owner);
-  v.onBody = body != m.bodyOfObject.end();
-  if (v.onBody) body->second->rebuild = true;
+  v.onBody = m.bodies.Has(v.owner);
+  m.bodies.VolumesChanged(v.owner);
   v.index = m.volumeList.size();
   m.volumeList.push_back(&v);
   m.volumes.emplace(&collider, std::move(owned));
@@ -858,8 +256,8 @@ void PhysicsSystem::RemoveVolume(Collider& collider) {
   Volume& v = *it->second;
   if (v.inBullet) m.world.removeCollisionObject(v.object.get());
   // Whatever it touched, touching it again later is a new entry.
-  std::erase_if(m.touching, [&](const auto& p) { return p.first == v.serial || p.second == v.serial; });
-  if (auto body = m.bodyOfObject.find(v.owner); body != m.bodyOfObject.end()) body->second->rebuild = true;
+  m.entries.Forget(v.serial);
+  m.bodies.VolumesChanged(v.owner);
   Volume* last = m.volumeList.back();
   m.volumeList[v.index] = last;
   last->index = v.index;
@@ -868,44 +266,13 @@ void PhysicsSystem::RemoveVolume(Collider& collider) {
 }
 
 void PhysicsSystem::AddBody(PhysicsBody& body) {
-  Impl& m = *impl_;
-  const SceneObject* owner = &body.Object();
-  if (m.bodyOfObject.contains(owner)) {
-    Log::Warning("PhysicsBody on '" + owner->Name() + "': the object already has a body; this one is not simulated");
-    return;
-  }
-  auto owned = std::make_unique<Body>();
-  Body& b = *owned;
-  b.component = &body;
-  b.owner = owner;
-  b.index = m.bodyList.size();
-  m.bodyList.push_back(&b);
-  m.bodyOfObject[owner] = &b;
-  m.bodies.emplace(&body, std::move(owned));
-  // Built at the next step, once every volume of the object has come in.
-  b.rebuild = true;
-  m.SetVolumesOnBody(owner, true);
+  if (impl_->bodies.Add(body)) impl_->SetVolumesOnBody(&body.Object(), true);
 }
 
 void PhysicsSystem::RemoveBody(PhysicsBody& body) {
-  Impl& m = *impl_;
-  auto it = m.bodies.find(&body);
-  if (it == m.bodies.end()) return;
-  Body& b = *it->second;
-  m.RemoveRigid(b);
-  m.bodyOfObject.erase(b.owner);
-  Body* last = m.bodyList.back();
-  m.bodyList[b.index] = last;
-  last->index = b.index;
-  m.bodyList.pop_back();
-  const SceneObject* owner = b.owner;
-  m.bodies.erase(it);
-  m.SetVolumesOnBody(owner, false);
+  if (const SceneObject* owner = impl_->bodies.Remove(body)) impl_->SetVolumesOnBody(owner, false);
 }
 
-void PhysicsSystem::BodyChanged(PhysicsBody& body) {
-  auto it = impl_->bodies.find(&body);
-  if (it != impl_->bodies.end()) it->second->rebuild = true;
-}
+void PhysicsSystem::BodyChanged(PhysicsBody& body) { impl_->bodies.Changed(body); }
 
 }  // namespace hg

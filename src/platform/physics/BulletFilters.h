@@ -1,0 +1,27 @@
+#pragma once
+// How the Bullet world is told which pairs to look at (PhysicsProxy::Meets):
+// its broadphase makes no pair the rule refuses, and its dispatcher checks
+// again the pairs made before a flag changed. Every Bullet object of the
+// world carries its PhysicsProxy as user pointer.
+#include <memory>
+
+struct btBroadphaseProxy;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+struct btOverlapFilterCallback;
+
+namespace hg {
+
+struct PhysicsProxy;
+
+/// The proxy a Bullet object carries; nullptr for nullptr or none.
+const PhysicsProxy* ProxyOf(const btCollisionObject* o);
+const PhysicsProxy* ProxyOf(const btBroadphaseProxy* p);
+
+/// The broadphase's pair filter.
+std::unique_ptr<btOverlapFilterCallback> MakePairFilter();
+/// A dispatcher over `config` (which must outlive it) that applies the rule.
+std::unique_ptr<btCollisionDispatcher> MakeDispatcher(btCollisionConfiguration& config);
+
+}  // namespace hg

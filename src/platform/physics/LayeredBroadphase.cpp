@@ -1,0 +1,212 @@
+#include "platform/physics/LayeredBroadphase.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <cassert>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/BulletFilters.h"
+#include "platform/physics/PhysicsProxy.h"
+
+namespace hg {
+namespace {
+
+// Bounds are kept this much larger (world units) than the shape's, and
+// stretched ahead of a moving thing by this share of their half size, so
+// that a tree is updated (and searched) only every few steps of a walk, not
+// at every one. Pairs depend
+// only on whether bounds overlap, and a shape's bounds always lie within
+// the kept ones, so these numbers change how much work is done, not which
+// contacts are found.
+constexpr btScalar kMargin = 0.05f;
+constexpr btScalar kPrediction = 0.25f;
+
+struct LaneProxy final : btBroadphaseProxy {
+  using btBroadphaseProxy::btBroadphaseProxy;
+  btDbvtNode* leaf = nullptr;
+  int lane = 0;
+};
+
+// Every leaf of a tree that overlaps a volume becomes a pair with `proxy`.
+struct PairMaker final : btDbvt::ICollide {
+  PairMaker(btOverlappingPairCache& c, LaneProxy* p) : cache(c), proxy(p) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<LaneProxy*>(leaf->data);
+    if (other != proxy) cache.addOverlappingPair(proxy, other);
+  }
+  btOverlappingPairCache& cache;
+  LaneProxy* proxy;
+};
+
+struct RayTester final : btDbvt::ICollide {
+  explicit RayTester(btBroadphaseRayCallback& c) : callback(c) {}
+  void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  btBroadphaseRayCallback& callback;
+};
+
+struct AabbTester final : btDbvt::ICollide {
+  explicit AabbTester(btBroadphaseAabbCallback& c) : callback(c) {}
+  void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  btBroadphaseAabbCallback& callback;
+};
+
+class LayeredBroadphase final : public btBroadphaseInterface {
+ public:
+  ~LayeredBroadphase() override {
+    // The world removes its objects first; whatever is left goes here.
+    for (auto& l : lanes_) l->tree.clear();
+  }
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr, int group,
+                                 int mask, btDispatcher*) override {
+    const PhysicsProxy* kind = ProxyOf(static_cast<const btCollisionObject*>(userPtr));
+    assert(kind && "an object entered the physics world without its proxy");
+    auto* proxy = new LaneProxy(aabbMin, aabbMax, userPtr, group, mask);
+    // Numbered as Bullet numbers them: the pair cache orders and finds pairs
+    // by these.
+    proxy->m_uniqueId = ++lastId_;
+    proxy->lane = LaneOf(*kind);
+    proxy->leaf = lanes_[static_cast<size_t>(proxy->lane)]->tree.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    MakePairs(*proxy);
+    return proxy;
+  }
+
+  void destroyProxy(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
+    auto* proxy = static_cast<LaneProxy*>(p);
+    lanes_[static_cast<size_t>(proxy->lane)]->tree.remove(proxy->leaf);
+    cache_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    delete proxy;
+  }
+
+  void setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher*) override {
+    auto* proxy = static_cast<LaneProxy*>(p);
+    btDbvt& tree = lanes_[static_cast<size_t>(proxy->lane)]->tree;
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool changed = false;
+    if (!Intersect(proxy->leaf->volume, aabb)) {
+      // Jumped clear of its kept bounds: start again from the exact ones.
+      tree.remove(proxy->leaf);
+      proxy->leaf = tree.insert(aabb, proxy);
+      changed = true;
+    } else {
+      btVector3 ahead = (aabbMax - aabbMin) * (btScalar(0.5) * kPrediction);
+      btVector3 delta = aabbMin - proxy->m_aabbMin;
+      for (int i = 0; i < 3; ++i) {
+        if (delta[i] < 0) ahead[i] = -ahead[i];
+      }
+      changed = tree.update(proxy->leaf, aabb, ahead, kMargin);
+    }
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    if (changed) {
+      MakePairs(*proxy);
+      cleanupNeeded_ = true;
+    }
+  }
+
+  void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+  }
+
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+               const btVector3& aabbMin, const btVector3& aabbMax) override {
+    RayTester tester(callback);
+    for (auto& l : lanes_) {
+      if (l->tree.empty()) continue;
+      l->tree.rayTestInternal(l->tree.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
+                             callback.m_lambda_max, aabbMin, aabbMax, rayStack_, tester);
+    }
+  }
+
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override {
+    AabbTester tester(callback);
+    btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (auto& l : lanes_) l->tree.collideTV(l->tree.m_root, bounds, tester);
+  }
+
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    // Leaves moved a little at a time leave a tree lopsided; a few of them
+    // are put back in better places at every step, as Bullet does.
+    for (auto& l : lanes_) l->tree.optimizeIncremental(1 + l->tree.m_leaves / 100);
+    if (!cleanupNeeded_) return;
+    cleanupNeeded_ = false;
+    // Pairs whose kept bounds no longer overlap go; the array is refilled
+    // from its end as pairs leave.
+    btBroadphasePairArray& pairs = cache_.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size();) {
+      auto* a = static_cast<LaneProxy*>(pairs[i].m_pProxy0);
+      auto* b = static_cast<LaneProxy*>(pairs[i].m_pProxy1);
+      if (Intersect(a->leaf->volume, b->leaf->volume)) {
+        ++i;
+      } else {
+        cache_.removeOverlappingPair(a, b, dispatcher);
+      }
+    }
+  }
+
+  btOverlappingPairCache* getOverlappingPairCache() override { return &cache_; }
+  const btOverlappingPairCache* getOverlappingPairCache() const override { return &cache_; }
+
+  void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override {
+    bool any = false;
+    btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    for (const auto& l : lanes_) {
+      if (l->tree.empty()) continue;
+      if (any) {
+        Merge(bounds, l->tree.m_root->volume, bounds);
+      } else {
+        bounds = l->tree.m_root->volume;
+        any = true;
+      }
+    }
+    aabbMin = bounds.Mins();
+    aabbMax = bounds.Maxs();
+  }
+
+  void printStats() override {}
+
+ private:
+  struct Lane {
+    explicit Lane(const PhysicsProxy& k) : kind(k) {}
+    PhysicsProxy kind;       // the flags its things share
+    btDbvt tree;             // their kept bounds
+    std::vector<int> meets;  // the lanes whose things they meet, itself included if so
+  };
+
+  int LaneOf(const PhysicsProxy& kind) {
+    for (size_t i = 0; i < lanes_.size(); ++i) {
+      if (lanes_[i]->kind.SameKind(kind)) return static_cast<int>(i);
+    }
+    int added = static_cast<int>(lanes_.size());
+    lanes_.push_back(std::make_unique<Lane>(kind));
+    for (int i = 0; i <= added; ++i) {
+      if (!lanes_[static_cast<size_t>(i)]->kind.KindsMeet(kind)) continue;
+      lanes_[static_cast<size_t>(added)]->meets.push_back(i);
+      if (i != added) lanes_[static_cast<size_t>(i)]->meets.push_back(added);
+    }
+    return added;
+  }
+
+  void MakePairs(LaneProxy& proxy) {
+    PairMaker maker(cache_, &proxy);
+    for (int other : lanes_[static_cast<size_t>(proxy.lane)]->meets) {
+      btDbvt& tree = lanes_[static_cast<size_t>(other)]->tree;
+      tree.collideTV(tree.m_root, proxy.leaf->volume, maker);
+    }
+  }
+
+  btHashedOverlappingPairCache cache_;
+  std::vector<std::unique_ptr<Lane>> lanes_;  // a tree does not move
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
+  int lastId_ = 0;
+  bool cleanupNeeded_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<btBroadphaseInterface> MakeLayeredBroadphase() { return std::make_unique<LayeredBroadphase>(); }
+
+}  // namespace hg

@@ -1,0 +1,35 @@
+#pragma once
+// A volume as the physics world keeps it: its proxy flags, the shape it
+// asked for and has at its object's scale, and its Bullet object.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/shapes/VolumeShape.h"
+#include "platform/scene/Math.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace hg {
+
+class Collider;
+
+struct WorldVolume final : PhysicsProxy {
+  WorldVolume() : PhysicsProxy(Kind::Volume) {}
+  Collider* collider = nullptr;  // registered from OnEnable to OnDisable
+  std::uint64_t serial = 0;
+  ShapeSpec spec;
+  Vec3 scale = Vec3::One();  // the object scale the shape was made for
+  VolumeShape dims;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+  bool inBullet = false;  // false until the node gives a finite placement
+  bool placed = false;    // a static volume has had its second placement
+  bool badPoseReported = false;
+  std::size_t index = 0;  // in the world's list of volumes
+};
+
+}  // namespace hg
