@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/EntityRef.h"
+#include "core/VillageState.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Singleton.h"
@@ -47,7 +48,23 @@ class EntitiesManager : public Singleton<EntitiesManager> {
   /// Set by the bank when it wakes, cleared when it is destroyed.
   EntityRef<::hg::BankHouse> BankHouse;
 
+  /// The houses' levels and bonuses as numbers, for units and fights. The
+  /// sawmill's and the smithy's level announcements reach every listed
+  /// citizen and warrior, in list order.
+  VillageState Village;
+
+  /// The hand-over between the shifts: wakes the first sleeping (inactive)
+  /// citizen, or warrior, in list order; nothing when none sleeps.
+  void WakeOneCitizen() const;
+  void WakeOneWarrior() const;
+
+  EntitiesManager();
+
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  void TellCitizens(int sawmillLevel);
+  void TellWarriors(int smithyLevel);
 };
 
 }  // namespace hg
