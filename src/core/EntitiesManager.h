@@ -1,7 +1,9 @@
 #pragma once
 // The registry of what lives in the village: the citizens, trees, warriors
-// and enemies that exist now, and the one house of each kind. Units and houses
-// register themselves; readers ask here instead of searching the scene.
+// and enemies that exist now, the one house of each kind and the houses'
+// figures. Units and houses register themselves; readers ask here instead of
+// searching the scene. Units and fights read the houses' figures only, never
+// the houses: those slots are for the game's hosts above the buildings.
 #include <vector>
 
 #include "core/EntityRef.h"
