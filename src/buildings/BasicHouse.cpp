@@ -14,8 +14,8 @@
 #include "interaction/TutorialManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
-#include "units/ChangeSkinComponent.h"
-#include "units/ShowEffectComponent.h"
+#include "scenery/ChangeSkinComponent.h"
+#include "scenery/ShowEffectComponent.h"
 
 namespace hg {
 

@@ -14,7 +14,7 @@
 #include "interaction/VibrationManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
-#include "units/ShowEffectComponent.h"
+#include "scenery/ShowEffectComponent.h"
 
 namespace hg {
 

@@ -29,17 +29,24 @@ void MainHouse::OnAwake() {
   }
   auto model = std::make_unique<hg::MainHouseModel>(*MainHouseData);
   MainHouseModel = model.get();
+  model->HouseUpgraded.Subscribe(this, &MainHouse::PublishFigures);
   model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizenCountText);
   model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizensCount);
   model->HouseUpgraded.Subscribe(this, &MainHouse::ResumeFilling);
   BasicHouseModel = std::move(model);
   BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) registry->MainHouse.Set(this);
+  if (auto* registry = EntitiesManager::Instance()) {
+    registry->MainHouse.Set(this);
+    registry->Village.Main.Claim(*this, Figures());
+    registry->Village.WarriorReplacementAsked.Subscribe(this, &MainHouse::SpawnWarriorWithDelay);
+    registry_.Set(registry);
+  }
   if (!spawnPosition) Log::Warning("MainHouse has no spawnPosition; units appear at the house itself");
 }
 
 void MainHouse::OnStart() {
   BasicHouse::OnStart();
+  PublishFigures();  // the saved state may have just arrived
   UpdateCitizenCountText();
   UpdateLevelText();
   UpdateCostText();
@@ -49,13 +56,22 @@ void MainHouse::OnStart() {
 void MainHouse::MyOnDestroy() {
   BasicHouse::MyOnDestroy();
   if (MainHouseModel) {
+    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::PublishFigures);
     MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizenCountText);
     MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizensCount);
     MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::ResumeFilling);
   }
   if (auto* registry = EntitiesManager::Instance()) {
     if (registry->MainHouse.Refers(this)) registry->MainHouse.Reset();
+    registry->Village.Main.Release(*this);
+    registry->Village.WarriorReplacementAsked.Unsubscribe(this, &MainHouse::SpawnWarriorWithDelay);
   }
+}
+
+VillageState::MainHouseFigures MainHouse::Figures() const { return {Level(), spawnPosition}; }
+
+void MainHouse::PublishFigures() {
+  if (EntitiesManager* registry = registry_.Get()) registry->Village.Main.Update(*this, Figures());
 }
 
 void MainHouse::UpdateCitizenCountText() {

@@ -3,13 +3,15 @@
 // number of citizens that grows with its level, fills the village with
 // citizens and warriors at scene start (and again whenever an upgrade raises
 // the cap that stopped it), adds a batch of each at every upgrade and
-// replaces fallen warriors. Its spawn point is where citizens bring wood
-// and warriors set out from.
+// replaces fallen warriors when they ask the village. Its spawn point is
+// where citizens bring wood and warriors set out from; it writes the spawn
+// point and its level into the village's figures.
 #include <vector>
 
 #include "buildings/BasicHouse.h"
 #include "buildings/MainHouseData.h"
 #include "buildings/MainHouseModel.h"
+#include "core/VillageState.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -18,6 +20,8 @@
 #include "platform/scene/TuningAsset.h"
 
 namespace hg {
+
+class EntitiesManager;
 
 class MainHouse : public BasicHouse {
  public:
@@ -54,6 +58,9 @@ class MainHouse : public BasicHouse {
 
  private:
   void UpdateCitizenCountText();
+  VillageState::MainHouseFigures Figures() const;
+  // Writes the figures into the village's slot this house took when it woke.
+  void PublishFigures();
   void UpdateCitizensCount();
   /// After an upgrade: starts filling again unless a filling still runs.
   void ResumeFilling();
@@ -64,6 +71,7 @@ class MainHouse : public BasicHouse {
   Ref<SceneObject> spawnPosition;
   std::vector<Ref<TextLabel>> citizenCountTexts;
   RoutineHandle filling_;  // the latest filling started
+  Ref<EntitiesManager> registry_;  // the registry whose slot this house took
 };
 
 }  // namespace hg

@@ -6,7 +6,6 @@
 #include "core/EntitiesManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
-#include "units/Citizen.h"
 
 namespace hg {
 namespace {
@@ -38,18 +37,24 @@ void SawmillHouse::OnAwake() {
     SawmillHouseData.Set(std::make_shared<hg::SawmillHouseData>());
   }
   auto model = std::make_unique<hg::SawmillHouseModel>(*SawmillHouseData);
+  model->HouseUpgraded.Subscribe(this, &SawmillHouse::PublishFigures);
   model->HouseUpgraded.Subscribe(this, &SawmillHouse::UpdatePropertiesText);
-  model->HouseUpgraded.Subscribe(this, &SawmillHouse::UpdateCitizens);
+  model->HouseUpgraded.Subscribe(this, &SawmillHouse::AnnounceLevel);
   model->AvailableWoodUpdated.Subscribe(this, &SawmillHouse::UpdateAvailableWoodText);
   SawmillHouseModel = model.get();
   BasicHouseModel = std::move(model);
   BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) registry->SawmillHouse = this;
+  if (auto* registry = EntitiesManager::Instance()) {
+    registry->SawmillHouse = this;
+    registry->Village.Sawmill.Claim(*this, Figures());
+    registry_.Set(registry);
+  }
   UpdatePropertiesText();
 }
 
 void SawmillHouse::OnStart() {
   BasicHouse::OnStart();
+  PublishFigures();  // the saved state may have just arrived
   UpdatePropertiesText();
   StartProducing();
 }
@@ -71,8 +76,9 @@ void SawmillHouse::StartProducing() {
 void SawmillHouse::MyOnDestroy() {
   BasicHouse::MyOnDestroy();
   if (!SawmillHouseModel) return;
+  SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::PublishFigures);
   SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::UpdatePropertiesText);
-  SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::UpdateCitizens);
+  SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::AnnounceLevel);
   SawmillHouseModel->AvailableWoodUpdated.Unsubscribe(this, &SawmillHouse::UpdateAvailableWoodText);
 }
 
@@ -93,15 +99,16 @@ void SawmillHouse::UpdateAvailableWoodText() {
   for (const auto& label : availableWoodTexts) Show(label, SawmillHouseModel->AvailableWood());
 }
 
-void SawmillHouse::UpdateCitizens() {
+VillageState::SawmillFigures SawmillHouse::Figures() const { return {Level(), AdditionalWood()}; }
+
+void SawmillHouse::PublishFigures() {
+  if (EntitiesManager* registry = registry_.Get()) registry->Village.Sawmill.Update(*this, Figures());
+}
+
+void SawmillHouse::AnnounceLevel() {
   auto* registry = EntitiesManager::Instance();
   if (!registry) return;
-  const int level = Level();
-  // A copy: a citizen's Upgrade must not be able to disturb the walk.
-  const auto citizens = registry->Citizens;
-  for (const auto& citizen : citizens) {
-    if (Citizen* c = citizen.Get()) c->Upgrade(level);
-  }
+  registry->Village.SawmillUpgraded.Raise(Level());
 }
 
 }  // namespace hg

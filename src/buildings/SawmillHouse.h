@@ -2,7 +2,8 @@
 // The sawmill: once built it fills a wood store every second, which the
 // player collects into the wallet with the panel's collect button. Its level
 // adds extra wood to every tree a citizen cuts and sets the citizens' look:
-// at each completed upgrade every citizen learns the new level.
+// it writes both into the village's figures and announces each completed
+// upgrade's level there.
 //
 // Content: SawmillHouseData (the record, also authored as BasicHouseData),
 // capacityText, woodPerSecondText, additionalWoodText (labels, bare numbers),
@@ -13,12 +14,15 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/SawmillHouseData.h"
 #include "buildings/SawmillHouseModel.h"
+#include "core/VillageState.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/scene/TuningAsset.h"
 
 namespace hg {
+
+class EntitiesManager;
 
 class SawmillHouse : public BasicHouse {
  public:
@@ -49,7 +53,11 @@ class SawmillHouse : public BasicHouse {
  private:
   void UpdatePropertiesText();
   void UpdateAvailableWoodText();
-  void UpdateCitizens();
+  VillageState::SawmillFigures Figures() const;
+  // Writes the figures into the village's slot this sawmill took when it woke.
+  void PublishFigures();
+  // Announces the completed upgrade's level to whoever follows the sawmill.
+  void AnnounceLevel();
   // Starts production unless it already runs (OnStart runs twice, OnEnable on every activation).
   void StartProducing();
 
@@ -59,6 +67,7 @@ class SawmillHouse : public BasicHouse {
   Ref<TextLabel> additionalWoodText;
   std::vector<Ref<TextLabel>> availableWoodTexts;
   RoutineHandle producingWoodRoutine;
+  Ref<EntitiesManager> registry_;  // the registry whose slot this sawmill took
 };
 
 }  // namespace hg

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -40,25 +39,32 @@ void SmithyHouse::OnAwake() {
     SmithyHouseData.Set(std::make_shared<hg::SmithyHouseData>());
   }
   auto model = std::make_unique<hg::SmithyHouseModel>(*SmithyHouseData);
+  model->HouseUpgraded.Subscribe(this, &SmithyHouse::PublishFigures);
   model->HouseUpgraded.Subscribe(this, &SmithyHouse::UpdatePropertiesText);
-  model->HouseUpgraded.Subscribe(this, &SmithyHouse::UpdateWarriois);
+  model->HouseUpgraded.Subscribe(this, &SmithyHouse::AnnounceLevel);
   SmithyHouseModel = model.get();
   BasicHouseModel = std::move(model);
   BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) registry->SmithyHouse = this;
+  if (auto* registry = EntitiesManager::Instance()) {
+    registry->SmithyHouse = this;
+    registry->Village.Smithy.Claim(*this, Figures());
+    registry_.Set(registry);
+  }
   UpdatePropertiesText();
 }
 
 void SmithyHouse::OnStart() {
   BasicHouse::OnStart();
+  PublishFigures();  // the saved state may have just arrived
   UpdatePropertiesText();
 }
 
 void SmithyHouse::MyOnDestroy() {
   BasicHouse::MyOnDestroy();
   if (!SmithyHouseModel) return;
+  SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::PublishFigures);
   SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::UpdatePropertiesText);
-  SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::UpdateWarriois);
+  SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::AnnounceLevel);
 }
 
 void SmithyHouse::UpdatePropertiesText() {
@@ -69,14 +75,18 @@ void SmithyHouse::UpdatePropertiesText() {
   Show(moneyText, SmithyHouseModel->AdditionalMoney());
 }
 
-void SmithyHouse::UpdateWarriois() {
+VillageState::SmithyFigures SmithyHouse::Figures() const {
+  return {Level(), AdditionalStrength(), AdditionalHP(), AdditionalWood(), AdditionalMoney()};
+}
+
+void SmithyHouse::PublishFigures() {
+  if (EntitiesManager* registry = registry_.Get()) registry->Village.Smithy.Update(*this, Figures());
+}
+
+void SmithyHouse::AnnounceLevel() {
   auto* registry = EntitiesManager::Instance();
   if (!registry) return;
-  const int level = Level();
-  const auto warriors = registry->Warriors;  // iterate a snapshot of the list as it is now
-  for (const auto& warrior : warriors) {
-    if (Warrior* w = warrior.Get()) w->Upgrade(level);
-  }
+  registry->Village.SmithyUpgraded.Raise(Level());
 }
 
 }  // namespace hg

@@ -1,9 +1,9 @@
 #pragma once
-// The smithy: makes the whole village better with four bonuses read through
-// the registry's SmithyHouse slot (warriors' strength and hit points when
-// they wake, wood per cut tree, money per kill). Its level is one of the
-// three that set the strength of the night's enemies; at each completed
-// upgrade every registered warrior learns the new level.
+// The smithy: makes the whole village better with four bonuses (warriors'
+// strength and hit points when they wake, wood per cut tree, money per kill).
+// Its level is one of the three that set the strength of the night's enemies.
+// Level and bonuses are written into the village's figures, where units and
+// fights read them, and each completed upgrade's level is announced there.
 //
 // Content: SmithyHouseData (the record, also authored as BasicHouseData),
 // strengthTexts (list of labels), hpText, woodText, moneyText (labels, bare numbers).
@@ -12,11 +12,14 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/SmithyHouseData.h"
 #include "buildings/SmithyHouseModel.h"
+#include "core/VillageState.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/scene/TuningAsset.h"
 
 namespace hg {
+
+class EntitiesManager;
 
 class SmithyHouse : public BasicHouse {
  public:
@@ -46,14 +49,18 @@ class SmithyHouse : public BasicHouse {
 
  private:
   void UpdatePropertiesText();
-  // Hands the new level to every registered warrior, in list order.
-  void UpdateWarriois();
+  VillageState::SmithyFigures Figures() const;
+  // Writes the figures into the village's slot this smithy took when it woke.
+  void PublishFigures();
+  // Announces the completed upgrade's level to whoever follows the smithy.
+  void AnnounceLevel();
 
   hg::SmithyHouseModel* SmithyHouseModel = nullptr;  // owned by the base as its model
   std::vector<Ref<TextLabel>> strengthTexts;
   Ref<TextLabel> hpText;
   Ref<TextLabel> woodText;
   Ref<TextLabel> moneyText;
+  Ref<EntitiesManager> registry_;  // the registry whose slot this smithy took
 };
 
 }  // namespace hg

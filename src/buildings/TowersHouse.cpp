@@ -26,22 +26,36 @@ void TowersHouse::OnAwake() {
     TowersHouseData.Set(std::make_shared<hg::TowersHouseData>());
   }
   auto model = std::make_unique<hg::TowersHouseModel>(*TowersHouseData);
+  model->HouseUpgraded.Subscribe(this, &TowersHouse::PublishFigures);
   model->HouseUpgraded.Subscribe(this, &TowersHouse::UpdatePropertiesText);
   TowersHouseModel = model.get();
   BasicHouseModel = std::move(model);
   BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) registry->TowersHouse = this;
+  if (auto* registry = EntitiesManager::Instance()) {
+    registry->TowersHouse = this;
+    registry->Village.Towers.Claim(*this, Figures());
+    registry_.Set(registry);
+  }
   UpdatePropertiesText();
 }
 
 void TowersHouse::OnStart() {
   BasicHouse::OnStart();
+  PublishFigures();  // the saved state may have just arrived
   UpdatePropertiesText();
 }
 
 void TowersHouse::MyOnDestroy() {
   BasicHouse::MyOnDestroy();
-  if (TowersHouseModel) TowersHouseModel->HouseUpgraded.Unsubscribe(this, &TowersHouse::UpdatePropertiesText);
+  if (!TowersHouseModel) return;
+  TowersHouseModel->HouseUpgraded.Unsubscribe(this, &TowersHouse::PublishFigures);
+  TowersHouseModel->HouseUpgraded.Unsubscribe(this, &TowersHouse::UpdatePropertiesText);
+}
+
+VillageState::TowersFigures TowersHouse::Figures() const { return {Level(), Damage()}; }
+
+void TowersHouse::PublishFigures() {
+  if (EntitiesManager* registry = registry_.Get()) registry->Village.Towers.Update(*this, Figures());
 }
 
 void TowersHouse::UpdatePropertiesText() {

@@ -1,7 +1,7 @@
 #pragma once
 // The towers house: makes the towers stronger. Every cannonball blast reads
-// its Damage through the registry's TowersHouse slot; its level is one of the
-// three that set the strength of the night's enemies.
+// its Damage from the village's figures, where this house writes it with its
+// level, one of the three that set the strength of the night's enemies.
 //
 // Content: TowersHouseData (the record, also authored as BasicHouseData),
 // dmgTexts (list of labels showing the damage, bare numbers).
@@ -10,11 +10,14 @@
 #include "buildings/BasicHouse.h"
 #include "buildings/TowersHouseData.h"
 #include "buildings/TowersHouseModel.h"
+#include "core/VillageState.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/scene/TuningAsset.h"
 
 namespace hg {
+
+class EntitiesManager;
 
 class TowersHouse : public BasicHouse {
  public:
@@ -38,9 +41,13 @@ class TowersHouse : public BasicHouse {
 
  private:
   void UpdatePropertiesText();
+  VillageState::TowersFigures Figures() const;
+  // Writes the figures into the village's slot this house took when it woke.
+  void PublishFigures();
 
   hg::TowersHouseModel* TowersHouseModel = nullptr;  // owned by the base as its model
   std::vector<Ref<TextLabel>> dmgTexts;
+  Ref<EntitiesManager> registry_;  // the registry whose slot this house took
 };
 
 }  // namespace hg

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "buildings/TowersHouse.h"
 #include "combat/Enemy.h"
 #include "core/EntitiesManager.h"
 #include "platform/scene/Log.h"
@@ -118,7 +117,7 @@ int Cannonball::CheckForEnemyToDamageThem() {
     if (tag != Enemy::kTag && tag != Enemy::kBodyTag) continue;
     // Read at every hit, so an upgrade finished during the flight counts.
     const EntitiesManager* registry = EntitiesManager::Instance();
-    const TowersHouse* towers = registry ? registry->TowersHouse.Get() : nullptr;
+    const auto* towers = registry ? registry->Village.Towers.Get() : nullptr;
     if (!towers) {
       Log::Warning("Cannonball blast finds no towers house in the registry; it deals no damage");
       break;
@@ -132,7 +131,7 @@ int Cannonball::CheckForEnemyToDamageThem() {
     auto same = [enemy](const Ref<Enemy>& h) { return h.Get() == enemy; };
     if (!enemy->CanBeHit() || std::any_of(hit.begin(), hit.end(), same)) continue;
     hit.emplace_back(enemy);
-    enemy->GetDamage(static_cast<float>(towers->Damage()), KillCause::Cannonball);
+    enemy->GetDamage(static_cast<float>(towers->damage), KillCause::Cannonball);
   }
   return static_cast<int>(hit.size());
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "buildings/SmithyHouse.h"
 #include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
@@ -14,10 +13,10 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
-#include "units/DefaultPositionComponent.h"
-#include "units/HitFeedback.h"
-#include "units/ShowEffectComponent.h"
-#include "units/SkinLevels.h"
+#include "scenery/DefaultPositionComponent.h"
+#include "scenery/HitFeedback.h"
+#include "scenery/ShowEffectComponent.h"
+#include "scenery/SkinLevels.h"
 
 namespace hg {
 namespace {
@@ -189,7 +188,7 @@ void Enemy::Die(KillCause cause) {
 
   int reward = EnemyData->Money;
   const EntitiesManager* registry = EntitiesManager::Instance();
-  if (const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr) reward = SaturatingAdd(reward, smithy->AdditionalMoney());
+  if (const auto* smithy = registry ? registry->Village.Smithy.Get() : nullptr) reward = SaturatingAdd(reward, smithy->additionalMoney);
   if (auto* player = Player::Instance()) player->IncreaseMoney(reward);
   GameEvent killed{GameEventKind::EnemyKilled, at, Object().Name(), reward};
   killed.cause = cause;

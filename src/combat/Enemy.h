@@ -27,7 +27,7 @@
 #include "platform/scene/TuningAsset.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 
 namespace hg {
 

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "buildings/MainHouse.h"
-#include "buildings/SmithyHouse.h"
-#include "buildings/TowersHouse.h"
 #include "combat/EnemySpawner.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
@@ -14,9 +11,9 @@
 namespace hg {
 namespace {
 
-template <class House>
-long long LevelOf(const House* house, const char* name) {
-  if (house) return house->Level();
+template <class Figures>
+long long LevelOf(const Figures* house, const char* name) {
+  if (house) return house->level;
   Log::Warning(std::string("EnemyDataChooser finds no ") + name + " in the registry; it counts as level 1");
   return 1;
 }
@@ -38,9 +35,9 @@ void EnemyDataChooser::Start() { ChooseData(); }
 
 int EnemyDataChooser::GetCurrentLevel() {
   const EntitiesManager* registry = EntitiesManager::Instance();
-  const TowersHouse* towers = registry ? registry->TowersHouse.Get() : nullptr;
-  const MainHouse* main = registry ? registry->MainHouse.Get() : nullptr;
-  const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr;
+  const auto* towers = registry ? registry->Village.Towers.Get() : nullptr;
+  const auto* main = registry ? registry->Village.Main.Get() : nullptr;
+  const auto* smithy = registry ? registry->Village.Smithy.Get() : nullptr;
   // Summed wide: three levels from a damaged save must not overflow.
   const long long sum = LevelOf(towers, "TowersHouse") + LevelOf(main, "MainHouse") + LevelOf(smithy, "SmithyHouse");
   return static_cast<int>(sum / 3);

@@ -2,8 +2,6 @@
 
 #include "core/GameEventFeed.h"
 
-#include "buildings/MainHouse.h"
-#include "buildings/SmithyHouse.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
@@ -13,12 +11,11 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenSystem.h"
-#include "units/AnimDriver.h"
-#include "units/Citizen.h"
-#include "units/DefaultPositionComponent.h"
-#include "units/HitFeedback.h"
-#include "units/ShowEffectComponent.h"
-#include "units/SkinLevels.h"
+#include "scenery/AnimDriver.h"
+#include "scenery/DefaultPositionComponent.h"
+#include "scenery/HitFeedback.h"
+#include "scenery/ShowEffectComponent.h"
+#include "scenery/SkinLevels.h"
 
 namespace hg {
 namespace {
@@ -43,14 +40,7 @@ bool EnemiesLeft() {
 // At most one: the first sleeping citizen in registry order.
 void WakeOneCitizen() {
   const EntitiesManager* registry = EntitiesManager::Instance();
-  if (!registry) return;
-  for (const auto& entry : registry->Citizens) {
-    Citizen* citizen = entry.Get();
-    if (citizen && !citizen->Object().ActiveSelf()) {
-      citizen->ActivateCitizenWhenDay();
-      return;
-    }
-  }
+  if (registry) registry->WakeOneCitizen();
 }
 
 }  // namespace
@@ -90,12 +80,12 @@ void Warrior::OnEnable() {
   healthPoints = WarriorData->HealthPoints;
   damage = WarriorData->Damage;
   const EntitiesManager* registry = EntitiesManager::Instance();
-  const SmithyHouse* smithy = registry ? registry->SmithyHouse.Get() : nullptr;
+  const auto* smithy = registry ? registry->Village.Smithy.Get() : nullptr;
   if (smithy) {
-    healthPoints += static_cast<float>(smithy->AdditionalHP());
-    damage += static_cast<float>(smithy->AdditionalStrength());
+    healthPoints += static_cast<float>(smithy->additionalHP);
+    damage += static_cast<float>(smithy->additionalStrength);
   }
-  level = smithy ? smithy->Level() : 1;
+  level = smithy ? smithy->level : 1;
   ShowSkinAtLevel(level);
   if (auto* feedback = Object().GetComponent<HitFeedback>()) feedback->Reset(healthPoints);
 }
@@ -239,7 +229,8 @@ void Warrior::Die() {
   ShowEffectComponent::Spawn(GetScene(), WarriorData->DieEffect.Get(), Node().Position(), Quat::Identity(),
                              kEffectLifetime);
   const EntitiesManager* registry = EntitiesManager::Instance();
-  if (MainHouse* house = registry ? registry->MainHouse.Get() : nullptr) house->SpawnWarriorWithDelay(kReplacementDelay);
+  // The main house answers with a fresh warrior after the delay.
+  if (registry) registry->Village.WarriorReplacementAsked.Raise(kReplacementDelay);
   if (IsDay()) WakeOneCitizen();
   GetScene().Destroy(Object());
 }
@@ -255,9 +246,9 @@ Routine Warrior::DayStartRoutine() {
   if (EnemiesLeft()) co_await WaitWhile(EnemiesLeft);
 
   const EntitiesManager* registry = EntitiesManager::Instance();
-  MainHouse* house = registry ? registry->MainHouse.Get() : nullptr;
-  if (house) {
-    Ref<SceneObject> home(&house->SpawnPosition().Owner());
+  SceneObject* homeObject = registry ? registry->Village.Home() : nullptr;
+  if (homeObject) {
+    Ref<SceneObject> home(homeObject);
     if (NavAgent* a = agent.Get()) {
       a->SetStopped(false);
       a->SetDestination(home->Node().Position());

@@ -10,6 +10,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/WarriorData.h"
+#include "core/ShiftMember.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
@@ -18,11 +19,11 @@
 #include "platform/scene/TuningAsset.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 
 namespace hg {
 
-class Warrior : public Component {
+class Warrior : public Component, public ShiftMember {
  public:
   /// The tuning record (authored).
   TuningRef<::hg::WarriorData> WarriorData;
@@ -37,6 +38,10 @@ class Warrior : public Component {
   /// The smithy's new level: recorded only; look and bonuses follow at the
   /// next activation.
   void Upgrade(int lvl);
+  /// The night shift's side of the hand-over: ActivateWarriorWhenNight.
+  void WakeForShift() override { ActivateWarriorWhenNight(); }
+  /// The smithy's announcement: Upgrade.
+  void FollowHouseLevel(int level) override { Upgrade(level); }
 
   /// Current health.
   float HealthPoints() const { return healthPoints; }

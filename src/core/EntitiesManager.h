@@ -1,10 +1,13 @@
 #pragma once
 // The registry of what lives in the village: the citizens, trees, warriors
-// and enemies that exist now, and the one house of each kind. Units and houses
-// register themselves; readers ask here instead of searching the scene.
+// and enemies that exist now, the one house of each kind and the houses'
+// figures. Units and houses register themselves; readers ask here instead of
+// searching the scene. Units and fights read the houses' figures only, never
+// the houses: those slots are for the game's hosts above the buildings.
 #include <vector>
 
 #include "core/EntityRef.h"
+#include "core/VillageState.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Singleton.h"
@@ -47,7 +50,23 @@ class EntitiesManager : public Singleton<EntitiesManager> {
   /// Set by the bank when it wakes, cleared when it is destroyed.
   EntityRef<::hg::BankHouse> BankHouse;
 
+  /// The houses' levels and bonuses as numbers, for units and fights. The
+  /// sawmill's and the smithy's level announcements reach every listed
+  /// citizen and warrior, in list order.
+  VillageState Village;
+
+  /// The hand-over between the shifts: wakes the first sleeping (inactive)
+  /// citizen, or warrior, in list order; nothing when none sleeps.
+  void WakeOneCitizen() const;
+  void WakeOneWarrior() const;
+
+  EntitiesManager();
+
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  void TellCitizens(int sawmillLevel);
+  void TellWarriors(int smithyLevel);
 };
 
 }  // namespace hg

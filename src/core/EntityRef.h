@@ -20,6 +20,8 @@ class EntityRef {
 
   /// The target, or nullptr once its destruction has taken effect (or when never set).
   T* Get() const { return static_cast<T*>(ref_.Get()); }
+  /// The same as a plain component, readable where T is only declared.
+  Component* GetComponent() const { return ref_.Get(); }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return static_cast<bool>(ref_); }
   /// Points at `target` (nullptr empties the handle).

@@ -6,10 +6,6 @@
 #include <climits>
 #include <string>
 
-#include "buildings/MainHouse.h"
-#include "buildings/SawmillHouse.h"
-#include "buildings/SmithyHouse.h"
-#include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
@@ -20,10 +16,10 @@
 #include "platform/scene/TextLabel.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/tween/TweenSystem.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
+#include "scenery/ShowEffectComponent.h"
+#include "scenery/SkinLevels.h"
 #include "units/GameTree.h"
-#include "units/ShowEffectComponent.h"
-#include "units/SkinLevels.h"
 
 namespace hg {
 namespace {
@@ -81,8 +77,8 @@ void Citizen::Start() {
     a->SetAngularSpeed(CitizenData->AngularSpeed);
   }
   const EntitiesManager* registry = EntitiesManager::Instance();
-  const SawmillHouse* sawmill = registry ? registry->SawmillHouse.Get() : nullptr;
-  level = sawmill ? sawmill->Level() : 1;
+  const auto* sawmill = registry ? registry->Village.Sawmill.Get() : nullptr;
+  level = sawmill ? sawmill->level : 1;
   ShowSkinAtLevel(level);
   // Woken before its first frame (content that starts it asleep): it already works.
   if (cycle_.Running()) return;
@@ -145,17 +141,16 @@ void Citizen::GoToTree(GameTree& tree) {
 
 void Citizen::GoToMainHouse() {
   const EntitiesManager* registry = EntitiesManager::Instance();
-  MainHouse* house = registry ? registry->MainHouse.Get() : nullptr;
-  if (!house) {
+  SceneObject* home = registry ? registry->Village.Home() : nullptr;
+  if (!home) {
     Log::Warning("Citizen '" + Object().Name() + "' has no main house to walk home to");
     currentTarget.Set(nullptr);
     canRun = false;
     return;
   }
-  SceneNode& home = house->SpawnPosition();
-  currentTarget.Set(&home.Owner());
+  currentTarget.Set(home);
   distanceToCurrentTarget = CitizenData->DistanceToMainHouse;
-  MoveToTarget(home.Position());
+  MoveToTarget(home->Node().Position());
 }
 
 void Citizen::PutWood() {
@@ -229,15 +224,7 @@ void Citizen::FixedUpdate() {
   if (!canRun || !CheckDistanceToCurrentTarget()) return;
   canRun = false;
   if (!IsDay()) {
-    if (const EntitiesManager* registry = EntitiesManager::Instance()) {
-      for (const auto& entry : registry->Warriors) {
-        Warrior* warrior = entry.Get();
-        if (warrior && !warrior->Object().ActiveSelf()) {
-          warrior->ActivateWarriorWhenNight();
-          break;
-        }
-      }
-    }
+    if (const EntitiesManager* registry = EntitiesManager::Instance()) registry->WakeOneWarrior();
     if (iNeedToUpgrade) {
       ShowSkinAtLevel(level);
       iNeedToUpgrade = false;
@@ -308,8 +295,8 @@ Routine Citizen::CutDownTree(Ref<GameTree> tree) {
   // Authored extremes must not wrap around into a loss.
   int wood = CitizenData->WoodCount;
   if (const EntitiesManager* registry = EntitiesManager::Instance()) {
-    if (const SawmillHouse* sawmill = registry->SawmillHouse.Get()) wood = SaturatingAdd(wood, sawmill->AdditionalWood());
-    if (const SmithyHouse* smithy = registry->SmithyHouse.Get()) wood = SaturatingAdd(wood, smithy->AdditionalWood());
+    if (const auto* sawmill = registry->Village.Sawmill.Get()) wood = SaturatingAdd(wood, sawmill->additionalWood);
+    if (const auto* smithy = registry->Village.Smithy.Get()) wood = SaturatingAdd(wood, smithy->additionalWood);
   }
   if (Player* player = Player::Instance()) player->IncreaseWood(wood);
   GameEventFeed::Emit(GetScene(), {GameEventKind::TreeCut, Node().Position(), Object().Name(), wood});

@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "core/EntityRef.h"
+#include "core/ShiftMember.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TuningAsset.h"
 #include "platform/nav/NavAgent.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 #include "units/CitizenData.h"
 
 namespace hg {
 
 class GameTree;
 
-class Citizen : public Component {
+class Citizen : public Component, public ShiftMember {
  public:
   /// The tuning record (authored).
   TuningRef<::hg::CitizenData> CitizenData;
@@ -31,6 +32,10 @@ class Citizen : public Component {
   /// Wakes a sleeping citizen: activates its object, shows a pending look and
   /// starts a fresh work cycle.
   void ActivateCitizenWhenDay();
+  /// The day shift's side of the hand-over: ActivateCitizenWhenDay.
+  void WakeForShift() override { ActivateCitizenWhenDay(); }
+  /// The sawmill's announcement: Upgrade.
+  void FollowHouseLevel(int level) override { Upgrade(level); }
 
   /// The nearest available tree by straight-line distance (ties: the one
   /// registered first), skipping trees this citizen found it cannot reach;

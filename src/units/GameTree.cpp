@@ -4,7 +4,7 @@
 #include "interaction/VibrationManager.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
-#include "units/ShowEffectComponent.h"
+#include "scenery/ShowEffectComponent.h"
 
 namespace hg {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/PrefStore.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 
 namespace hg::test {
 namespace {

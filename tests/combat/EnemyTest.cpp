@@ -8,8 +8,8 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/TextLabel.h"
-#include "units/AnimDriver.h"
-#include "units/HitFeedback.h"
+#include "scenery/AnimDriver.h"
+#include "scenery/HitFeedback.h"
 
 namespace hg::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "CombatVillage.h"
 #include "buildings/SmithyHouse.h"
 #include "platform/scene/Ref.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 
 namespace hg::test {
 namespace {

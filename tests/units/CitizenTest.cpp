@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/scene/TextLabel.h"
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 #include "units/VillageScene.h"
 
 namespace hg::test {

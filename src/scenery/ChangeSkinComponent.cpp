@@ -1,6 +1,6 @@
-#include "units/ChangeSkinComponent.h"
+#include "scenery/ChangeSkinComponent.h"
 
-#include "units/SkinLevels.h"
+#include "scenery/SkinLevels.h"
 
 namespace hg {
 

@@ -1,4 +1,4 @@
-#include "units/PlusOneCoin.h"
+#include "scenery/PlusOneCoin.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"

@@ -13,12 +13,12 @@
 #include "platform/tween/TweenSystem.h"
 #include "support/SceneFixture.h"
 #include "platform/scene/MeshRenderer.h"
-#include "units/AnimDriver.h"
-#include "units/ChangeSkinComponent.h"
-#include "units/DefaultPositionComponent.h"
-#include "units/PlusOneCoin.h"
-#include "units/ShowEffectComponent.h"
-#include "units/SkinLevels.h"
+#include "scenery/AnimDriver.h"
+#include "scenery/ChangeSkinComponent.h"
+#include "scenery/DefaultPositionComponent.h"
+#include "scenery/PlusOneCoin.h"
+#include "scenery/ShowEffectComponent.h"
+#include "scenery/SkinLevels.h"
 
 namespace hg::test {
 namespace {

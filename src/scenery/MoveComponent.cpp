@@ -1,4 +1,4 @@
-#include "units/MoveComponent.h"
+#include "scenery/MoveComponent.h"
 
 #include "platform/scene/SceneObject.h"
 #include "platform/nav/NavAgent.h"

@@ -1,4 +1,4 @@
-#include "units/DefaultPositionComponent.h"
+#include "scenery/DefaultPositionComponent.h"
 
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneNode.h"

@@ -1,8 +1,8 @@
-#include "units/SkinLevels.h"
+#include "scenery/SkinLevels.h"
 
 #include <algorithm>
 
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 
 namespace hg {
 namespace {

@@ -1,4 +1,4 @@
-#include "units/AnimDriver.h"
+#include "scenery/AnimDriver.h"
 
 namespace hg {
 

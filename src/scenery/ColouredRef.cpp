@@ -1,4 +1,4 @@
-#include "units/ColouredRef.h"
+#include "scenery/ColouredRef.h"
 
 #include "platform/scene/SceneObject.h"
 

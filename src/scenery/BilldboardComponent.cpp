@@ -1,4 +1,4 @@
-#include "units/BilldboardComponent.h"
+#include "scenery/BilldboardComponent.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/view/ViewCamera.h"

@@ -1,4 +1,4 @@
-#include "units/ShowEffectComponent.h"
+#include "scenery/ShowEffectComponent.h"
 
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"

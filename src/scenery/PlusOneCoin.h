@@ -5,7 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/TextLabel.h"
-#include "units/ColouredRef.h"
+#include "scenery/ColouredRef.h"
 
 namespace hg {
 

@@ -1,4 +1,4 @@
-#include "units/HitFeedback.h"
+#include "scenery/HitFeedback.h"
 
 #include <algorithm>
 
