@@ -49,7 +49,8 @@ class ComponentIndex {
   static void SortByScene(std::vector<Component*>& list);
 
   std::unordered_map<std::type_index, Bucket> buckets_;  // node-based: Bucket addresses are stable
-  mutable std::unordered_map<std::type_index, Query> queries_;
+  mutable std::unordered_map<std::type_index, Query> queries_;  // node-based: Query addresses are stable
+  mutable std::unordered_map<bool (*)(const Component&), const Query*> byMatcher_;
 };
 
 template <class T>
