@@ -64,7 +64,9 @@ void TweenSystem::FrameStep(Scene& scene, float /*dt*/) {
   size_t n = tweens_.size();
   MarkOverwritten(n);
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<TweenState> s = tweens_[i];
+    // A callback may start tweens, which may move the list but not the
+    // states; none leaves the list before the loop is over.
+    TweenState* s = tweens_[i].get();
     if (!s->status->finished) Advance(*s, now, !overwritten_[i]);
   }
   std::erase_if(tweens_, [](const auto& s) { return s->status->finished; });
@@ -81,27 +83,32 @@ void TweenSystem::MarkOverwritten(size_t n) {
   // this one reads its parents' rotation.
   overwritten_.assign(n, 0);
   laterTurn_.clear();
-  auto later = [&](const SceneObject* o) -> bool& {
+  auto find = [&](const SceneObject* o) -> bool* {
     for (auto& [object, writes] : laterTurn_) {
-      if (object == o) return writes;
+      if (object == o) return &writes;
     }
-    return laterTurn_.emplace_back(o, false).second;
+    return nullptr;
   };
   for (size_t i = n; i-- > 0;) {
     const TweenState& s = *tweens_[i];
     if (s.status->finished) continue;
-    const Tween& step = s.steps[s.current];
-    SceneObject* turned = step.TurnedObject();
-    const bool plainTurn = turned && s.steps.size() == 1 && s.writer && !s.onComplete;
+    const bool single = s.steps.size() == 1 && s.current == 0;
+    SceneObject* turned = single ? s.steps[0].TurnedObject() : nullptr;
+    const bool plainTurn = turned && s.writer && !s.onComplete;
     if (!plainTurn) {
       laterTurn_.clear();
       continue;
     }
-    if (!step.TargetAlive()) continue;  // ends quietly: neither writes nor reads
-    bool& writesLater = later(turned);
-    overwritten_[i] = writesLater ? 1 : 0;
-    writesLater = true;
-    for (SceneObject* up = turned->Node().Parent(); up; up = up->Node().Parent()) later(up) = false;
+    if (!s.steps[0].TargetAlive()) continue;  // ends quietly: neither writes nor reads
+    if (bool* writesLater = find(turned)) {
+      overwritten_[i] = *writesLater ? 1 : 0;
+      *writesLater = true;
+    } else {
+      laterTurn_.emplace_back(turned, true);
+    }
+    for (SceneObject* up = turned->Node().Parent(); up; up = up->Node().Parent()) {
+      if (bool* writesLater = find(up)) *writesLater = false;
+    }
   }
 }
 
