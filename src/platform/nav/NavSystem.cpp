@@ -574,7 +574,11 @@ void NavSystem::AfterCrowdUpdate() {
     switch (ag->targetState) {
       case DT_CROWDAGENT_TARGET_VALID: {
         const float left = RemainingDistanceOf(*a);
-        SetAvoiding(*a, left > kFinalApproachRadii * Clamped(a->radius_, 0.01f));
+        // Avoidance samples velocities against the neighbours and the walls
+        // nearby; with no agent within reach it would only shy from walls
+        // that the path keeps clear of anyway. An agent alone follows its
+        // path until someone comes within reach (counted at every update).
+        SetAvoiding(*a, left > kFinalApproachRadii * Clamped(a->radius_, 0.01f) && ag->nneis > 0);
         if (left <= std::max(Clamped(a->stoppingDistance_, 0), kArriveDistance)) {
           // Arrived: the walk is over; the agent no longer steers back if pushed.
           a->endPoint_ = ToVec(ag->corridor.getTarget());
