@@ -44,6 +44,8 @@ constexpr unsigned char kAvoidancePreset = 1;
 constexpr float kTurnMinSpeed = 0.1f;
 // Node moves smaller than this are float noise, not someone moving the object.
 constexpr float kMovedSqr = 1e-6f;
+// How far an agent looks for neighbours and walls to steer around, in radii.
+constexpr float kQueryRadii = 12;
 
 void ToArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -67,7 +69,7 @@ dtCrowdAgentParams CrowdParams(void* owner, float radius, float height, float sp
   p.height = height;
   p.maxAcceleration = accel;
   p.maxSpeed = speed;
-  p.collisionQueryRange = radius * 12;
+  p.collisionQueryRange = radius * kQueryRadii;
   p.pathOptimizationRange = radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -283,8 +285,14 @@ void NavSystem::RebuildCrowd(int capacity) {
 std::unique_ptr<dtCrowd, NavSystem::CrowdFree> NavSystem::NewCrowd(int capacity) {
   float maxRadius = std::max(0.1f, impl_->mesh->Settings().AgentRadius);
   for (NavAgent* a : agents_) maxRadius = std::max(maxRadius, Clamped(a->radius_, 0.01f));
+  // The crowd's neighbour grid has cells of three times the radius it is
+  // given: with the agents' own radius a neighbour query walks some sixty
+  // cells, most of a crowded frame. Cells as wide as the query's reach make
+  // it four to nine. The crowd also looks this far (twice the radius) for
+  // the surface under an agent whose polygon is gone, which is no worse.
+  const float gridRadius = maxRadius * kQueryRadii / 3;
   std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(capacity, maxRadius, &NavMeshAccess::Mesh(*impl_->mesh))) {
+  if (!crowd || !crowd->init(capacity, gridRadius, &NavMeshAccess::Mesh(*impl_->mesh))) {
     bakeError_ = "DetourCrowd could not be set up for " + std::to_string(capacity) + " agents";
     Log::Warning("Navigation bake failed: " + bakeError_);
     return nullptr;
@@ -566,7 +574,11 @@ void NavSystem::AfterCrowdUpdate() {
     switch (ag->targetState) {
       case DT_CROWDAGENT_TARGET_VALID: {
         const float left = RemainingDistanceOf(*a);
-        SetAvoiding(*a, left > kFinalApproachRadii * Clamped(a->radius_, 0.01f));
+        // Avoidance samples velocities against the neighbours and the walls
+        // nearby; with no agent within reach it would only shy from walls
+        // that the path keeps clear of anyway. An agent alone follows its
+        // path until someone comes within reach (counted at every update).
+        SetAvoiding(*a, left > kFinalApproachRadii * Clamped(a->radius_, 0.01f) && ag->nneis > 0);
         if (left <= std::max(Clamped(a->stoppingDistance_, 0), kArriveDistance)) {
           // Arrived: the walk is over; the agent no longer steers back if pushed.
           a->endPoint_ = ToVec(ag->corridor.getTarget());

@@ -51,13 +51,21 @@ void ComponentIndex::RemoveDead() {
 }
 
 const ComponentIndex::Query& ComponentIndex::QueryFor(std::type_index type, bool (*matches)(const Component&)) const {
+  // A type's name is hashed and compared as a string; the matcher's address
+  // is one per searched type and found by a pointer compare, so searches made
+  // every frame skip the name. (Two copies of a matcher, one per shared
+  // library, would each find the same query by name once.)
+  if (auto known = byMatcher_.find(matches); known != byMatcher_.end()) return *known->second;
   auto it = queries_.find(type);
-  if (it != queries_.end()) return it->second;
-  Query q{matches, {}};
-  for (const auto& [t, bucket] : buckets_) {
-    if (!bucket.items.empty() && matches(*bucket.items.front())) q.buckets.push_back(&bucket);
+  if (it == queries_.end()) {
+    Query q{matches, {}};
+    for (const auto& [t, bucket] : buckets_) {
+      if (!bucket.items.empty() && matches(*bucket.items.front())) q.buckets.push_back(&bucket);
+    }
+    it = queries_.emplace(type, std::move(q)).first;
   }
-  return queries_.emplace(type, std::move(q)).first->second;
+  byMatcher_.emplace(matches, &it->second);
+  return it->second;
 }
 
 }  // namespace hg

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 
 namespace hg {
 
@@ -49,7 +50,8 @@ class ComponentIndex {
   static void SortByScene(std::vector<Component*>& list);
 
   std::unordered_map<std::type_index, Bucket> buckets_;  // node-based: Bucket addresses are stable
-  mutable std::unordered_map<std::type_index, Query> queries_;
+  mutable std::unordered_map<std::type_index, Query> queries_;  // node-based: Query addresses are stable
+  mutable std::unordered_map<bool (*)(const Component&), const Query*> byMatcher_;
 };
 
 template <class T>
@@ -60,7 +62,7 @@ T* ComponentIndex::First() const {
     Component* c = FirstListed(*b);
     if (c && (!best || Before(*c, *best))) best = c;
   }
-  return best ? dynamic_cast<T*>(best) : nullptr;
+  return ComponentCast::To<T>(best);
 }
 
 template <class T>
@@ -75,7 +77,7 @@ std::vector<T*> ComponentIndex::All() const {
   if (q.buckets.size() > 1) SortByScene(found);
   std::vector<T*> out;
   out.reserve(found.size());
-  for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+  for (Component* c : found) out.push_back(ComponentCast::To<T>(c));
   return out;
 }
 

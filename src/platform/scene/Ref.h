@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Liveness.h"
 #include "platform/scene/TypeName.h"
 
@@ -45,7 +46,7 @@ template <class T>
 T* FindComponentOn(SceneObject* object) {
   if (!object) return nullptr;
   for (size_t i = 0, n = ComponentCountOf(*object); i < n; ++i) {
-    if (auto* t = dynamic_cast<T*>(ComponentAt(*object, i))) return t;
+    if (auto* t = ComponentCast::To<T>(ComponentAt(*object, i))) return t;
   }
   return nullptr;
 }

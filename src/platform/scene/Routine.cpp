@@ -121,6 +121,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
   for (auto& other : routines_) {
     if (other->wait == WaitKind::Routine && !other->finished && other->awaited.lock().get() == &s) {
       other->resumeNow = true;
+      awaitEnded_ = true;
     }
   }
 }
@@ -159,20 +160,20 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
 
 void RoutineScheduler::ResumeAll(double now, long long frame) {
   SetClock(now, frame);
+  // States stay in the list until Compact below (a resumed Routine may add
+  // some, moving the list but not the states), so plain pointers hold.
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto s = routines_[i];
+    RoutineState* s = routines_[i].get();
     if (Ready(*s)) Resume(*s);
   }
-  // Routines waiting on one that ended in this pass continue in this frame.
-  for (bool again = true; again;) {
-    again = false;
+  // Routines waiting on one that ended in this pass continue in this frame;
+  // another pass is due only once such a wait has ended since the last one.
+  while (awaitEnded_) {
+    awaitEnded_ = false;
     for (size_t i = 0; i < routines_.size(); ++i) {
-      auto s = routines_[i];
-      if (s->resumeNow && !s->finished && !s->running) {
-        Resume(*s);
-        again = true;
-      }
+      RoutineState* s = routines_[i].get();
+      if (s->resumeNow && !s->finished && !s->running) Resume(*s);
     }
   }
   Compact();

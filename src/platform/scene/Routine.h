@@ -170,6 +170,7 @@ class RoutineScheduler {
   double now_ = 0;
   long long frame_ = 0;
   int resumeDepth_ = 0;
+  bool awaitEnded_ = false;  // a Routine waited on ended since ResumeAll's last pass for such waits
 };
 
 }  // namespace hg

@@ -71,6 +71,7 @@ void Scene::AttachComponent(SceneObject& object, Component& component) {
     // must stay readable until the step is over.
     ++stepDepth_;
     component.awoken_ = true;
+    startsDue_ = true;
     component.Awake();
     if (component.Alive() && object.activeInHierarchy_) {
       component.enabled_ = true;
@@ -101,6 +102,7 @@ void Scene::AwakenObject(SceneObject& object) {
     if (!object.Alive() || !object.activeInHierarchy_) return;
     if (!c->awoken_) {
       c->awoken_ = true;
+      startsDue_ = true;
       c->Awake();
     }
     if (c->Alive() && object.activeInHierarchy_ && !c->enabled_) {
@@ -131,6 +133,7 @@ void Scene::SetHierarchyActive(SceneObject& object, bool parentActive, std::vect
   bool now = parentActive && object.activeSelf_;
   if (now != object.activeInHierarchy_) {
     object.activeInHierarchy_ = now;
+    startsDue_ = startsDue_ || now;
     changed.push_back(&object);
   }
   for (SceneObject* child : object.node_.Children()) SetHierarchyActive(*child, now, changed);
@@ -213,7 +216,11 @@ void Scene::ReleaseDead() {
 
 void Scene::RunStarts() {
   // Components attached by a Start wait for the next frame, as they did when
-  // this walked the whole scene.
+  // this walked the whole scene. A component becomes ready to start only by
+  // being created or by its object becoming active; without either since the
+  // last walk, those waiting (mostly on hidden objects) are still waiting.
+  if (!startsDue_) return;
+  startsDue_ = false;
   size_t n = pendingStarts_.size();
   bool anyStarted = false;
   for (size_t i = 0; i < n; ++i) {

@@ -125,6 +125,7 @@ class Scene {
   // those whose class overrides FixedUpdate / Update (an idle step costs
   // nothing). Classes found idle are remembered by type.
   std::vector<Component*> pendingStarts_;
+  bool startsDue_ = false;  // a component was created or an object activated since RunStarts walked
   std::vector<Component*> fixedUpdates_;
   std::vector<Component*> updates_;
   std::unordered_map<std::type_index, unsigned char> idleTypes_;

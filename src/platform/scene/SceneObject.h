@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Liveness.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
@@ -90,7 +91,7 @@ class SceneObject {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast::To<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -99,7 +100,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentCast::To<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

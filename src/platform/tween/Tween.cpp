@@ -53,7 +53,7 @@ Tween Tween::MoveYTo(SceneObject& object, float targetY, float seconds, Ease eas
 
 Tween Tween::LookAtY(SceneObject& object, Vec3 target, float seconds, Ease ease) {
   Ref<SceneObject> ref(object);
-  return Tween(seconds, ease, object.WeakToken(), [ref, target]() -> Writer {
+  Tween t(seconds, ease, object.WeakToken(), [ref, target]() -> Writer {
     if (!ref) return [](float) {};
     Quat from = ref->Node().Rotation();
     Vec3 flat = target - ref->Node().Position();
@@ -63,6 +63,8 @@ Tween Tween::LookAtY(SceneObject& object, Vec3 target, float seconds, Ease ease)
       if (ref) ref->Node().SetRotation(e >= 1 ? to : Quat::Slerp(from, to, e));
     };
   });
+  t.turned_ = &object;
+  return t;
 }
 
 Tween Tween::FieldOfViewTo(ViewCamera& camera, float degrees, float seconds, Ease ease) {

@@ -63,6 +63,9 @@ class Tween {
   bool TargetAlive() const { return !hasTarget_ || !target_.expired(); }
   /// Reads the start values from the target now and returns the writer.
   Writer Begin() const { return begin_ ? begin_() : Writer([](float) {}); }
+  /// The object whose rotation is all the writer changes (reading only that
+  /// object's parents), or nullptr for any other tween; valid while TargetAlive().
+  SceneObject* TurnedObject() const { return turned_; }
 
  private:
   Tween(float seconds, Ease ease, std::weak_ptr<LifeToken> target, std::function<Writer()> begin);
@@ -74,6 +77,7 @@ class Tween {
   bool hasTarget_ = false;
   std::weak_ptr<LifeToken> target_;
   std::function<Writer()> begin_;
+  SceneObject* turned_ = nullptr;
 };
 
 template <ColouredComponent C>

@@ -62,14 +62,57 @@ void TweenSystem::FrameStep(Scene& scene, float /*dt*/) {
   // Index loop over the tweens present now: completion callbacks may start
   // new tweens (they begin next frame) or kill others.
   size_t n = tweens_.size();
+  MarkOverwritten(n);
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<TweenState> s = tweens_[i];
-    if (!s->status->finished) Advance(*s, now);
+    // A callback may start tweens, which may move the list but not the
+    // states; none leaves the list before the loop is over.
+    TweenState* s = tweens_[i].get();
+    if (!s->status->finished) Advance(*s, now, !overwritten_[i]);
   }
   std::erase_if(tweens_, [](const auto& s) { return s->status->finished; });
 }
 
-void TweenSystem::Advance(TweenState& s, double now) {
+void TweenSystem::MarkOverwritten(size_t n) {
+  // A tower's head starts a turn at every physics step and lets the older
+  // ones run out, so dozens of turns of one object each write its rotation
+  // every frame and only the last write counts. Walking back from the last
+  // tween: a turn under way with no callback is overwritten when a later
+  // turn of the same object writes too and nothing in between reads the
+  // object: tweens yet to begin (they read their target) or with callbacks
+  // (they may read anything) read everything, and a turn of an object below
+  // this one reads its parents' rotation.
+  overwritten_.assign(n, 0);
+  laterTurn_.clear();
+  auto find = [&](const SceneObject* o) -> bool* {
+    for (auto& [object, writes] : laterTurn_) {
+      if (object == o) return &writes;
+    }
+    return nullptr;
+  };
+  for (size_t i = n; i-- > 0;) {
+    const TweenState& s = *tweens_[i];
+    if (s.status->finished) continue;
+    const bool single = s.steps.size() == 1 && s.current == 0;
+    SceneObject* turned = single ? s.steps[0].TurnedObject() : nullptr;
+    const bool plainTurn = turned && s.writer && !s.onComplete;
+    if (!plainTurn) {
+      laterTurn_.clear();
+      continue;
+    }
+    if (!s.steps[0].TargetAlive()) continue;  // ends quietly: neither writes nor reads
+    if (bool* writesLater = find(turned)) {
+      overwritten_[i] = *writesLater ? 1 : 0;
+      *writesLater = true;
+    } else {
+      laterTurn_.emplace_back(turned, true);
+    }
+    for (SceneObject* up = turned->Node().Parent(); up; up = up->Node().Parent()) {
+      if (bool* writesLater = find(up)) *writesLater = false;
+    }
+  }
+}
+
+void TweenSystem::Advance(TweenState& s, double now, bool write) {
   double elapsed = now - s.startTime;
   while (s.current < s.steps.size()) {
     const Tween& step = s.steps[s.current];
@@ -81,10 +124,10 @@ void TweenSystem::Advance(TweenState& s, double now) {
     double local = elapsed - s.stepStart;
     double duration = step.Duration();
     if (local + kTimeEpsilon < duration) {
-      s.writer(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
+      if (write) s.writer(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
       return;
     }
-    s.writer(1.f);
+    if (write) s.writer(1.f);
     // The next step begins where this one ended, not at the frame boundary,
     // so a sequence lasts the sum of its steps.
     s.stepStart += duration;

@@ -50,10 +50,15 @@ class TweenSystem : public SceneSystem {
  private:
   friend class Sequence;
   TweenHandle Start(std::shared_ptr<TweenState> state);
-  void Advance(TweenState& s, double now);
+  void Advance(TweenState& s, double now, bool write);
+  /// Per tween playing now: whether a later one this frame overwrites its
+  /// write before anything reads it.
+  void MarkOverwritten(size_t n);
 
   Scene& scene_;
   std::vector<std::shared_ptr<TweenState>> tweens_;  // in start order
+  std::vector<char> overwritten_;                     // per tween, this frame (see MarkOverwritten)
+  std::vector<std::pair<const SceneObject*, bool>> laterTurn_;
 };
 
 }  // namespace hg

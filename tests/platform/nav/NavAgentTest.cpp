@@ -1,8 +1,10 @@
 // Agents walking on a baked surface inside a scene, stepped at exact frame times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Log.h"
@@ -304,6 +306,56 @@ TEST_F(NavAgentTest, CrowdGrowthLeavesWalksUndisturbed) {
     EXPECT_LT(FlatDistance(walkers[k]->Node().Position(), {20, 0, -6.f + 6.f * k}), 0.5f) << k;
   }
 }
+
+struct MeetingCase {
+  const char* name;
+  std::vector<std::pair<Vec3, Vec3>> walks;  // from, to
+};
+
+class NavMeetingTest : public NavAgentTest, public ::testing::WithParamInterface<MeetingCase> {};
+
+// Walkers whose ways meet step around each other, never overlapping much,
+// and each reaches its end; one alone in the middle of the ground keeps to
+// its straight way.
+TEST_P(NavMeetingTest, WalkersKeepApartAndEachReachesItsEnd) {
+  Ground({60, 60});
+  std::vector<NavAgent*> walkers;
+  for (const auto& [from, to] : GetParam().walks) {
+    NavAgent& w = Agent(from);
+    w.SetDestination(to);
+    walkers.push_back(&w);
+  }
+  float closest = 1e9f;
+  for (int f = 0; f < 30 * 60; ++f) {
+    StepFrames(1);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      for (size_t j = i + 1; j < walkers.size(); ++j) {
+        closest = std::min(closest, FlatDistance(walkers[i]->Node().Position(), walkers[j]->Node().Position()));
+      }
+    }
+    if (walkers.size() == 1) {
+      ASSERT_LT(std::abs(walkers[0]->Node().Position().z - GetParam().walks[0].first.z), 1e-3f) << "frame " << f;
+    }
+  }
+  // Two radii of 0.5 m apart when they touch; pushing may squeeze a little.
+  if (walkers.size() > 1) EXPECT_GT(closest, 0.8f);
+  for (size_t k = 0; k < walkers.size(); ++k) {
+    EXPECT_LT(FlatDistance(walkers[k]->Node().Position(), GetParam().walks[k].second), 0.5f) << "walker " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NavMeetingTest,
+                         ::testing::Values(MeetingCase{"Alone", {{{-12, 0, 3}, {12, 0, 3}}}},
+                                           MeetingCase{"HeadOn", {{{-12, 0, 0}, {12, 0, 0}}, {{12, 0, 0}, {-12, 0, 0}}}},
+                                           MeetingCase{"Crossing", {{{-12, 0, 0}, {12, 0, 0}}, {{0, 0, -12}, {0, 0, 12}}}},
+                                           MeetingCase{"TwoFilesHeadOn",
+                                                       {{{-12, 0, -1}, {12, 0, -1}},
+                                                        {{-14, 0, 0}, {10, 0, 0}},
+                                                        {{-12, 0, 1}, {12, 0, 1}},
+                                                        {{12, 0, -1}, {-12, 0, -1}},
+                                                        {{14, 0, 0}, {-10, 0, 0}},
+                                                        {{12, 0, 1}, {-12, 0, 1}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A building that appears far ahead of a walker, across its way, turns the
 // walk around it at once; the surface is baked again only where it stands.

@@ -83,6 +83,34 @@ TEST_F(LifecycleTest, StartRunsOnceInTheFirstFrameAfterActivation) {
   EXPECT_EQ(TakeJournal(), (Lines{"late.OnDisable", "late.OnEnable", "late.Update", "waker.Update"}));
 }
 
+TEST_F(LifecycleTest, ComponentHiddenBeforeItsFirstFrameStartsWhenShownHoweverLate) {
+  // Hidden after its creation steps, before any frame: Start waits through
+  // quiet frames, then comes in the first frame after the object is shown,
+  // whether it is shown itself or through its parent.
+  SceneObject& camp = WithProbes("Camp", {"camp"});
+  WithProbes("Tent", {"tent"}, &camp);
+  SceneObject& flag = WithProbes("Flag", {"flag"});
+  scene.Awaken(camp);
+  scene.Awaken(flag);
+  camp.SetActive(false);
+  flag.SetActive(false);
+  TakeJournal();
+  StepFrames(30);
+  EXPECT_EQ(TakeJournal(), Lines{});
+
+  flag.SetActive(true);
+  EXPECT_EQ(TakeJournal(), (Lines{"flag.OnEnable"}));
+  scene.Step(kFrame);
+  EXPECT_EQ(TakeJournal(), (Lines{"flag.Start", "flag.Update"}));
+  StepFrames(10);
+  TakeJournal();
+
+  camp.SetActive(true);
+  scene.Step(kFrame);
+  EXPECT_EQ(TakeJournal(), (Lines{"camp.OnEnable", "tent.OnEnable", "camp.Start", "tent.Start", "camp.Update", "tent.Update",
+                                  "flag.Update"}));
+}
+
 TEST_F(LifecycleTest, ComponentsLeftWithoutCreationStepsGetThemOnActivation) {
   // The first component hides its own object during its creation step (an
   // unbuilt building does this); the second must still be created later.

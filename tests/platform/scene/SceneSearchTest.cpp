@@ -217,3 +217,54 @@ TEST(SceneCurrentTest, IsTheNewestLiveSceneWhateverTheOrderOfTeardown) {
 
 }  // namespace
 }  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+// Classes of a village in miniature: a site and a house built on it, both
+// holders of the game's data (an interface), and a lamp that is neither.
+class Holder {
+ public:
+  virtual ~Holder() = default;
+  virtual int Held() const = 0;
+};
+class Site : public Component {};
+class House : public Site, public Holder {
+ public:
+  int Held() const override { return 7; }
+};
+class Lamp : public Component {};
+class Well : public Component, public Holder {
+ public:
+  int Held() const override { return 3; }
+};
+
+// Each object's components are searched for every type, twice (the second
+// time the cast remembers the classes that failed): the answer is always
+// dynamic_cast's, for a class, its base, an interface reached sideways and
+// an unrelated class.
+TEST(ComponentCastTest, AnswersAsDynamicCastAgainAndAgain) {
+  Scene scene;
+  SceneObject& o = scene.CreateObject("Square");
+  std::vector<Component*> all = {&o.AddComponent<Lamp>(), &o.AddComponent<Site>(), &o.AddComponent<House>(),
+                                 &o.AddComponent<Well>(), &o.AddComponent<Lamp>()};
+  scene.Awaken(o);
+  for (int round = 0; round < 2; ++round) {
+    for (Component* c : all) {
+      EXPECT_EQ(ComponentCast::To<Site>(c), dynamic_cast<Site*>(c)) << "round " << round;
+      EXPECT_EQ(ComponentCast::To<House>(c), dynamic_cast<House*>(c)) << "round " << round;
+      EXPECT_EQ(ComponentCast::To<Holder>(c), dynamic_cast<Holder*>(c)) << "round " << round;
+      EXPECT_EQ(ComponentCast::To<Lamp>(c), dynamic_cast<Lamp*>(c)) << "round " << round;
+      EXPECT_EQ(ComponentCast::To<const Holder>(static_cast<const Component*>(c)), dynamic_cast<const Holder*>(c));
+    }
+  }
+  EXPECT_EQ(ComponentCast::To<Holder>(static_cast<Component*>(nullptr)), nullptr);
+  // Searches on the object take the first that is one, in order.
+  EXPECT_EQ(o.GetComponent<Holder>()->Held(), 7);
+  EXPECT_EQ(o.GetComponent<Site>(), all[1]);
+  EXPECT_EQ(o.GetComponent<Well>(), all[3]);
+  EXPECT_EQ(scene.FindFirst<Holder>()->Held(), 7);
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
@@ -88,6 +91,59 @@ TEST_F(TweenTest, LookAtYTurnsAboutTheVerticalAxisAndEndsUprightFacingTheTarget)
   for (SceneObject* o : {&upright, &tilted}) {
     EXPECT_NEAR((o->Node().Forward() - Vec3(0.6f, 0, 0.8f)).Length(), 0, 1e-4f) << o->Name();
     EXPECT_NEAR((o->Node().Up() - Vec3::Up()).Length(), 0, 1e-4f) << o->Name();
+  }
+}
+
+// Turns that overlap, as a tower's head starts one at every physics step:
+// the rotations each frame must be exactly those of the same turns played
+// one by one with a completion callback each (which no frame may take a
+// shortcut over), for a head on a base that turns too, a flag on the head,
+// a pennant on the head whose turns always have a callback, a loner also
+// moved, and turns begun while others run.
+TEST_F(TweenTest, OverlappingTurnsLeaveExactlyTheRotationsOfTurnsPlayedOneByOne) {
+  auto play = [](bool withCallbacks) {
+    Scene scene;
+    auto make = [&](const char* name, SceneObject* parent, Vec3 at) -> SceneObject& {
+      SceneObject& o = scene.CreateObject(name, parent);
+      o.Node().SetPosition(at);
+      scene.Awaken(o);
+      return o;
+    };
+    SceneObject& base = make("Base", nullptr, {2, 0, 1});
+    SceneObject& head = make("Head", &base, {2, 3, 1});
+    SceneObject& flag = make("Flag", &head, {2.5f, 4, 1});
+    SceneObject& pennant = make("Pennant", &head, {1.5f, 4, 1});
+    SceneObject& loner = make("Loner", nullptr, {-3, 0, 0});
+    auto turn = [&](SceneObject& o, Vec3 at, float seconds, bool callback = false) {
+      if (withCallbacks || callback) {
+        Sequence(scene).Append(Tween::LookAtY(o, at, seconds)).OnComplete(o.WeakToken(), [] {}).Play();
+      } else {
+        TweenSystem::Of(scene).LookAtY(o, at, seconds);
+      }
+    };
+    std::vector<Quat> seen;
+    for (int f = 0; f < 60; ++f) {
+      const Vec3 enemy{8 * std::cos(0.2f * f), 0, 8 * std::sin(0.3f * f)};
+      turn(head, enemy, 0.7f);
+      if (f % 7 == 0) turn(base, -enemy, 1.3f);
+      if (f % 3 == 0) turn(flag, {enemy.z, 0, enemy.x}, 0.5f);
+      if (f % 4 == 1) turn(pennant, {enemy.x, 0, -enemy.z}, 0.6f, true);  // read between the head's turns
+      turn(loner, enemy, 0.4f);
+      if (f % 5 == 0) TweenSystem::Of(scene).MoveTo(loner, enemy * 0.1f, 0.3f);
+      scene.Step(f % 4 == 0 ? 0.05f : kFrame);
+      for (SceneObject* o : {&base, &head, &flag, &pennant, &loner}) {
+        seen.push_back(o->Node().Rotation());
+        seen.push_back(o->Node().LocalRotation());
+      }
+    }
+    return seen;
+  };
+  const std::vector<Quat> shortcut = play(false);
+  const std::vector<Quat> oneByOne = play(true);
+  ASSERT_EQ(shortcut.size(), oneByOne.size());
+  for (size_t i = 0; i < shortcut.size(); ++i) {
+    const Quat a = shortcut[i], b = oneByOne[i];
+    ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << i / 10 << ", value " << i % 10;
   }
 }
 
