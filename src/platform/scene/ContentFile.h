@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/JsonValue.h"
+#include "platform/scene/JsonValueFwd.h"
 #include "platform/scene/Result.h"
 
 namespace hg {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/scene/ContentFile.h"
-#include "platform/scene/JsonValue.h"
+#include "platform/scene/JsonValueFwd.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Result.h"
 #include "platform/scene/TuningAsset.h"
