@@ -29,7 +29,6 @@ namespace hg {
 
 class ComponentRegistry;
 class Scene;
-class SceneObject;
 
 class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
  public:

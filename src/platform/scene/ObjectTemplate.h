@@ -16,8 +16,8 @@ struct TemplateTree;
 
 class ObjectTemplate {
  public:
-  /// Template `name` read from `file`: `tree` (never null) is copied from
-  /// `library`, which must outlive every copy made.
+  /// Template `name` read from `file`; copies of `tree` (never null) name
+  /// the records and templates of `library`, which must outlive every copy.
   ObjectTemplate(std::string name, std::string file, std::shared_ptr<const TemplateTree> tree,
                  std::weak_ptr<const ContentLibrary> library);
 
