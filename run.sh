@@ -27,13 +27,16 @@ case "$cmd" in
     ;;
   test)
     scripts/install-deps.sh
-    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # Developers and CI: a new warning fails the build. play leaves the
+    # option as the build folder has it (off unless the tests ran there), so
+    # a newer compiler's new warning never stops a player.
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHG_WERROR=ON
     cmake --build build -j "$JOBS"
     ctest --test-dir build --output-on-failure -j "$JOBS" "$@"
     ;;
   sanitize)
     scripts/install-deps.sh
-    configure build-asan -DCMAKE_BUILD_TYPE=Debug -DHG_SANITIZE=ON
+    configure build-asan -DCMAKE_BUILD_TYPE=Debug -DHG_SANITIZE=ON -DHG_WERROR=ON
     cmake --build build-asan -j "$JOBS"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" "$@"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "FuzzContent.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/scene/Scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

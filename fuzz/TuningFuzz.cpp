@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "FuzzContent.h"
+#include "platform/scene/JsonValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto doc = hg::ParseContentJson(std::string_view(reinterpret_cast<const char*>(data), size), "tuning/fuzz.json");

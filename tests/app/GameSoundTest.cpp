@@ -20,10 +20,9 @@
 #include "app/Script.h"
 #include "core/EventManager.h"
 #include "platform/scene/Liveness.h"
-#include "platform/scene/Log.h"
 #include "platform/scene/UiButton.h"
-#include "platform/store/PrefStore.h"
 #include "platform/view/ViewCamera.h"
+#include "support/ShippedVillage.h"
 
 namespace hg::test {
 namespace {
@@ -37,18 +36,7 @@ const char* kBuiltVillage =
     R"({"Id":"MainHouse","Level":2,"WasBuilt":true}],"Money":10,"Wood":0,"CurrentDay":1,"FirstStart":false})";
 
 std::unique_ptr<GameSession> StartVillage(std::vector<std::string> overrides = {}) {
-  Log::SetConsoleLevel(LogLevel::Warning, true);
-  auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
-  EXPECT_TRUE(store->SetString("PlayerData", kBuiltVillage));
-  SessionConfig config;
-  config.assetsDir = AssetsDir();
-  config.scenePath = AssetsDir() + "/scenes/village.json";
-  config.store = store;
-  config.overrides = std::move(overrides);
-  config.seed = 7;
-  auto started = GameSession::Start(config);
-  EXPECT_TRUE(started.Ok()) << started.Error();
-  return started.Ok() ? std::move(started).Value() : nullptr;
+  return StartShippedVillage({.saved = kBuiltVillage, .seed = 7, .overrides = std::move(overrides)});
 }
 
 std::unique_ptr<GameSound> StartSound(GameSession& session, const std::string& wav = "") {

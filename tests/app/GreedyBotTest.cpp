@@ -8,10 +8,9 @@
 #include "app/HeadlessHost.h"
 #include "app/IdleBot.h"
 #include "app/StateDump.h"
-#include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/UiButton.h"
-#include "platform/store/PrefStore.h"
+#include "support/ShippedVillage.h"
 
 namespace hg::test {
 namespace {
@@ -50,19 +49,8 @@ struct Village {
   /// The shipped village with `overrides`; past its tutorial when `tutorialDone`
   /// (a save of day 1 with nothing built, so the wallet holds the start counts).
   explicit Village(std::vector<std::string> overrides, bool tutorialDone = true) {
-    Log::SetConsoleLevel(LogLevel::Warning, true);
-    SessionConfig config;
-    config.assetsDir = AssetsDir();
-    config.scenePath = AssetsDir() + "/scenes/village.json";
-    config.store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
-    if (tutorialDone) {
-      EXPECT_TRUE(config.store->SetString(
-          "PlayerData", R"({"HouseDatas":[],"Money":0,"Wood":0,"CurrentDay":1,"FirstStart":false})"));
-    }
-    config.overrides = std::move(overrides);
-    auto started = GameSession::Start(config);
-    EXPECT_TRUE(started.Ok()) << (started.Ok() ? "" : started.Error());
-    session = std::move(started).Value();
+    const char* saved = R"({"HouseDatas":[],"Money":0,"Wood":0,"CurrentDay":1,"FirstStart":false})";
+    session = StartShippedVillage({.saved = tutorialDone ? saved : "", .overrides = std::move(overrides)});
     host = std::make_unique<HeadlessHost>(*session, 1.f / 30.f);
     driver = std::make_unique<RecordingDriver>(*host);
     host->ScriptFrame();  // the tutorial lets touch on before the first frame

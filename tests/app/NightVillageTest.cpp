@@ -16,13 +16,12 @@
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
 #include "core/Player.h"
-#include "platform/scene/Log.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/store/PrefStore.h"
 #include "scenery/AnimDriver.h"
+#include "support/ShippedVillage.h"
 
 namespace hg::test {
 namespace {
@@ -48,20 +47,9 @@ class NightVillage : public ::testing::Test {
  protected:
   /// Starts the shipped village from `savedText` (a new game when empty).
   void Start(const std::string& savedText) {
-    Log::SetConsoleLevel(LogLevel::Warning, true);
     session.reset();  // one village at a time: its managers are the scene's singletons
-    auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
-    if (!savedText.empty()) {
-      ASSERT_TRUE(store->SetString("PlayerData", savedText));
-    }
-    SessionConfig config;
-    config.assetsDir = HG_TEST_ASSETS_DIR;
-    config.scenePath = std::string(HG_TEST_ASSETS_DIR) + "/scenes/village.json";
-    config.store = store;
-    config.seed = 7;
-    auto started = GameSession::Start(config);
-    ASSERT_TRUE(started.Ok()) << started.Error();
-    session = std::move(started).Value();
+    session = StartShippedVillage({.saved = savedText, .seed = 7});
+    ASSERT_NE(session, nullptr);
     game = scene().FindFirst<Game>();
     player = scene().FindFirst<Player>();
     ASSERT_NE(game, nullptr);

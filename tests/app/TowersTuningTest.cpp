@@ -14,8 +14,7 @@
 #include "core/Game.h"
 #include "core/GameEvent.h"
 #include "core/Player.h"
-#include "platform/scene/Log.h"
-#include "platform/store/PrefStore.h"
+#include "support/ShippedVillage.h"
 
 namespace hg::test {
 namespace {
@@ -45,20 +44,8 @@ std::string SavedVillage(int towersLevel) {
 /// Plays nights 1 to kNights of the shipped village started from `savedText`
 /// (a new game when empty) without any input.
 NightsPlayed PlayIdleNights(const std::string& savedText) {
-  Log::SetConsoleLevel(LogLevel::Warning, true);
-  auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
-  if (!savedText.empty()) {
-    EXPECT_TRUE(store->SetString("PlayerData", savedText));
-  }
-  SessionConfig config;
-  config.assetsDir = HG_TEST_ASSETS_DIR;
-  config.scenePath = std::string(HG_TEST_ASSETS_DIR) + "/scenes/village.json";
-  config.store = store;
-  config.seed = kSeed;
-  auto started = GameSession::Start(config);
-  EXPECT_TRUE(started.Ok()) << started.Error();
-  if (!started.Ok()) return {};
-  std::unique_ptr<GameSession> session = std::move(started).Value();
+  std::unique_ptr<GameSession> session = StartShippedVillage({.saved = savedText, .seed = kSeed});
+  if (!session) return {};
   const Game* game = session->GetScene().FindFirst<Game>();
   const Player* player = session->GetScene().FindFirst<Player>();
 

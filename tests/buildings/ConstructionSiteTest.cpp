@@ -12,6 +12,7 @@
 #include "buildings/HouseSpawnPoint.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TextLabel.h"
 

@@ -13,14 +13,13 @@
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
 #include "interaction/TutorialManager.h"
-#include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/UiButton.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/store/PrefStore.h"
 #include "platform/view/Pointer.h"
 #include "platform/view/ViewCamera.h"
+#include "support/ShippedVillage.h"
 #include "units/GameTree.h"
 
 namespace hg::test {
@@ -31,18 +30,8 @@ constexpr float kDt = 1.0f / 20.0f;
 class ShippedVillage : public ::testing::Test {
  protected:
   void Start(const char* savedText = nullptr) {
-    Log::SetConsoleLevel(LogLevel::Warning, true);
-    auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
-    if (savedText) {
-      ASSERT_TRUE(store->SetString("PlayerData", savedText));
-    }
-    SessionConfig config;
-    config.assetsDir = HG_TEST_ASSETS_DIR;
-    config.scenePath = std::string(HG_TEST_ASSETS_DIR) + "/scenes/village.json";
-    config.store = store;
-    auto started = GameSession::Start(config);
-    ASSERT_TRUE(started.Ok()) << started.Error();
-    session = std::move(started).Value();
+    session = StartShippedVillage({.saved = savedText ? savedText : ""});
+    ASSERT_NE(session, nullptr);
     Step(1);
   }
   Scene& scene() { return session->GetScene(); }

@@ -18,13 +18,13 @@
 #include "menu/GameMenu.h"
 #include "persistence/ProgressReset.h"
 #include "platform/scene/AnalyticsClients.h"
-#include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveHistory.h"
 #include "platform/view/ViewCamera.h"
 #include "units/Citizen.h"
+#include "support/ShippedVillage.h"
 
 namespace hg::test {
 namespace {
@@ -37,16 +37,10 @@ const char* kSaved =
 class MenuVillage : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetConsoleLevel(LogLevel::Warning, true);
     store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
     ASSERT_TRUE(store->SetString("PlayerData", kSaved) && store->Flush());
-    SessionConfig config;
-    config.assetsDir = HG_TEST_ASSETS_DIR;
-    config.scenePath = std::string(HG_TEST_ASSETS_DIR) + "/scenes/village.json";
-    config.store = store;
-    auto started = GameSession::Start(config);
-    ASSERT_TRUE(started.Ok()) << started.Error();
-    session = std::move(started).Value();
+    session = StartShippedVillage({.store = store});
+    ASSERT_NE(session, nullptr);
     host = std::make_unique<HeadlessHost>(*session, 1.f / 50.f);
   }
   Scene& scene() { return session->GetScene(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Design-time content loaded from assets/: tuning records, object templates
-// and the scene description, plus the loader that turns them into objects.
+// Design-time content loaded from assets/: tuning records and object
+// templates, checked as they load. Scenes are built from it by SceneLoader
+// (trees by SceneTreeBuilder); the scene calls below are its doors.
 //
 // Files (JSON):
 //   tuning/*.json     one record or an array of records:
@@ -18,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/JsonValue.h"
+#include "platform/scene/ContentFile.h"
+#include "platform/scene/JsonValueFwd.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Result.h"
 #include "platform/scene/TuningAsset.h"
@@ -27,7 +29,6 @@ namespace hg {
 
 class ComponentRegistry;
 class Scene;
-class SceneObject;
 
 class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
  public:
@@ -56,18 +57,14 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 
   /// Builds the scene described by `file` into `scene`: objects, components,
   /// fields, references and button bindings, then applies `overrides`
-  /// ("NAME.FIELD=VALUE") and only then runs the creation steps.
-  Result<void> LoadScene(const std::string& file, Scene& scene, const std::vector<std::string>& overrides = {});
+  /// ("NAME.FIELD=VALUE") and only then runs the creation steps (SceneLoader).
+  Result<void> LoadScene(const std::string& file, Scene& scene, const std::vector<std::string>& overrides = {}) const;
   /// As LoadScene, from an already parsed document.
   Result<void> BuildScene(const JsonValue& doc, const std::string& file, Scene& scene,
-                          const std::vector<std::string>& overrides = {});
+                          const std::vector<std::string>& overrides = {}) const;
   /// Applies one "NAME.FIELD=VALUE" override: NAME is a tuning record or the
-  /// type of a component in `scene` (its first instance).
-  Result<void> ApplyOverride(std::string_view assignment, Scene& scene);
-
-  /// Builds one object tree (used by templates); errors go to `errors`.
-  SceneObject* BuildTree(const JsonValue& json, const std::string& file, const std::string& path, Scene& scene,
-                         SceneObject* parent, bool relative, std::vector<std::string>& errors) const;
+  /// type of a component in `scene` (its first instance; ContentOverride).
+  Result<void> ApplyOverride(std::string_view assignment, Scene& scene) const;
 
  private:
   explicit ContentLibrary(const ComponentRegistry& registry) : registry_(registry) {}
@@ -76,14 +73,5 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
   std::map<std::string, std::shared_ptr<TuningAsset>, std::less<>> tuning_;
   std::map<std::string, std::shared_ptr<ObjectTemplate>, std::less<>> templates_;
 };
-
-/// Reads a whole file; fails with a message naming it.
-Result<std::string> ReadTextFile(const std::string& path);
-/// Parses JSON text; fails with the file name and the parser's position.
-Result<JsonValue> ParseJsonFile(const std::string& path);
-/// Parses the text of content file `file` as ParseJsonFile does: never throws
-/// or recurses; fails with the file, the JSON path (when there is one) and
-/// the problem (not JSON, a number out of range, nesting too deep).
-Result<JsonValue> ParseContentJson(std::string_view text, const std::string& file);
 
 }  // namespace hg

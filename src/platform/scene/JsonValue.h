@@ -3,11 +3,4 @@
 // loading). The game itself only sees text and records (JsonFields.h).
 #include <nlohmann/json.hpp>
 
-namespace hg {
-
-/// A parsed JSON document, as read.
-using JsonValue = nlohmann::json;
-/// A JSON document that keeps members in insertion order, as written.
-using OrderedJsonValue = nlohmann::ordered_json;
-
-}  // namespace hg
+#include "platform/scene/JsonValueFwd.h"

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/JsonValue.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -13,14 +12,17 @@ namespace hg {
 class ContentLibrary;
 class Scene;
 class SceneObject;
+struct TemplateTree;
 
 class ObjectTemplate {
  public:
-  ObjectTemplate(std::string name, std::string file, JsonValue root, std::weak_ptr<const ContentLibrary> library);
+  /// Template `name` read from `file`; copies of `tree` (never null) name
+  /// the records and templates of `library`, which must outlive every copy.
+  ObjectTemplate(std::string name, std::string file, std::shared_ptr<const TemplateTree> tree,
+                 std::weak_ptr<const ContentLibrary> library);
 
   const std::string& Name() const { return name_; }
   const std::string& File() const { return file_; }
-  const JsonValue& Root() const { return root_; }
 
   /// Copies the template into `scene` at world `position` and `rotation`
   /// (under `parent` when given) and runs the copy's creation steps.
@@ -30,7 +32,7 @@ class ObjectTemplate {
  private:
   std::string name_;
   std::string file_;
-  JsonValue root_;
+  std::shared_ptr<const TemplateTree> tree_;
   std::weak_ptr<const ContentLibrary> library_;
 };
 

@@ -7,10 +7,11 @@
 //
 // Listeners run in ascending sort order; listeners with equal orders run in
 // the order they were added. Main thread only.
-#include <boost/signals2.hpp>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "platform/scene/Liveness.h"
 
@@ -21,14 +22,44 @@ namespace hg {
 class SignalConnection {
  public:
   SignalConnection() = default;
-  explicit SignalConnection(boost::signals2::connection c) : connection_(std::move(c)) {}
   /// Removes the listener; nothing when it is already gone.
-  void Disconnect() { connection_.disconnect(); }
+  void Disconnect();
   /// True while the listener is still attached.
-  bool Connected() const { return connection_.connected(); }
+  bool Connected() const;
 
  private:
-  boost::signals2::connection connection_;
+  friend class SignalChannel;
+  struct Handle;
+  explicit SignalConnection(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+  std::shared_ptr<Handle> handle_;
+};
+
+/// The untyped listener list behind every Signal type: a dispatch hands each
+/// listener the address of its packed arguments.
+class SignalChannel {
+ public:
+  using Listener = std::function<void(const void* args)>;
+
+  SignalChannel();
+  ~SignalChannel();
+  SignalChannel(const SignalChannel&) = delete;
+  SignalChannel& operator=(const SignalChannel&) = delete;
+
+  /// Adds `listener`; lower `sortOrder` runs earlier, equal orders in add order.
+  SignalConnection Connect(Listener listener, int sortOrder);
+  /// The same, removed (never called) once `owner` expires.
+  SignalConnection Connect(std::weak_ptr<LifeToken> owner, Listener listener, int sortOrder);
+  /// Calls every listener attached when the dispatch begins with `args`.
+  void Dispatch(const void* args);
+  /// Number of attached listeners.
+  std::size_t ListenerCount() const;
+  /// Removes every listener.
+  void Clear();
+
+ private:
+  struct Slots;
+  std::unique_ptr<Slots> slots_;
 };
 
 template <class Derived, class... Args>
@@ -47,31 +78,35 @@ class Signal {
 
   /// Adds `listener`; lower `sortOrder` runs earlier, equal orders in add order.
   SignalConnection AddListener(Listener listener, int sortOrder = 0) {
-    return SignalConnection(signal_.connect(sortOrder, std::move(listener)));
+    return channel_.Connect(Unpacking(std::move(listener)), sortOrder);
   }
   /// The same, but the listener is removed (never called) once `owner`
   /// expires: use for listeners that capture a component or object.
   SignalConnection AddListener(std::weak_ptr<LifeToken> owner, Listener listener, int sortOrder = 0) {
-    typename SignalType::slot_type slot(std::move(listener));
-    slot.track_foreign(owner);
-    return SignalConnection(signal_.connect(sortOrder, slot));
+    return channel_.Connect(std::move(owner), Unpacking(std::move(listener)), sortOrder);
   }
   /// Calls every listener attached when the dispatch begins, in sort order.
-  void Dispatch(Args... args) { signal_(args...); }
+  void Dispatch(Args... args) {
+    Packed packed(args...);
+    channel_.Dispatch(&packed);
+  }
   /// Number of attached listeners.
-  std::size_t ListenerCount() const { return signal_.num_slots(); }
+  std::size_t ListenerCount() const { return channel_.ListenerCount(); }
   /// Removes every listener (tests, shutdown).
-  void Clear() { signal_.disconnect_all_slots(); }
+  void Clear() { channel_.Clear(); }
 
  protected:
   Signal() = default;
   ~Signal() = default;
 
  private:
-  // Single-threaded game: no locking inside the signal.
-  using SignalType = typename boost::signals2::signal_type<
-      void(Args...), boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type;
-  SignalType signal_;
+  // Each listener gets the dispatch's arguments as lvalues, one after the other.
+  using Packed = std::tuple<Args&...>;
+  static SignalChannel::Listener Unpacking(Listener listener) {
+    return [listener = std::move(listener)](const void* args) { std::apply(listener, *static_cast<const Packed*>(args)); };
+  }
+
+  SignalChannel channel_;
 };
 
 }  // namespace hg

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "platform/scene/JsonFields.h"
 
@@ -31,6 +33,18 @@ struct Fd {
   }
 };
 
+// "<before>'<path>'<after>", built by appending: written as "literal" +
+// path.string() + ..., GCC 12 at -O3 reports a false overlap (-Wrestrict)
+// inside the inlined std::string insert.
+std::string AboutFile(std::string_view before, const std::filesystem::path& path, std::string_view after) {
+  std::string text(before);
+  text += '\'';
+  text += path.string();
+  text += '\'';
+  text += after;
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path StoreCopyFile::PathFor(const std::filesystem::path& storePath) {
@@ -43,10 +57,10 @@ Result<std::optional<StoreCopyFile::Contents>> StoreCopyFile::Read(const std::fi
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  if (!in) return Fail("cannot read '" + path.string() + "'");
+  if (!in) return Fail(AboutFile("cannot read ", path, ""));
   CopyRecord r;
-  if (auto read = ReadJson(text.str(), r); !read) return Fail("'" + path.string() + "' is damaged: " + read.Error());
-  if (r.StoreId.empty()) return Fail("'" + path.string() + "' is damaged: no StoreId");
+  if (auto read = ReadJson(text.str(), r); !read) return Fail(AboutFile("", path, " is damaged: ") + read.Error());
+  if (r.StoreId.empty()) return Fail(AboutFile("", path, " is damaged: no StoreId"));
   return std::optional<Contents>(Contents{r.StoreId, r.Committed, r.Committing});
 }
 

@@ -338,7 +338,9 @@ TEST_P(NavMeetingTest, WalkersKeepApartAndEachReachesItsEnd) {
     }
   }
   // Two radii of 0.5 m apart when they touch; pushing may squeeze a little.
-  if (walkers.size() > 1) EXPECT_GT(closest, 0.8f);
+  if (walkers.size() > 1) {
+    EXPECT_GT(closest, 0.8f);
+  }
   for (size_t k = 0; k < walkers.size(); ++k) {
     EXPECT_LT(FlatDistance(walkers[k]->Node().Position(), GetParam().walks[k].second), 0.5f) << "walker " << k;
   }

@@ -13,6 +13,7 @@
 
 #include "Probe.h"
 #include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/scene/Scene.h"
 
 namespace hg::test {

@@ -9,6 +9,7 @@
 
 #include "Probe.h"
 #include "platform/scene/ContentLibrary.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 

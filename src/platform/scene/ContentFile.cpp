@@ -1,0 +1,63 @@
+#include "platform/scene/ContentFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene/JsonText.h"
+
+namespace hg {
+
+namespace fs = std::filesystem;
+
+Result<std::string> ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(path + ": cannot open the file");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Result<JsonValue> ParseJsonFile(const std::string& path) {
+  auto text = ReadTextFile(path);
+  if (!text) return Fail(text.Error());
+  return ParseContentJson(text.Value(), path);
+}
+
+Result<JsonValue> ParseContentJson(std::string_view text, const std::string& path) {
+  JsonValue doc;
+  if (auto problem = ParseJsonText(text, doc, kMaxContentJsonDepth)) {
+    // Where the parser gave up is what a designer needs to find the fault.
+    if (problem->syntax) return Fail(path + ": not valid JSON (near byte " + std::to_string(problem->byte) + ")");
+    return Fail(path + ": " + problem->path + ": " + problem->problem);
+  }
+  return doc;
+}
+
+// Documents parsed elsewhere get the limit files get when read: the builders
+// walk object trees recursively.
+Result<void> CheckContentDepth(const JsonValue& doc, const std::string& file) {
+  if (auto problem = CheckJsonDepth(doc, kMaxContentJsonDepth)) return Fail(file + ": " + problem->path + ": " + problem->problem);
+  return {};
+}
+
+Result<void> JoinContentErrors(const std::vector<std::string>& errors) {
+  if (errors.empty()) return {};
+  std::string msg;
+  for (const auto& e : errors) msg += (msg.empty() ? "" : "\n") + e;
+  return Fail(msg);
+}
+
+std::vector<std::string> JsonFilesIn(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace hg
