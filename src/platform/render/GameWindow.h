@@ -107,6 +107,7 @@ class GameWindow {
     if (on != window_->Fullscreen()) window_->ToggleFullscreen();
   }
   const SceneRenderer& Renderer() const { return *renderer_; }
+  SceneRenderer& Renderer() { return *renderer_; }
   const GlWindow& Window() const { return *window_; }
 
  private:

@@ -15,6 +15,7 @@ GpuModel::GpuModel(const ModelMesh& mesh) {
   shape_.motion = mesh.motion;
   shape_.boundsMin = mesh.boundsMin;
   shape_.boundsMax = mesh.boundsMax;
+  radius_ = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f;
   std::vector<MeshVertex> all;
   all.reserve(mesh.VertexCount());
   for (const MeshGroup& g : mesh.groups) {

@@ -38,6 +38,8 @@ class GpuModel {
   /// The model without its vertices (groups, pivots, bounds, motion).
   const ModelMesh& Mesh() const { return shape_; }
   const std::vector<Range>& Ranges() const { return ranges_; }
+  /// Half the diagonal of the model's bounds, model units.
+  float Radius() const { return radius_; }
   /// Vertices of every group together.
   int VertexCount() const { return vertexCount_; }
   /// Binds the vertex array with its copies read from `instances` (a GL
@@ -48,6 +50,7 @@ class GpuModel {
   ModelMesh shape_;
   std::vector<Range> ranges_;
   int vertexCount_ = 0;
+  float radius_ = 0;
   unsigned vao_ = 0, vbo_ = 0;
 };
 

@@ -257,7 +257,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     Colour tint = mr->Tint();
     const ModelMesh& mesh = model->Mesh();
     const glm::vec3 boundsCentre = ToGlm((mesh.boundsMin + mesh.boundsMax) * 0.5f);
-    const float boundsRadius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f;
+    const float boundsRadius = model->Radius();
     for (const ModelPoser::Instance& inst : ModelPoser::Instances(mesh.motion, object, static_cast<float>(now - t.firstSeen))) {
       glm::vec3 where = glm::vec3(inst.base[3]);
       Draw d{model, inst.base, pose, animated, {tint.r, tint.g, tint.b, tint.a * inst.alpha}, ToGlm(mr->Glow()),
@@ -278,8 +278,15 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     }
   }
   std::erase_if(tracked_, [](const auto& kv) { return !kv.second.seenThisFrame; });
+  // Copies of a model together, for instancing; small models first and
+  // large ones (the ground) last, so the depth test spares the large
+  // ones' hidden pixels the lighting.
   std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
-    return a.model != b.model ? a.model < b.model : a.animated < b.animated;
+    if (a.model != b.model) {
+      float ra = a.model->Radius(), rb = b.model->Radius();
+      return ra != rb ? ra < rb : a.model < b.model;
+    }
+    return a.animated < b.animated;
   });
   std::sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
 
