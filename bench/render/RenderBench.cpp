@@ -8,7 +8,8 @@
 // shadows, which gives the shadows' cost. Also the time from start (loading
 // content and scene, opening the window) to the first frame shown, and the
 // memory (peak resident set) of the game's own process playing in a window
-// of each size. Run under `xvfb-run -a -s "-screen 0 2400x2400x24"` for the
+// of each size (HG_BENCH_GAME=PATH measures another build of the game).
+// Run under `xvfb-run -a -s "-screen 0 2400x2400x24"` for the
 // software OpenGL figures.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -180,7 +182,9 @@ void WindowMemory(benchmark::State& state, const std::string& size) {
   double peakMb = 0, playingMb = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(dataDir);
-    std::vector<std::string> args{HG_BENCH_GAME_BINARY, "--assets", HG_BENCH_ASSETS_DIR, "--data-dir", dataDir.string(),
+    // HG_BENCH_GAME names another build of the game to compare against.
+    const char* other = std::getenv("HG_BENCH_GAME");
+    std::vector<std::string> args{other && *other ? other : HG_BENCH_GAME_BINARY, "--assets", HG_BENCH_ASSETS_DIR, "--data-dir", dataDir.string(),
                                   "--size", size, "--no-vsync", "--seconds", "20", "--set", "Game.dailyTime=10"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
