@@ -290,8 +290,8 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   });
   std::sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
 
-  // The picture's copies, and the casters of the sun's shadows (all of
-  // them: one out of sight may throw its shadow into view).
+  // The picture's copies, and the casters of the sun's shadows (out of
+  // sight too: one may throw its shadow into view).
   std::vector<const Draw*> seenOpaque, seenBlended, casters;
   for (const Draw& d : opaque) {
     if (frustum.Sees(d.centre, d.radius)) {
@@ -334,7 +334,13 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   std::vector<GpuModel::InstanceData> data;
   data.reserve(opaque.size() * 2 + blended.size() + casters.size());
   std::vector<Batch> shadowBatches, opaqueBatches, blendedBatches;
-  if (shadows) AppendBatches(casters, false, data, shadowBatches);
+  if (shadows) {
+    // Casters outside the sun's box would be clipped anyway; skipping them
+    // spares the depth pass their vertices.
+    const ViewFrustum sunBox(sun.viewProjection);
+    std::erase_if(casters, [&](const Draw* d) { return !sunBox.Sees(d->centre, d->radius); });
+    AppendBatches(casters, false, data, shadowBatches);
+  }
   AppendBatches(seenOpaque, false, data, opaqueBatches);
   AppendBatches(seenBlended, true, data, blendedBatches);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
