@@ -1,14 +1,29 @@
-// Frame time of the shipped village in a 1280 x 720 window (and a 720 x 1280 one), by day with the
-// citizens at work and by night with warriors and enemies out: one frame is
-// the game step plus drawing the scene and its interface and showing it.
-// Reports the median and the 99th percentile over 300 frames. Also the time
-// from start (loading content and scene, opening the window) to the first
-// frame shown. Run under `xvfb-run -a -s "-screen 0 1280x720x24"` for the
+// Frame time of the shipped village in a 1280 x 720 window (and a 720 x 1280
+// and a 1920 x 1080 one), by day with the citizens at work and by night with
+// warriors and enemies out: one frame is the game step plus drawing the
+// scene and its interface and showing it. Reports the median and the 99th
+// percentile over 300 frames, the scale the 3D scene was drawn at and the
+// shadow map's side. At 1920 x 1080 the scene is drawn at full size, then at
+// the scale the window chooses to hold 60 frames a second, and once without
+// shadows, which gives the shadows' cost. Also the time from start (loading
+// content and scene, opening the window) to the first frame shown, and the
+// memory (peak resident set) of the game's own process playing in a window
+// of each size (HG_BENCH_GAME=PATH measures another build of the game).
+// Run under `xvfb-run -a -s "-screen 0 2400x2400x24"` for the
 // software OpenGL figures.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +62,9 @@ std::unique_ptr<GameSession> StartVillage(const std::vector<std::string>& overri
   return s ? std::move(s).Value() : nullptr;
 }
 
-std::unique_ptr<GameWindow> OpenWindow(int width = 1280, int height = 720) {
+std::unique_ptr<GameWindow> OpenWindow(int width = 1280, int height = 720, float renderScale = 1) {
   GameWindow::Options o;
+  o.renderScale = renderScale;
   o.window.width = width;
   o.window.height = height;
   o.window.vsync = false;
@@ -64,43 +80,55 @@ double Percentile(std::vector<double> v, double p) {
 
 // `warmup` seconds of play first (drawn too, so models are loaded), then the
 // measured frames.
+struct Look {
+  Vec2 size{1280, 720};
+  /// As GameWindow::Options::renderScale: 0 lets the window choose.
+  float renderScale = 1;
+  bool shadows = true;
+};
+
 void FrameTime(benchmark::State& state, std::vector<std::string> overrides, double warmup, bool night,
-               Vec2 size = {1280, 720}) {
+               Look look = {}) {
+  Vec2 size = look.size;
   Log::SetConsoleLevel(LogLevel::Warning, true);
   auto session = StartVillage(overrides);
   if (!session) {
     state.SkipWithError("cannot start the village");
     return;
   }
-  auto window = OpenWindow(static_cast<int>(size.x), static_cast<int>(size.y));
+  auto window = OpenWindow(static_cast<int>(size.x), static_cast<int>(size.y), look.renderScale);
   if (!window) {
     state.SkipWithError("no window: run under xvfb-run or on a desktop");
     return;
   }
+  window->Renderer().SetShadows(look.shadows);
   if (window->DrawableSize() != size) {
     state.SkipWithError("the display cannot hold the window: run under xvfb-run -s \"-screen 0 2400x2400x24\"");
     return;
   }
   Scene& scene = session->GetScene();
   auto frame = [&] {
+    auto t0 = std::chrono::steady_clock::now();
     window->PollEvents(scene);
     window->PrepareFrame(scene);
     session->Step(kFrame);
     window->Draw(scene, {});
     window->Present();
+    double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    window->FrameTook(took);
+    return took;
   };
   for (int i = 0; i < static_cast<int>(warmup / kFrame); ++i) frame();
   std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
+  for (auto _ : state) ms.push_back(frame());
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
   const auto& st = window->Renderer().LastStats();
   state.counters["models"] = st.objects;
+  state.counters["in_view"] = st.drawn;
   state.counters["draws"] = st.drawCalls;
+  state.counters["scale"] = st.scale;
+  state.counters["shadow_map"] = st.shadowMapSize;
   state.counters["triangles"] = static_cast<double>(st.triangles);
   // The phase actually drawn, so a change of tuning cannot mislabel the figures.
   const Game* game = scene.FindFirst<Game>();
@@ -116,10 +144,78 @@ void BM_VillageFrameByNight(benchmark::State& state) { FrameTime(state, {"Game.d
 // A phone held upright: the view backs away to keep the village's width, so
 // more of the ground and the forest is drawn; the frame should cost about
 // the same as the landscape one.
-void BM_VillageFrameByDayPortrait(benchmark::State& state) { FrameTime(state, {}, 12, false, {720, 1280}); }
+void BM_VillageFrameByDayPortrait(benchmark::State& state) { FrameTime(state, {}, 12, false, {{720, 1280}}); }
 void BM_VillageFrameByNightPortrait(benchmark::State& state) {
-  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {720, 1280});
+  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {{720, 1280}});
 }
+constexpr Vec2 kFullHd{1920, 1080};
+void BM_VillageFrameByDay1080(benchmark::State& state) { FrameTime(state, {}, 12, false, {kFullHd}); }
+void BM_VillageFrameByNight1080(benchmark::State& state) {
+  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {kFullHd});
+}
+// As a player gets it: the window lowers the scene's scale while frames run long.
+void BM_VillageFrameByDay1080Auto(benchmark::State& state) { FrameTime(state, {}, 12, false, {kFullHd, 0}); }
+void BM_VillageFrameByNight1080Auto(benchmark::State& state) {
+  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {kFullHd, 0});
+}
+// The shadows' cost is the difference from BM_VillageFrameByDay1080.
+void BM_VillageFrameByDay1080NoShadows(benchmark::State& state) {
+  FrameTime(state, {}, 12, false, {kFullHd, 1, false});
+}
+
+// Resident set of process `pid` in megabytes (VmRSS), 0 once it is gone.
+double ResidentMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// The game's own process in a window of `size` for 20 s of play (dusk at
+// 10 s, so the night is in it too), in a process of its own so nothing this
+// benchmark loaded is counted: its resident set while it plays (the median
+// of the samples of the run's second half, in megabytes) and its peak.
+void WindowMemory(benchmark::State& state, const std::string& size) {
+  auto dataDir = std::filesystem::temp_directory_path() / ("hg-bench-memory-" + std::to_string(::getpid()));
+  double peakMb = 0, playingMb = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(dataDir);
+    // HG_BENCH_GAME names another build of the game to compare against.
+    const char* other = std::getenv("HG_BENCH_GAME");
+    std::vector<std::string> args{other && *other ? other : HG_BENCH_GAME_BINARY, "--assets", HG_BENCH_ASSETS_DIR, "--data-dir", dataDir.string(),
+                                  "--size", size, "--no-vsync", "--seconds", "20", "--set", "Game.dailyTime=10"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the game binary");
+      return;
+    }
+    std::vector<double> samples;
+    int status = 0;
+    rusage usage{};
+    pid_t done = 0;
+    while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+      if (double mb = ResidentMb(pid); mb > 0) samples.push_back(mb);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (done != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || samples.size() < 4) {
+      state.SkipWithError("the game did not play its 20 s in a window: run under xvfb-run");
+      return;
+    }
+    std::vector<double> late(samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+    playingMb = Percentile(late, 0.5);
+    peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+  std::filesystem::remove_all(dataDir);
+  state.counters["rss_mb"] = playingMb;
+  state.counters["peak_mb"] = peakMb;
+}
+void BM_WindowMemory720(benchmark::State& state) { WindowMemory(state, "1280x720"); }
+void BM_WindowMemory1080(benchmark::State& state) { WindowMemory(state, "1920x1080"); }
 
 void BM_TimeToFirstFrame(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning, true);
@@ -145,6 +241,13 @@ BENCHMARK(BM_VillageFrameByDay)->Iterations(kFrames)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_VillageFrameByNight)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByDayPortrait)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByNightPortrait)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByDay1080)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByNight1080)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByDay1080Auto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByNight1080Auto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByDay1080NoShadows)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMemory720)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowMemory1080)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TimeToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

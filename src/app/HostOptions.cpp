@@ -172,6 +172,11 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
                  "Window: drawable pixels TOP,RIGHT,BOTTOM,LEFT kept clear of the interface (a phone's notch)");
   app.add_flag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
   app.add_flag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
+  float renderScale = 1;
+  auto* scaleOption = app.add_option("--render-scale", renderScale,
+                                     "Window: draw the 3D scene at this fraction of each side, 0.5 to 1 (default: lowered "
+                                     "only while frames take longer than 1/60 s; full size with a script)")
+                          ->check(Within(0.5, 1, "the render scale"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -217,6 +222,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     o.safeArea = {t, r, b, l};
   }
   o.vsync = !noVsync;
+  if (scaleOption->count() > 0) o.renderScale = renderScale;
   if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;

@@ -49,6 +49,9 @@ struct HostOptions {
   } safeArea;
   bool vsync = true;
   bool fullscreen = false;
+  /// Fraction of each side the 3D scene is drawn at (0.5 to 1); unset: the
+  /// window chooses while a person plays, full size while a script plays.
+  std::optional<float> renderScale;
 };
 
 /// Parses argv; on --help, --version, --man-page or an error prints what users

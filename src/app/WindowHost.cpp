@@ -98,8 +98,11 @@ std::vector<std::string> WindowHost::OverlayLines() const {
                 p99);
   lines.emplace_back(buf);
   const auto& st = window_->Renderer().LastStats();
-  std::snprintf(buf, sizeof buf, "%d models   %d draws   %zu triangles   UI scale %.2f", st.objects, st.drawCalls,
-                st.triangles, static_cast<double>(window_->UiScale()));
+  std::snprintf(buf, sizeof buf, "%d models (%d in view)   %d draws   %zu triangles   UI scale %.2f", st.objects,
+                st.drawn, st.drawCalls, st.triangles, static_cast<double>(window_->UiScale()));
+  lines.emplace_back(buf);
+  std::snprintf(buf, sizeof buf, "scene drawn at %.0f %%   shadow map %d", static_cast<double>(st.scale) * 100,
+                st.shadowMapSize);
   lines.emplace_back(buf);
   return lines;
 }
@@ -159,6 +162,7 @@ bool WindowHost::Frame(float dt) {
   if (events.screenshot) SaveF12Screenshot();
   window_->Present();
   frameMs_.push_back((NowSeconds() - start) * 1000);
+  window_->FrameTook(frameMs_.back());
   if (frameMs_.size() == 1) firstFrameSeconds_ = NowSeconds() - openedAt_;
   if (LimitReached()) ended_ = true;
   return !ended_;

@@ -118,6 +118,8 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.window.height = o.windowHeight;
   w.window.window.vsync = o.vsync;
   w.window.window.fullscreen = o.fullscreen;
+  // A script's screenshots must not depend on how busy the machine is.
+  w.window.renderScale = o.renderScale ? *o.renderScale : (script || bot ? 1.f : 0.f);
   w.window.modelsFolder = o.assetsDir + "/models";
   w.window.window.iconPath = o.assetsDir + "/icon.png";
   w.scriptFrameDt = o.frameDt;

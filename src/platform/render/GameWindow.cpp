@@ -6,6 +6,7 @@
 
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/FontAtlasCompactor.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiLayer.h"
 #include "platform/render/UiLayout.h"
@@ -29,6 +30,11 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
   if (!ui) return Fail(ui.Error());
   w->ui_ = std::move(ui).Value();
   w->safeArea_ = options.safeArea;
+  if (options.renderScale <= 0) {
+    w->governor_.emplace();
+  } else {
+    w->renderScale_ = std::clamp(options.renderScale, 0.5f, 1.f);
+  }
   Log::Info("Window: drawing with " + w->window_->RendererName());
   return w;
 }
@@ -196,7 +202,7 @@ void GameWindow::PrepareFrame(Scene& scene) {
 
 void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   Vec2 drawable = DrawableSize();
-  renderer_->Render(scene, drawable);
+  renderer_->Render(scene, drawable, RenderScale());
   UiLayout layout = Layout();
   SceneRenderer::View v = SceneRenderer::ViewOf(scene);
   UiLayer::Frame frame;
@@ -206,6 +212,8 @@ void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   if (hover_) frame.hover = layout.PointerToDraw(*hover_);
   if (overlay_) frame.overlay = overlay;
   ui_->Draw(scene, frame, hits_);
+  // After the draw: a change of size or UI scale rebuilds the fonts in it.
+  FontAtlasCompactor::Compact();
 }
 
 void GameWindow::Resize(Vec2 size) {
@@ -213,6 +221,12 @@ void GameWindow::Resize(Vec2 size) {
 }
 
 void GameWindow::Present() { window_->Swap(); }
+
+void GameWindow::FrameTook(double milliseconds) {
+  if (governor_) governor_->Observe(milliseconds);
+}
+
+float GameWindow::RenderScale() const { return governor_ ? governor_->Scale() : renderScale_; }
 
 Image GameWindow::ReadBack() const {
   Vec2 d = DrawableSize();

@@ -17,6 +17,7 @@
 #include "platform/scene/UiButton.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/PointerMapper.h"
+#include "platform/render/RenderScaleGovernor.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiHitMap.h"
 #include "platform/render/UiLayer.h"
@@ -37,6 +38,10 @@ class GameWindow {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     /// Drawable pixels the system keeps along each edge (a notch, rounded corners).
     UiInsets safeArea;
+    /// Fraction of each side the 3D scene is drawn at, 0.5 to 1 (the
+    /// interface is always drawn at full size); 0 lets the window lower it
+    /// while frames take longer than 1/60 s and raise it again after.
+    float renderScale = 1;
   };
 
   /// Opens the window, the renderer and the interface; fails with a
@@ -66,6 +71,11 @@ class GameWindow {
   void Draw(Scene& scene, const std::vector<std::string>& overlay);
   /// Shows the drawn frame.
   void Present();
+  /// Tells the window how long the last frame took (step, draw and show),
+  /// milliseconds; with an automatic render scale it steers the scale.
+  void FrameTook(double milliseconds);
+  /// The scale the next frame's 3D scene is drawn at.
+  float RenderScale() const;
   /// The frame drawn last, read from the back buffer (before Present).
   Image ReadBack() const;
 
@@ -97,6 +107,7 @@ class GameWindow {
     if (on != window_->Fullscreen()) window_->ToggleFullscreen();
   }
   const SceneRenderer& Renderer() const { return *renderer_; }
+  SceneRenderer& Renderer() { return *renderer_; }
   const GlWindow& Window() const { return *window_; }
 
  private:
@@ -109,6 +120,8 @@ class GameWindow {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiLayer> ui_;
+  std::optional<RenderScaleGovernor> governor_;  // set when the scale is automatic
+  float renderScale_ = 1;
   PointerMapper mapper_;
   UiHitMap hits_;
   std::optional<Vec2> hover_;  // pointer pixels, y up

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <SDL.h>
+#include <malloc.h>
 #include <stb_image.h>
 
 #include <memory>
@@ -51,6 +52,12 @@ void DefaultSize(int& w, int& h) {
 }  // namespace
 
 Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
+  // The software driver and the interface allocate and free blocks of
+  // megabytes (textures, the font atlas). With glibc's default the mmap
+  // threshold climbs after the first such free and later blocks come from
+  // the heap, where freed memory stays resident; a fixed threshold gives
+  // every large block back when it goes.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // Touch and mouse are read separately; SDL must not fake one from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -248,6 +248,11 @@ Result<std::shared_ptr<const ModelMesh>> ModelLibrary::Get(std::string_view name
   return cache_.emplace(key, std::move(result)).first->second;
 }
 
+void ModelLibrary::Forget(std::string_view name) {
+  // A failure stays remembered, so a bad model is still reported once.
+  if (auto it = cache_.find(name); it != cache_.end() && it->second) cache_.erase(it);
+}
+
 std::vector<std::string> ModelLibrary::ListModels() const {
   std::vector<std::string> names;
   std::error_code ec;

@@ -43,6 +43,9 @@ class ModelLibrary {
   /// with the file, the JSON path and the problem; a failure is remembered,
   /// so a bad model is reported once.
   Result<std::shared_ptr<const ModelMesh>> Get(std::string_view name);
+  /// Lets go of the built model `name` once its user keeps its own copy
+  /// (the renderer's is on the GPU); a later Get builds it again.
+  void Forget(std::string_view name);
 
   /// Builds a model from an already parsed description; `load` resolves
   /// the names of included models (test seam; Get reads files).

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/ModelPoser.h"
 #include "platform/render/SceneShaders.h"
+#include "platform/render/ViewFrustum.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {
@@ -41,25 +43,95 @@ struct Draw {
   glm::vec3 glow;
   bool shadows;
   float distance;
+  glm::vec3 centre;  // bounding sphere, world units
+  float radius;
 };
 
-void DrawModel(ShaderProgram& program, const Draw& d, SceneRenderer::Stats& stats) {
-  d.model->Bind();
-  const auto& ranges = d.model->Ranges();
-  if (!d.animated) {
-    // Groups lie one after another in the buffer: a still model is one call.
-    program.Set("uModel", d.base);
-    int count = ranges.empty() ? 0 : ranges.back().first + ranges.back().count;
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<size_t>(count / 3);
-    return;
+// Copies of one model drawn with one call: `range` -1 is the whole model
+// (still copies), otherwise one limb group of posed copies.
+struct Batch {
+  GpuModel* model;
+  int range;
+  size_t offset;  // bytes into the frame's instance buffer
+  int count;
+};
+
+GpuModel::InstanceData Instance(const glm::mat4& m, const Draw& d) {
+  GpuModel::InstanceData i{};
+  const float* f = &m[0][0];
+  std::copy(f, f + 16, i.model);
+  i.tint[0] = d.tint.r, i.tint[1] = d.tint.g, i.tint[2] = d.tint.b, i.tint[3] = d.tint.a;
+  i.glow[0] = d.glow.r, i.glow[1] = d.glow.g, i.glow[2] = d.glow.b;
+  return i;
+}
+
+// Groups runs of consecutive draws of one model into batches, appending
+// their copies to `data`. With `keepOrder` (see-through models, drawn back
+// to front) posed copies are not merged, as that would draw their limbs
+// out of order.
+void AppendBatches(const std::vector<const Draw*>& draws, bool keepOrder, std::vector<GpuModel::InstanceData>& data,
+                   std::vector<Batch>& out) {
+  size_t i = 0;
+  while (i < draws.size()) {
+    const Draw& first = *draws[i];
+    size_t j = i + 1;
+    while (j < draws.size() && draws[j]->model == first.model && draws[j]->animated == first.animated &&
+           !(keepOrder && first.animated)) {
+      ++j;
+    }
+    const auto& ranges = first.model->Ranges();
+    if (!first.animated) {
+      out.push_back({first.model, -1, data.size() * sizeof(GpuModel::InstanceData), static_cast<int>(j - i)});
+      for (size_t k = i; k < j; ++k) data.push_back(Instance(draws[k]->base, *draws[k]));
+    } else {
+      for (size_t r = 0; r < ranges.size(); ++r) {
+        out.push_back({first.model, static_cast<int>(r), data.size() * sizeof(GpuModel::InstanceData),
+                       static_cast<int>(j - i)});
+        for (size_t k = i; k < j; ++k) {
+          const Draw& d = *draws[k];
+          data.push_back(Instance(ModelPoser::GroupMatrix(d.base, d.pose, ranges[r].group, ranges[r].pivot), d));
+        }
+      }
+    }
+    i = j;
   }
-  for (const GpuModel::Range& r : ranges) {
-    program.Set("uModel", ModelPoser::GroupMatrix(d.base, d.pose, r.group, r.pivot));
-    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+}
+
+void DrawBatches(const std::vector<Batch>& batches, unsigned instances, SceneRenderer::Stats& stats) {
+  for (const Batch& b : batches) {
+    b.model->Bind(instances, b.offset);
+    int first = 0, count = b.model->VertexCount();
+    if (b.range >= 0) {
+      const GpuModel::Range& r = b.model->Ranges()[static_cast<size_t>(b.range)];
+      first = r.first;
+      count = r.count;
+    }
+    if (count == 0) continue;
+    glDrawArraysInstanced(GL_TRIANGLES, first, count, b.count);
     ++stats.drawCalls;
-    stats.triangles += static_cast<size_t>(r.count / 3);
+    stats.triangles += static_cast<size_t>(count / 3) * static_cast<size_t>(b.count);
+  }
+}
+
+// The box of world points the camera sees up to `distance`: the corners of
+// its frustum cut there.
+void FrustumBox(const glm::mat4& viewProjection, float nearClip, float farClip, float distance, Vec3& lo, Vec3& hi) {
+  glm::mat4 inv = glm::inverse(viewProjection);
+  // Depth in normalised device coordinates of the cut, for a perspective
+  // projection from nearClip to farClip.
+  float d = std::clamp(distance, nearClip, farClip);
+  float zNdc = (farClip + nearClip - 2 * farClip * nearClip / d) / (farClip - nearClip);
+  lo = {1e30f, 1e30f, 1e30f};
+  hi = {-1e30f, -1e30f, -1e30f};
+  for (float x : {-1.f, 1.f}) {
+    for (float y : {-1.f, 1.f}) {
+      for (float z : {-1.f, zNdc}) {
+        glm::vec4 p = inv * glm::vec4(x, y, z, 1);
+        glm::vec3 w = glm::vec3(p) / p.w;
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+      }
+    }
   }
 }
 
@@ -77,12 +149,18 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(const std::string& 
   if (!depth) return Fail(depth.Error());
   r->lit_ = std::move(lit).Value();
   r->depth_ = std::move(depth).Value();
-  r->shadow_ = std::make_unique<ShadowMap>(shadowMapSize);
+  r->fixedShadowSize_ = shadowMapSize;
+  r->shadow_ = std::make_unique<ShadowMap>(shadowMapSize > 0 ? shadowMapSize : 1024);
   if (!r->shadow_->Complete()) {
     Log::Warning("Renderer: the driver refused the shadow map; drawing without shadows");
     r->shadow_.reset();
   }
+  glGenBuffers(1, &r->instanceBuffer_);
   return r;
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 SceneRenderer::Lighting SceneRenderer::ReadLighting(Scene& scene) {
@@ -133,10 +211,13 @@ GpuModel* SceneRenderer::ModelFor(const MeshRenderer& mr) {
     gpuModels_.emplace(name, nullptr);
     return nullptr;
   }
-  return gpuModels_.emplace(name, std::make_unique<GpuModel>(mesh.Value())).first->second.get();
+  auto gpu = std::make_unique<GpuModel>(*mesh.Value());
+  // The vertices now live on the GPU; the library need not keep them too.
+  models_.Forget(name);
+  return gpuModels_.emplace(name, std::move(gpu)).first->second.get();
 }
 
-void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
+void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   stats_ = {};
   // Dusk and dawn switch the rig at once; the picture follows over a second.
   Lighting light = light_.Update(ReadLighting(scene), scene.Time().time);
@@ -145,10 +226,13 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
   Vec3 camPos = view.position;
   CameraMatrices cam =
       CameraMatrices::Perspective(camPos, view.rotation, view.fieldOfView, view.nearClip, view.farClip, drawable);
+  const ViewFrustum frustum(cam.viewProjection);
 
   // Gather what to draw.
   const double now = scene.Time().time;
   std::vector<Draw> opaque, blended;
+  // What casts shadows, and the part of it in the picture: the shadow map
+  // is framed on what the player can see of it.
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (auto& [mr, t] : tracked_) t.seenThisFrame = false;
   for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
@@ -172,28 +256,99 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
     }
     Colour tint = mr->Tint();
     const ModelMesh& mesh = model->Mesh();
+    const glm::vec3 boundsCentre = ToGlm((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    const float boundsRadius = model->Radius();
     for (const ModelPoser::Instance& inst : ModelPoser::Instances(mesh.motion, object, static_cast<float>(now - t.firstSeen))) {
       glm::vec3 where = glm::vec3(inst.base[3]);
       Draw d{model, inst.base, pose, animated, {tint.r, tint.g, tint.b, tint.a * inst.alpha}, ToGlm(mr->Glow()),
-             mr->CastShadows(), glm::distance(where, ToGlm(camPos))};
+             mr->CastShadows(), glm::distance(where, ToGlm(camPos)), {}, 0};
       if (d.tint.a <= 0.003f) continue;
       ++stats_.objects;
+      // A sphere round the model's bounds, as large as its largest scale;
+      // limbs swing a little past the resting pose's bounds.
+      float grow = std::max({glm::length(glm::vec3(inst.base[0])), glm::length(glm::vec3(inst.base[1])),
+                             glm::length(glm::vec3(inst.base[2]))});
+      d.centre = glm::vec3(inst.base * glm::vec4(boundsCentre, 1));
+      d.radius = boundsRadius * grow * (animated ? 1.25f : 1.f) + 0.05f;
       if (d.tint.a < 0.999f) {
         blended.push_back(d);
         continue;
       }
       opaque.push_back(d);
-      if (d.shadows) {
-        // The model's bounds, scaled: enough to frame the shadow map.
-        float r = glm::length(glm::vec3(inst.base * glm::vec4(ToGlm(mesh.boundsMax - mesh.boundsMin), 0))) * 0.5f;
-        lo = {std::min(lo.x, where.x - r), std::min(lo.y, where.y - r), std::min(lo.z, where.z - r)};
-        hi = {std::max(hi.x, where.x + r), std::max(hi.y, where.y + r), std::max(hi.z, where.z + r)};
-      }
     }
   }
   std::erase_if(tracked_, [](const auto& kv) { return !kv.second.seenThisFrame; });
-  std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.model < b.model; });
+  // Copies of a model together, for instancing; small models first and
+  // large ones (the ground) last, so the depth test spares the large
+  // ones' hidden pixels the lighting.
+  std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+    if (a.model != b.model) {
+      float ra = a.model->Radius(), rb = b.model->Radius();
+      return ra != rb ? ra < rb : a.model < b.model;
+    }
+    return a.animated < b.animated;
+  });
   std::sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+
+  // The picture's copies, and the casters of the sun's shadows (out of
+  // sight too: one may throw its shadow into view).
+  std::vector<const Draw*> seenOpaque, seenBlended, casters;
+  for (const Draw& d : opaque) {
+    if (frustum.Sees(d.centre, d.radius)) {
+      seenOpaque.push_back(&d);
+      if (d.shadows) {
+        lo = {std::min(lo.x, d.centre.x - d.radius), std::min(lo.y, d.centre.y - d.radius),
+              std::min(lo.z, d.centre.z - d.radius)};
+        hi = {std::max(hi.x, d.centre.x + d.radius), std::max(hi.y, d.centre.y + d.radius),
+              std::max(hi.z, d.centre.z + d.radius)};
+      }
+    }
+    if (d.shadows) casters.push_back(&d);
+  }
+  for (const Draw& d : blended) {
+    if (frustum.Sees(d.centre, d.radius)) seenBlended.push_back(&d);
+  }
+  stats_.drawn = static_cast<int>(seenOpaque.size() + seenBlended.size());
+
+  bool shadows = shadow_ && shadowsOn_ && light.hasSun && lo.x <= hi.x;
+  CameraMatrices sun;
+  if (shadows) {
+    // Only the ground the camera sees (up to where the fog has all but
+    // hidden it) needs shadows: a large caster such as the ground itself
+    // must not stretch the map over the whole village.
+    Vec3 seenLo, seenHi;
+    FrustumBox(cam.viewProjection, view.nearClip, view.farClip, kFogEnd, seenLo, seenHi);
+    lo = {std::max(lo.x, seenLo.x), std::max(lo.y, seenLo.y), std::max(lo.z, seenLo.z)};
+    hi = {std::min(hi.x, seenHi.x), std::min(hi.y, seenHi.y), std::min(hi.z, seenHi.z)};
+    shadows = lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+  }
+  if (shadows) {
+    Vec3 centre = (lo + hi) * 0.5f;
+    float radius = std::min(kMaxShadowRadius, std::max(1.f, (hi - lo).Length() * 0.5f));
+    sun = CameraMatrices::LightView(centre, radius, light.direction);
+    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable));
+    shadows = shadow_->Complete();
+  }
+
+  // Every copy of the frame goes up in one buffer.
+  std::vector<GpuModel::InstanceData> data;
+  data.reserve(opaque.size() * 2 + blended.size() + casters.size());
+  std::vector<Batch> shadowBatches, opaqueBatches, blendedBatches;
+  if (shadows) {
+    // Casters outside the sun's box would be clipped anyway; skipping them
+    // spares the depth pass their vertices.
+    const ViewFrustum sunBox(sun.viewProjection);
+    std::erase_if(casters, [&](const Draw* d) { return !sunBox.Sees(d->centre, d->radius); });
+    AppendBatches(casters, false, data, shadowBatches);
+  }
+  AppendBatches(seenOpaque, false, data, opaqueBatches);
+  AppendBatches(seenBlended, true, data, blendedBatches);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = data.size() * sizeof(GpuModel::InstanceData);
+  if (bytes > instanceBytes_) instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+  // A fresh store each frame, so the driver need not wait for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 
   // Shadow pass: the sun's view of everything that casts.
   glEnable(GL_DEPTH_TEST);
@@ -205,26 +360,35 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  CameraMatrices sun;
-  bool shadows = shadow_ && light.hasSun && lo.x <= hi.x;
   if (shadows) {
-    Vec3 centre = (lo + hi) * 0.5f;
-    float radius = std::min(kMaxShadowRadius, std::max(1.f, (hi - lo).Length() * 0.5f));
-    sun = CameraMatrices::LightView(centre, radius, light.direction);
+    stats_.shadowMapSize = shadow_->Size();
     shadow_->BeginDepthPass();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.f);
     depth_->Use();
     depth_->Set("uLightViewProjection", sun.viewProjection);
-    for (const Draw& d : opaque) {
-      if (d.shadows) DrawModel(*depth_, d, stats_);
-    }
+    DrawBatches(shadowBatches, instanceBuffer_, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Main pass.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, static_cast<GLsizei>(drawable.x), static_cast<GLsizei>(drawable.y));
+  // Main pass, offscreen when the scene is drawn smaller than the window.
+  scale = std::clamp(scale, 0.25f, 1.f);
+  int width = static_cast<int>(drawable.x), height = static_cast<int>(drawable.y);
+  bool offscreen = false;
+  if (scale < 0.999f) {
+    int w = std::max(1, static_cast<int>(std::lround(drawable.x * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(drawable.y * scale)));
+    offscreen = target_.Begin(w, h);
+    if (offscreen) {
+      width = w;
+      height = h;
+      stats_.scale = scale;
+    }
+  } else {
+    target_.Release();
+  }
+  if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
   glClearColor(light.sky.x, light.sky.y, light.sky.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   lit_->Use();
@@ -242,24 +406,21 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable) {
     shadow_->BindTexture(0);
     lit_->Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->Size())));
   }
-  for (const Draw& d : opaque) {
-    lit_->Set("uTint", d.tint);
-    lit_->Set("uGlow", d.glow);
-    DrawModel(*lit_, d, stats_);
-  }
-  if (!blended.empty()) {
+  DrawBatches(opaqueBatches, instanceBuffer_, stats_);
+  if (!blendedBatches.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : blended) {
-      lit_->Set("uTint", d.tint);
-      lit_->Set("uGlow", d.glow);
-      DrawModel(*lit_, d, stats_);
-    }
+    DrawBatches(blendedBatches, instanceBuffer_, stats_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (offscreen) {
+    glViewport(0, 0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    target_.Finish(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+  }
 }
 
 }  // namespace hg

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the scene through its main camera: every MeshRenderer on an active
-// object, lit by the active directional light and ambient lights, with a
-// shadow map for the directional light, then faded and see-through models
-// back to front. Needs a current OpenGL 3.3 context.
+// object that can appear in the picture, lit by the active directional
+// light and ambient lights, with a shadow map for the directional light,
+// then faded and see-through models back to front. Copies of one model are
+// drawn together (instanced). The scene may be drawn smaller than the
+// window and stretched onto it. Needs a current OpenGL 3.3 context.
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "platform/render/SceneLighting.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/ShadowMap.h"
 
 namespace hg {
@@ -30,18 +33,33 @@ class Scene;
 class SceneRenderer {
  public:
   struct Stats {
+    /// Copies of models in the scene this frame, and those in the picture.
     int objects = 0;
+    int drawn = 0;
     int drawCalls = 0;
     size_t triangles = 0;
+    /// Side of the shadow map in texels (0: no shadows this frame).
+    int shadowMapSize = 0;
+    /// Scale the scene was drawn at.
+    float scale = 1;
   };
   /// What the active light rig gives: used for the sky and the overlay.
   using Lighting = SceneLighting;
 
-  /// Builds the shaders and the shadow map; models load from `modelsFolder` on first use.
-  static Result<std::unique_ptr<SceneRenderer>> Create(const std::string& modelsFolder, int shadowMapSize = 2048);
+  /// Builds the shaders and the shadow map; models load from `modelsFolder`
+  /// on first use. `shadowMapSize` 0 sizes the map for the picture (see
+  /// ShadowMap::SizeFor); otherwise its side in texels.
+  static Result<std::unique_ptr<SceneRenderer>> Create(const std::string& modelsFolder, int shadowMapSize = 0);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  /// Draws one frame of `scene` into the default framebuffer of `drawable` pixels.
-  void Render(Scene& scene, Vec2 drawable);
+  /// Draws one frame of `scene` into the default framebuffer of `drawable`
+  /// pixels; with `scale` in [0.25, 1) it is drawn at that fraction of each
+  /// side offscreen and stretched over the framebuffer.
+  void Render(Scene& scene, Vec2 drawable, float scale = 1);
+  /// Turns the sun's shadows on or off (on by default).
+  void SetShadows(bool on) { shadowsOn_ = on; }
   const Stats& LastStats() const { return stats_; }
   /// The light rig of `scene` as the renderer reads it.
   static Lighting ReadLighting(Scene& scene);
@@ -76,6 +94,11 @@ class SceneRenderer {
   std::unique_ptr<ShaderProgram> lit_;
   std::unique_ptr<ShaderProgram> depth_;
   std::unique_ptr<ShadowMap> shadow_;
+  int fixedShadowSize_ = 0;
+  bool shadowsOn_ = true;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceBytes_ = 0;
+  SceneTarget target_;
   Stats stats_;
   LightBlend light_;
 };

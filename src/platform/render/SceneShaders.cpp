@@ -13,8 +13,12 @@ constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
+// One copy of the model: where it stands, its tint and its glow. Copies of
+// one mesh are drawn together in a single call.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec3 aGlow;
 
-uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 
@@ -22,12 +26,16 @@ out vec3 vNormal;
 out vec3 vColour;
 out vec3 vWorld;
 out vec4 vLightClip;
+flat out vec4 vTint;
+flat out vec3 vGlow;
 
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   // Scales are near uniform in this game, so the model matrix turns normals well enough.
-  vNormal = mat3(uModel) * aNormal;
+  vNormal = mat3(aModel) * aNormal;
   vColour = aColour;
+  vTint = aTint;
+  vGlow = aGlow;
   vWorld = world.xyz;
   vLightClip = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
@@ -39,12 +47,12 @@ in vec3 vNormal;
 in vec3 vColour;
 in vec3 vWorld;
 in vec4 vLightClip;
+flat in vec4 vTint;
+flat in vec3 vGlow;
 
 uniform vec3 uLightDirection;   // the way the light travels, unit length
 uniform vec3 uLightColour;      // colour times intensity; black without a sun
 uniform vec3 uAmbient;
-uniform vec4 uTint;
-uniform vec3 uGlow;
 uniform vec3 uFogColour;
 uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;         // start and end distance
@@ -74,21 +82,21 @@ void main() {
   float shade = direct > 0.0 ? Shadow(n) : 1.0;
   // A touch of sky from above keeps the faces out of the sun readable.
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vec3 colour = vColour * (uTint.rgb * (ambient + uLightColour * direct * shade) + uGlow);
+  vec3 colour = vColour * (vTint.rgb * (ambient + uLightColour * direct * shade) + vGlow);
   // Sun plus sky can pass 1; an exponential curve rolls highlights off
   // instead of clipping them, and keeps the night's low values apart.
   colour = vec3(1.0) - exp(-colour * 1.8);
   float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColour = vec4(mix(colour, uFogColour, fog), uTint.a);
+  fragColour = vec4(mix(colour, uFogColour, fog), vTint.a);
 }
 )";
 
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
-  gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+  gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 

@@ -2,12 +2,32 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hg {
 
-ShadowMap::ShadowMap(int size) : size_(size) {
+ShadowMap::ShadowMap(int size) : size_(size) { Make(); }
+
+int ShadowMap::SizeFor(Vec2 pixels) {
+  // The map covers about the picture's width of ground; with each receiving
+  // pixel filtered over four taps, a texel per pixel is as sharp as it shows.
+  float longest = std::max(pixels.x, pixels.y) * 0.8f;
+  int steps = static_cast<int>(std::ceil(longest / 256.f));
+  return std::clamp(steps * 256, 512, 2048);
+}
+
+void ShadowMap::Resize(int size) {
+  if (size == size_) return;
+  Free();
+  size_ = size;
+  Make();
+}
+
+void ShadowMap::Make() {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -23,9 +43,13 @@ ShadowMap::ShadowMap(int size) : size_(size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { Free(); }
+
+void ShadowMap::Free() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (texture_) glDeleteTextures(1, &texture_);
+  fbo_ = texture_ = 0;
+  complete_ = false;
 }
 
 void ShadowMap::BeginDepthPass() const {

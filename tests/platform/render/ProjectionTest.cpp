@@ -4,6 +4,7 @@
 
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/UiLayout.h"
+#include "platform/render/ViewFrustum.h"
 #include "platform/view/ViewProjection.h"
 
 namespace hg {
@@ -62,6 +63,52 @@ TEST_P(ProjectionTest, WorldLabelsLandOnTheProjectedPointWithYDown) {
   // Behind the camera, or far off the side, nothing is drawn.
   EXPECT_FALSE(layout.WorldSpace(view, c.position - rot * Vec3{0, 0, 5}, 0.3f));
   EXPECT_FALSE(layout.WorldSpace(view, c.position + rot * Vec3{500, 0, 10}, 0.3f));
+}
+
+// A model is skipped only when it cannot appear: every point the GPU puts
+// inside the picture is seen, every point it clips is not, and a sphere
+// reaching over an edge is kept.
+TEST_P(ProjectionTest, FrustumKeepsWhatThePictureShows) {
+  const CameraCase& c = GetParam();
+  Quat rot = Quat::Euler(c.euler.x, c.euler.y, c.euler.z);
+  CameraMatrices gpu = CameraMatrices::Perspective(c.position, rot, c.fov, 0.3f, 300, c.viewport);
+  ViewFrustum frustum(gpu.viewProjection);
+  Vec3 f = rot * Vec3::Forward(), r = rot * Vec3::Right(), u = rot * Vec3::Up();
+  int inside = 0, outside = 0;
+  for (float depth : {-5.f, 0.1f, 2.f, 40.f, 299.f, 320.f}) {
+    for (float x = -2.f; x <= 2.f; x += 0.1f) {
+      for (float y = -1.5f; y <= 1.5f; y += 0.1f) {
+        Vec3 world = c.position + f * depth + r * (x * std::fabs(depth)) + u * (y * std::fabs(depth));
+        glm::vec4 clip = gpu.viewProjection * glm::vec4(world.x, world.y, world.z, 1);
+        float margin = 1e-3f * std::fabs(clip.w);
+        bool in = clip.w > 0 && std::fabs(clip.x) < clip.w - margin && std::fabs(clip.y) < clip.w - margin &&
+                  std::fabs(clip.z) < clip.w - margin;
+        bool out = clip.w <= 0 || std::fabs(clip.x) > clip.w + margin || std::fabs(clip.y) > clip.w + margin ||
+                   std::fabs(clip.z) > clip.w + margin;
+        glm::vec3 p(world.x, world.y, world.z);
+        if (in) {
+          ++inside;
+          EXPECT_TRUE(frustum.Sees(p, 0)) << "in the picture at depth " << depth << ", " << x << ", " << y;
+        } else if (out) {
+          ++outside;
+          EXPECT_FALSE(frustum.Sees(p, 0)) << "clipped at depth " << depth << ", " << x << ", " << y;
+        }
+      }
+    }
+  }
+  EXPECT_GT(inside, 50);
+  EXPECT_GT(outside, 50);
+  // A sphere whose centre is a metre past the left edge still shows its side.
+  Vec3 edge = c.position + f * 20.f;
+  for (float step = 0.f; step < 200.f; step += 0.05f) {
+    Vec3 p = edge - r * step;
+    if (!frustum.Sees(ToGlm(p), 0)) {
+      Vec3 beyond = p - r * 1.f;
+      EXPECT_TRUE(frustum.Sees(ToGlm(beyond), 1.5f));
+      EXPECT_FALSE(frustum.Sees(ToGlm(beyond - r * 3.f), 1.5f));
+      break;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, ProjectionTest, ::testing::ValuesIn(kCameras),
