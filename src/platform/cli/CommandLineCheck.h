@@ -8,8 +8,6 @@ namespace hg {
 
 class CommandLineCheck {
  public:
-  enum class Kind { ExistingFile, ExistingDirectory, PositiveNumber, NonNegativeNumber, Within };
-
   /// A path to a file that exists and is not a folder; help adds "FILE".
   /// Refused as "File does not exist: PATH" or "File is actually a directory: PATH".
   static CommandLineCheck ExistingFile();
@@ -27,15 +25,13 @@ class CommandLineCheck {
   /// stream writes doubles (0.0001, 10, 0.5).
   static CommandLineCheck Within(double lo, double hi, std::string what);
 
-  Kind GetKind() const { return kind_; }
-  /// The bounds and the value's name of a Within check (unused otherwise).
-  double Low() const { return lo_; }
-  double High() const { return hi_; }
-  const std::string& What() const { return what_; }
-
  private:
+  // The option applies it with the parsing library's own checks.
+  friend class CommandLineOption;
+  enum class Kind { ExistingFile, ExistingDirectory, PositiveNumber, NonNegativeNumber, Within };
   explicit CommandLineCheck(Kind kind) : kind_(kind) {}
   Kind kind_;
+  // A Within check's bounds and the name of its value.
   double lo_ = 0, hi_ = 0;
   std::string what_;
 };

@@ -7,7 +7,8 @@
 namespace hg {
 namespace {
 
-// A number within [lo, hi]; NaN and infinities fail both comparisons, so they are refused too.
+// A number within [lo, hi]; NaN fails every comparison and infinities lie past
+// any finite bounds, so both are refused too.
 CLI::Validator Within(double lo, double hi, const std::string& what) {
   return CLI::Validator(
       [lo, hi, what](std::string& text) -> std::string {
@@ -21,26 +22,27 @@ CLI::Validator Within(double lo, double hi, const std::string& what) {
       "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
 }
 
-CLI::Validator ValidatorFor(const CommandLineCheck& check) {
-  switch (check.GetKind()) {
-    case CommandLineCheck::Kind::ExistingFile:
-      return CLI::ExistingFile;
-    case CommandLineCheck::Kind::ExistingDirectory:
-      return CLI::ExistingDirectory;
-    case CommandLineCheck::Kind::PositiveNumber:
-      return CLI::PositiveNumber;
-    case CommandLineCheck::Kind::NonNegativeNumber:
-      return CLI::NonNegativeNumber;
-    case CommandLineCheck::Kind::Within:
-      break;
-  }
-  return Within(check.Low(), check.High(), check.What());
-}
-
 }  // namespace
 
 CommandLineOption& CommandLineOption::Check(const CommandLineCheck& check) {
-  CommandLineAccess::Option(*line_, index_).check(ValidatorFor(check));
+  CLI::Option& option = CommandLineAccess::Option(*line_, index_);
+  switch (check.kind_) {
+    case CommandLineCheck::Kind::ExistingFile:
+      option.check(CLI::ExistingFile);
+      break;
+    case CommandLineCheck::Kind::ExistingDirectory:
+      option.check(CLI::ExistingDirectory);
+      break;
+    case CommandLineCheck::Kind::PositiveNumber:
+      option.check(CLI::PositiveNumber);
+      break;
+    case CommandLineCheck::Kind::NonNegativeNumber:
+      option.check(CLI::NonNegativeNumber);
+      break;
+    case CommandLineCheck::Kind::Within:
+      option.check(Within(check.lo_, check.hi_, check.what_));
+      break;
+  }
   return *this;
 }
 
