@@ -39,7 +39,8 @@ class CommandLine {
   /// A flag that ends parsing as Shown with `text` and a newline, as the help does.
   void SetVersionFlag(const std::string& names, const std::string& text, const std::string& description);
 
-  /// A flag: `target` becomes true when it is given ("--name=false" sets it false).
+  /// A flag: `target` becomes true when it is given, once or more ("-vv" too;
+  /// "--name=false" sets it false).
   /// Adding a name already taken, or a malformed one, is a bug: it throws std::runtime_error.
   CommandLineOption AddFlag(const std::string& names, bool& target, const std::string& description);
   /// An option with one value, stored into `target` when the line is read

@@ -100,8 +100,8 @@ TEST(CommandLineReading, AcceptedLinesStoreEveryValueAndTellWhichOptionsWereGive
       {"--flag=false --count=-7 --step=0.0001 --seconds 1.5",
        "flag=0 secret=0 text= count=-7 seed=1 step=0.0001 days=- seconds=1.500000 set= file= dir= "
        "given=flag,count,step,seconds,"},
-      {"--secret --days 1", "flag=0 secret=1 text= count=0 seed=1 step=0.5 days=1 seconds=- set= file= dir= "
-                            "given=secret,days,"},
+      {"--secret -ff --secret --days 1",
+       "flag=1 secret=1 text= count=0 seed=1 step=0.5 days=1 seconds=- set= file= dir= given=flag,secret,days,"},
   };
   for (const Case& c : cases) {
     Program p;
