@@ -1,35 +1,19 @@
 #include "app/HostOptions.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 
 #include "app/VillageBot.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/CommandLineCheck.h"
+#include "platform/cli/CommandLineOption.h"
+#include "platform/cli/CommandLineParse.h"
 
 #ifndef HG_VERSION
 #define HG_VERSION "0.0.0"
 #endif
 
 namespace hg {
-namespace {
-
-// A number within [lo, hi]; NaN and infinities are refused too.
-CLI::Validator Within(double lo, double hi, const std::string& what) {
-  return CLI::Validator(
-      [lo, hi, what](std::string& text) -> std::string {
-        double v = 0;
-        if (!CLI::detail::lexical_cast(text, v) || !(v >= lo && v <= hi)) {
-          return what + " must be a number from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi) +
-                 ", got " + text;
-        }
-        return {};
-      },
-      "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
-}
-
-}  // namespace
-
 namespace {
 
 HostOptions& Refuse(HostOptions& o, const std::string& message) {
@@ -96,7 +80,7 @@ std::string Roff(const std::string& text) {
   return out;
 }
 
-std::string ManPage(const CLI::App& app) {
+std::string ManPage(const CommandLine& line) {
   std::string page = ".TH HEARTHGUARD 6 \"\" \"hearthguard " + std::string(HG_VERSION) + "\" \"Games\"\n";
   page += ".SH NAME\nhearthguard \\- build a village by day, defend it by night\n";
   page += ".SH SYNOPSIS\n.B hearthguard\n[\\fIOPTIONS\\fR]\n";
@@ -106,13 +90,13 @@ std::string ManPage(const CLI::App& app) {
       "out of the forest and your warriors and cannon towers hold them off. Progress is saved "
       "at dawn, at dusk, on wallet changes and at quit. Without --headless the game opens a window.") + "\n";
   page += ".SH OPTIONS\n";
-  for (const CLI::Option* option : app.get_options()) {
-    if (option->get_group().empty()) continue;
-    std::string names = option->get_name(false, true);
+  for (const CommandLine::Entry& option : line.Entries()) {
+    if (option.group.empty()) continue;
+    std::string names = option.names;
     for (size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 2)) names.insert(at + 1, " ");
     page += ".TP\n.B " + Roff(names);
-    if (!option->get_type_name().empty()) page += " \\fI" + Roff(option->get_type_name()) + "\\fR";
-    page += "\n" + Roff(option->get_description()) + "\n";
+    if (!option.valueName.empty()) page += " \\fI" + Roff(option.valueName) + "\\fR";
+    page += "\n" + Roff(option.description) + "\n";
   }
   page += ".SH KEYS\n";
   for (const auto& [key, what] : kKeys) page += ".TP\n.B " + Roff(key) + "\n" + Roff(what) + "\n";
@@ -129,68 +113,74 @@ std::string ManPage(const CLI::App& app) {
 
 HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionText) {
   HostOptions o;
-  CLI::App app{kSummary};
-  app.footer(HelpFooter());
+  CommandLine line{kSummary};
+  line.SetFooter(HelpFooter());
   const std::string version = std::string("hearthguard ") + HG_VERSION + (versionText.empty() ? "" : "\n" + versionText);
-  app.set_version_flag("--version", version, "Print the version and the libraries' versions, then exit");
+  line.SetVersionFlag("--version", version, "Print the version and the libraries' versions, then exit");
   bool manPage = false;
-  app.add_flag("--man-page", manPage, "Print the manual page (roff)")->group("");
+  line.AddFlag("--man-page", manPage, "Print the manual page (roff)").Group("");
   bool headless = false;
   bool printSave = false;
-  app.add_flag("--headless", headless, "Run without a window, as fast as the machine allows");
-  app.add_flag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
+  line.AddFlag("--headless", headless, "Run without a window, as fast as the machine allows");
+  line.AddFlag("--print-save", printSave, "Print the stored \"PlayerData\" text exactly as stored");
   bool listSaves = false;
-  app.add_flag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
-  auto* restore = app.add_option("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
-  app.add_option("--soak", o.soakDays, "Headless: play DAYS days and report memory, growing counts, stuck units and non-finite values")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")->check(Within(1e-4, 10, "the frame time"));
-  app.add_option("--seed", o.seed, "Random seed; the same seed gives the same run");
-  app.add_option("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
-  app.add_option("--assets", o.assetsDir, "Folder of design-time content (default: $HEARTHGUARD_ASSETS, else the installed one)")->check(CLI::ExistingDirectory);
-  app.add_option("--scene", o.scene, "Scene file (default: the village in the assets folder)");
-  app.add_option("--seconds", o.seconds, "Stop after this many seconds of frame time")->check(CLI::NonNegativeNumber);
-  app.add_option("--days", o.days, "Stop after this many dawns")->check(CLI::PositiveNumber);
-  app.add_option("--script", o.script, "Script of player actions and checks")->check(CLI::ExistingFile);
-  app.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
-  app.add_option("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
+  line.AddFlag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
+  CommandLineOption restore =
+      line.AddOption("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
+  line.AddOption("--soak", o.soakDays, "Headless: play DAYS days and report memory, growing counts, stuck units and non-finite values")
+      .Check(CommandLineCheck::PositiveNumber());
+  line.AddOption("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")
+      .Check(CommandLineCheck::Within(1e-4, 10, "the frame time"));
+  line.AddOption("--seed", o.seed, "Random seed; the same seed gives the same run");
+  line.AddOption("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
+  line.AddOption("--assets", o.assetsDir, "Folder of design-time content (default: $HEARTHGUARD_ASSETS, else the installed one)")
+      .Check(CommandLineCheck::ExistingDirectory());
+  line.AddOption("--scene", o.scene, "Scene file (default: the village in the assets folder)");
+  line.AddOption("--seconds", o.seconds, "Stop after this many seconds of frame time")
+      .Check(CommandLineCheck::NonNegativeNumber());
+  line.AddOption("--days", o.days, "Stop after this many dawns").Check(CommandLineCheck::PositiveNumber());
+  line.AddOption("--script", o.script, "Script of player actions and checks")
+      .Check(CommandLineCheck::ExistingFile());
+  line.AddOption("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
+  line.AddOption("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
   std::string seeds;
-  app.add_option("--bot", o.bot, "Let a bot play: greedy or idle");
-  app.add_option("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
-  app.add_option("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
-  app.add_option("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
-  app.add_option("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
-  app.add_flag("-v,--verbose", o.verbose, "Print information lines of the debug log");
+  line.AddOption("--bot", o.bot, "Let a bot play: greedy or idle");
+  line.AddOption("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
+  line.AddOption("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
+  line.AddOption("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
+  line.AddOption("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
+  line.AddFlag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;
-  app.add_option("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends");
-  app.add_option("--layout-out", o.layoutOut,
+  line.AddOption("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends");
+  line.AddOption("--layout-out", o.layoutOut,
                  "Window: write where the last frame's interface and houses lie on screen, as JSON, to FILE");
-  app.add_option("--size", size, "Window: size WIDTHxHEIGHT in screen coordinates (default: from the display)");
+  line.AddOption("--size", size, "Window: size WIDTHxHEIGHT in screen coordinates (default: from the display)");
   std::string safeArea;
-  app.add_option("--safe-area", safeArea,
+  line.AddOption("--safe-area", safeArea,
                  "Window: drawable pixels TOP,RIGHT,BOTTOM,LEFT kept clear of the interface (a phone's notch)");
-  app.add_flag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
-  app.add_flag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
+  line.AddFlag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
+  line.AddFlag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
   float renderScale = 1;
-  auto* scaleOption = app.add_option("--render-scale", renderScale,
-                                     "Window: draw the 3D scene at this fraction of each side, 0.5 to 1 (default: lowered "
-                                     "only while frames take longer than 1/60 s; full size with a script)")
-                          ->check(Within(0.5, 1, "the render scale"));
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  CommandLineOption scaleOption =
+      line.AddOption("--render-scale", renderScale,
+                     "Window: draw the 3D scene at this fraction of each side, 0.5 to 1 (default: lowered "
+                     "only while frames take longer than 1/60 s; full size with a script)");
+  scaleOption.Check(CommandLineCheck::Within(0.5, 1, "the render scale"));
+  const CommandLineParse parse = line.Parse(argc, argv);
+  if (!parse.Ok()) {
     o.mode = HostOptions::Mode::Exit;
-    if (e.get_exit_code() == 0) {  // --help and --version
-      o.exitStatus = app.exit(e);
+    if (parse.GetOutcome() == CommandLineParse::Outcome::Shown) {  // --help and --version
+      std::cout << parse.Text();
+      o.exitStatus = 0;
     } else {
-      std::cerr << "hearthguard: " << e.what() << "\nTry 'hearthguard --help' for the options.\n";
+      std::cerr << "hearthguard: " << parse.Text() << "\nTry 'hearthguard --help' for the options.\n";
       o.exitStatus = 2;
     }
     return o;
   }
   if (manPage) {
-    std::cout << ManPage(app);
+    std::cout << ManPage(line);
     o.mode = HostOptions::Mode::Exit;
     return o;
   }
@@ -222,13 +212,13 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     o.safeArea = {t, r, b, l};
   }
   o.vsync = !noVsync;
-  if (scaleOption->count() > 0) o.renderScale = renderScale;
+  if (scaleOption.Given()) o.renderScale = renderScale;
   if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
   } else if (listSaves) {
     o.mode = HostOptions::Mode::ListSaves;
-  } else if (restore->count() > 0) {
+  } else if (restore.Given()) {
     o.mode = HostOptions::Mode::RestoreSave;
   } else if (headless || o.soakDays) {
     o.mode = HostOptions::Mode::Headless;

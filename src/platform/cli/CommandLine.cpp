@@ -1,0 +1,98 @@
+#include "platform/cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+#include "platform/cli/CommandLineAccess.h"
+
+namespace hg {
+
+struct CommandLine::Impl {
+  explicit Impl(const std::string& summary) : app(summary) {}
+  CLI::App app;
+  // What the handles' indices point at; CLI11 keeps the options themselves.
+  std::vector<CLI::Option*> options;
+};
+
+namespace {
+
+template <class T>
+std::size_t Bind(CLI::App& app, std::vector<CLI::Option*>& options, const std::string& names, T& target,
+                 const std::string& description) {
+  options.push_back(app.add_option(names, target, description));
+  return options.size() - 1;
+}
+
+}  // namespace
+
+CommandLine::CommandLine(const std::string& summary) : impl_(std::make_unique<Impl>(summary)) {}
+CommandLine::~CommandLine() = default;
+
+void CommandLine::SetFooter(const std::string& text) { impl_->app.footer(text); }
+
+void CommandLine::SetVersionFlag(const std::string& names, const std::string& text, const std::string& description) {
+  impl_->app.set_version_flag(names, text, description);
+}
+
+CommandLineOption CommandLine::AddFlag(const std::string& names, bool& target, const std::string& description) {
+  impl_->options.push_back(impl_->app.add_flag(names, target, description));
+  return Handle(impl_->options.size() - 1);
+}
+
+CommandLineOption CommandLine::AddOption(const std::string& names, std::string& target, const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+CommandLineOption CommandLine::AddOption(const std::string& names, int& target, const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+CommandLineOption CommandLine::AddOption(const std::string& names, unsigned long long& target,
+                                         const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+CommandLineOption CommandLine::AddOption(const std::string& names, float& target, const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+CommandLineOption CommandLine::AddOption(const std::string& names, std::optional<int>& target,
+                                         const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+CommandLineOption CommandLine::AddOption(const std::string& names, std::optional<double>& target,
+                                         const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+CommandLineOption CommandLine::AddOption(const std::string& names, std::vector<std::string>& target,
+                                         const std::string& description) {
+  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+}
+
+CommandLineParse CommandLine::Parse(int argc, const char* const* argv) {
+  try {
+    impl_->app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11 ends the help and the version by throwing with a success code;
+    // its own exit() writes them, so the text is taken from there unchanged.
+    if (e.get_exit_code() == 0) {
+      std::ostringstream out, err;
+      impl_->app.exit(e, out, err);
+      return CommandLineParse::Shown(out.str());
+    }
+    return CommandLineParse::Refused(e.what());
+  }
+  return CommandLineParse::Parsed();
+}
+
+std::vector<CommandLine::Entry> CommandLine::Entries() const {
+  std::vector<Entry> entries;
+  for (const CLI::Option* option : impl_->app.get_options()) {
+    entries.push_back({option->get_name(false, true), option->get_type_name(), option->get_description(),
+                       option->get_group()});
+  }
+  return entries;
+}
+
+CLI::Option& CommandLineAccess::Option(const CommandLine& line, std::size_t index) {
+  return *line.impl_->options.at(index);
+}
+
+}  // namespace hg
