@@ -14,10 +14,11 @@ class CommandLineCheck {
   /// A path to a folder that exists; help adds "DIR".
   /// Refused as "Directory does not exist: PATH" or "Directory is actually a file: PATH".
   static CommandLineCheck ExistingDirectory();
-  /// A number above zero (the smallest positive double at least); help adds "POSITIVE".
-  /// Refused, like anything that is not a number, as "Value TEXT not in range ...".
+  /// A number above zero; help adds "POSITIVE". Refused, like anything that
+  /// is not a number, as "must be a number above 0, got TEXT".
   static CommandLineCheck PositiveNumber();
-  /// A number of zero or more; help adds "NONNEGATIVE". Refused as PositiveNumber is.
+  /// A number of zero or more; help adds "NONNEGATIVE". Refused as
+  /// "must be a number of 0 or more, got TEXT".
   static CommandLineCheck NonNegativeNumber();
   /// A number from `lo` to `hi` inclusive; NaN, infinities and text that is
   /// not a number are refused as "WHAT must be a number from LO to HI, got

@@ -22,6 +22,20 @@ CLI::Validator Within(double lo, double hi, const std::string& what) {
       "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
 }
 
+// A number above zero, or of zero or more: CLI11's own checks print the
+// largest double in full when refusing, so the player gets a plain sentence.
+// NaN fails the comparison and is refused; infinity is as CLI11 allowed it.
+CLI::Validator AtLeast(bool zeroAllowed, const std::string& typeName) {
+  return CLI::Validator(
+      [zeroAllowed](std::string& text) -> std::string {
+        double v = 0;
+        const bool ok = CLI::detail::lexical_cast(text, v) && (zeroAllowed ? v >= 0 : v > 0);
+        if (!ok) return std::string(zeroAllowed ? "must be a number of 0 or more" : "must be a number above 0") + ", got " + text;
+        return {};
+      },
+      typeName);
+}
+
 }  // namespace
 
 CommandLineOption& CommandLineOption::Check(const CommandLineCheck& check) {
@@ -34,10 +48,10 @@ CommandLineOption& CommandLineOption::Check(const CommandLineCheck& check) {
       option.check(CLI::ExistingDirectory);
       break;
     case CommandLineCheck::Kind::PositiveNumber:
-      option.check(CLI::PositiveNumber);
+      option.check(AtLeast(false, "POSITIVE"));
       break;
     case CommandLineCheck::Kind::NonNegativeNumber:
-      option.check(CLI::NonNegativeNumber);
+      option.check(AtLeast(true, "NONNEGATIVE"));
       break;
     case CommandLineCheck::Kind::Within:
       option.check(Within(check.lo_, check.hi_, check.what_));
