@@ -16,6 +16,16 @@
 namespace hg {
 namespace {
 
+// The first free key to keep an unreadable text under, the last one when all
+// are taken: what was kept aside before stays for whoever looks into it.
+std::string AsideKey(PrefStore& store) {
+  std::string key = WorkUnderWayBook::kUnreadableKey;
+  for (int n = 2; n <= WorkUnderWayBook::kUnreadableKeys && store.HasKey(key); ++n) {
+    key = std::string(WorkUnderWayBook::kUnreadableKey) + "." + std::to_string(n);
+  }
+  return key;
+}
+
 std::string Describe(const WorkItem& w) {
   return (w.Kind.empty() ? std::string("work") : w.Kind) + " of '" + w.Id + "'";
 }
@@ -55,9 +65,10 @@ void WorkUnderWayBook::Load(PrefStore& store) {
     // Members of the wrong type keep their defaults and the rest is read;
     // a text that is no JSON at all reads nothing and is kept aside.
     if (loaded_.Works.empty()) {
-      const bool kept = store.SetString(kUnreadableKey, *text.Value()) && store.Flush();
+      const std::string aside = AsideKey(store);
+      const bool kept = store.SetString(aside, *text.Value()) && store.Flush();
       Log::Warning("The work under way saved under \"" + std::string(kKey) + "\" is unreadable (" + read.Error() +
-                   ")" + (kept ? "; it is kept under \"" + std::string(kUnreadableKey) + "\"" : std::string()) +
+                   ")" + (kept ? "; it is kept under \"" + aside + "\"" : std::string()) +
                    " and nothing resumes");
       loaded_ = WorkUnderWay{};
       return;

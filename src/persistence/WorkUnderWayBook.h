@@ -17,11 +17,14 @@ class WorkUnderWayBook {
  public:
   /// The store key of the record.
   static constexpr const char* kKey = "WorkUnderWay";
-  /// Key under which a stored text that could not be read is kept aside.
+  /// Key under which a stored text that could not be read is kept aside; a
+  /// later one goes under kUnreadableKey + ".2" to ".9" (the first free; the
+  /// last when all are taken), so an earlier text kept aside is not lost.
   static constexpr const char* kUnreadableKey = "WorkUnderWay.unreadable";
+  static constexpr int kUnreadableKeys = 9;
 
   /// Reads the record stored under kKey (none: nothing to resume). A text
-  /// that is not JSON is reported, kept under kUnreadableKey and nothing
+  /// that is not JSON is reported, kept aside (kUnreadableKey) and nothing
   /// resumes; members of the wrong type are reported and the rest is used.
   void Load(PrefStore& store);
   /// Hands each loaded piece of work to the receiver of its house that takes

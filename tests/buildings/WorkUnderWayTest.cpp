@@ -235,5 +235,24 @@ TEST(WorkUnderWay, WorkThatCannotResumeIsReportedAndItsPaymentGivenBack) {
   }
 }
 
+TEST(WorkUnderWay, EachUnreadableTextIsKeptAsideUnderAKeyOfItsOwn) {
+  StoreFile file;
+  const std::string texts[] = {R"({"Works":[{"Id":"Main)", "not json", "{{{"};
+  for (const std::string& text : texts) {
+    {
+      auto store = file.Open();
+      ASSERT_TRUE(store->SetString(WorkUnderWayBook::kKey, text));
+      ASSERT_TRUE(store->Flush());
+    }
+    auto v = OpenVillage(file);
+    v->scene->Quit();
+  }
+  auto store = file.Open();
+  const std::string key = WorkUnderWayBook::kUnreadableKey;
+  EXPECT_EQ(store->GetString(key, ""), texts[0]);
+  EXPECT_EQ(store->GetString(key + ".2", ""), texts[1]);
+  EXPECT_EQ(store->GetString(key + ".3", ""), texts[2]);
+}
+
 }  // namespace
 }  // namespace hg::test
