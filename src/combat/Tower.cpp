@@ -26,38 +26,19 @@ void Tower::VisitFields(FieldVisitor& v) {
   v.Field("firePosition", firePosition);
 }
 
-std::optional<size_t> Tower::NearestInRange(Vec3 from, const std::vector<Vec3>& positions, float radius) {
-  std::optional<size_t> nearest;
-  float best = 0;
-  for (size_t i = 0; i < positions.size(); ++i) {
-    const float d = Vec3::Distance(from, positions[i]);
-    // Strictly nearer only: of equals, the one registered first stays.
-    if (!nearest || d < best) {
-      nearest = i;
-      best = d;
-    }
-  }
-  if (nearest && best < radius) return nearest;
-  return std::nullopt;
-}
-
 SceneNode* Tower::FindNearestEnemy() const {
   const EntitiesManager* registry = EntitiesManager::Instance();
   if (!registry || registry->Enemies.empty()) return nullptr;
-  std::vector<Enemy*> enemies;
-  std::vector<Vec3> positions;
-  enemies.reserve(registry->Enemies.size());
-  positions.reserve(registry->Enemies.size());
-  for (const auto& entry : registry->Enemies) {
-    // An enemy no blast can damage (dying, or with every volume off) is no
-    // target: a shot at it would be wasted on the enemy beside it.
-    Enemy* enemy = entry.Get();
-    if (enemy && enemy->CanBeHit()) {
-      enemies.push_back(enemy);
-      positions.push_back(enemy->Node().Position());
-    }
-  }
-  const auto index = NearestInRange(Node().Position(), positions, TowerData->AttackRadius);
+  const auto& enemies = registry->Enemies;
+  const auto index = NearestInRange(
+      Node().Position(), enemies.size(),
+      [&](size_t i) -> std::optional<Vec3> {
+        const Enemy* enemy = enemies[i].Get();
+        return enemy ? std::optional(enemy->Node().Position()) : std::nullopt;
+      },
+      // An enemy no blast can damage (dying, or with every volume off) is no
+      // target: a shot at it would be wasted on the enemy beside it.
+      [&](size_t i) { return enemies[i].Get()->CanBeHit(); }, TowerData->AttackRadius);
   return index ? &enemies[*index]->Node() : nullptr;
 }
 

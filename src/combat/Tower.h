@@ -8,8 +8,8 @@
 // firePosition (the muzzle child: where cannonballs start and which way they
 // face). Without a head the tower does not turn; without a muzzle it fires
 // from its own position.
+#include <cstddef>
 #include <optional>
-#include <vector>
 
 #include "combat/TowerData.h"
 #include "platform/scene/Component.h"
@@ -28,10 +28,30 @@ class Tower : public Component {
   /// The tower's record (authored).
   TuningRef<::hg::TowerData> TowerData;
 
-  /// Index of the position nearest to `from` (the first of equals), if its
+  /// Of the candidates 0 to `count` - 1, the index of the one nearest to
+  /// `from` (the first of equals) among those `eligible(i)` accepts, if its
   /// distance is strictly below `radius`; nothing otherwise, even when a
   /// farther one would be in range (only the nearest is considered).
-  static std::optional<size_t> NearestInRange(Vec3 from, const std::vector<Vec3>& positions, float radius);
+  /// `positionOf(i)` gives where candidate i stands, or nothing for an empty
+  /// slot. `eligible` is asked only about candidates nearer than every
+  /// accepted one before them and in range, so a costly test runs for few.
+  template <class PositionOf, class Eligible>
+  static std::optional<size_t> NearestInRange(Vec3 from, size_t count, PositionOf positionOf, Eligible eligible,
+                                              float radius) {
+    std::optional<size_t> nearest;
+    float best = radius;
+    for (size_t i = 0; i < count; ++i) {
+      const std::optional<Vec3> at = positionOf(i);
+      if (!at) continue;
+      const float d = Vec3::Distance(from, *at);
+      // Strictly nearer only: of equals, the one listed first stays.
+      if (d < best && eligible(i)) {
+        nearest = i;
+        best = d;
+      }
+    }
+    return nearest;
+  }
 
   /// The node of the nearest registered enemy a blast can damage, if it is
   /// within AttackRadius of the tower's own position, else nullptr. Valid for

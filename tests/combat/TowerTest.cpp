@@ -1,6 +1,7 @@
 // Towers: choosing the target, turning the head and firing at it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -12,24 +13,34 @@
 namespace hg::test {
 namespace {
 
-TEST(TowerAiming, TakesTheNearestEnemyOnlyWhenItIsInRange) {
+TEST(TowerAiming, TakesTheNearestEligibleEnemyOnlyWhenItIsInRange) {
   struct Case {
     const char* what;
-    std::vector<Vec3> enemies;
+    std::vector<std::optional<Vec3>> enemies;  // nothing: an empty slot
     std::optional<size_t> expected;
+    std::vector<size_t> ineligible = {};
   };
   const Vec3 tower{0, 0, 0};
   const std::vector<Case> cases = {
       {"no enemy", {}, std::nullopt},
-      {"the nearer of two, registered second", {{0, 0, 8}, {6, 0, 0}}, 1},
-      {"equal distances: the one registered first", {{0, 0, -5}, {5, 0, 0}, {3, 0, 4}}, 0},
-      {"exactly at the radius is out", {{10, 0, 0}}, std::nullopt},
-      {"height counts in the distance", {{0, 10, 0}}, std::nullopt},
-      {"only the nearest is considered", {{12, 0, 0}, {0, 0, 11}}, std::nullopt},
-      {"just inside", {{9.99f, 0, 0}, {0, 0, 20}}, 0},
+      {"the nearer of two, registered second", {Vec3{0, 0, 8}, Vec3{6, 0, 0}}, 1},
+      {"equal distances: the one registered first", {Vec3{0, 0, -5}, Vec3{5, 0, 0}, Vec3{3, 0, 4}}, 0},
+      {"exactly at the radius is out", {Vec3{10, 0, 0}}, std::nullopt},
+      {"height counts in the distance", {Vec3{0, 10, 0}}, std::nullopt},
+      {"only the nearest is considered", {Vec3{12, 0, 0}, Vec3{0, 0, 11}}, std::nullopt},
+      {"just inside", {Vec3{9.99f, 0, 0}, Vec3{0, 0, 20}}, 0},
+      {"empty slots are skipped", {std::nullopt, Vec3{0, 0, 7}, std::nullopt}, 1},
+      {"an ineligible nearest gives way to the next", {Vec3{0, 0, 8}, Vec3{2, 0, 0}, Vec3{6, 0, 0}}, 2, {1}},
+      {"an ineligible first of equals gives way to the second", {Vec3{0, 0, 5}, Vec3{5, 0, 0}}, 1, {0}},
+      {"ineligible ones in range, the eligible one outside", {Vec3{1, 0, 0}, Vec3{0, 0, 12}}, std::nullopt, {0}},
+      {"none eligible", {Vec3{1, 0, 0}, Vec3{0, 0, 2}}, std::nullopt, {0, 1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Tower::NearestInRange(tower, c.enemies, 10), c.expected) << c.what;
+    const auto positionOf = [&](size_t i) { return c.enemies[i]; };
+    const auto eligible = [&](size_t i) {
+      return std::find(c.ineligible.begin(), c.ineligible.end(), i) == c.ineligible.end();
+    };
+    EXPECT_EQ(Tower::NearestInRange(tower, c.enemies.size(), positionOf, eligible, 10), c.expected) << c.what;
   }
 }
 

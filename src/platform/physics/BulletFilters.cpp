@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
 namespace {
@@ -17,12 +18,56 @@ struct PairFilter final : btOverlapFilterCallback {
 
 class Dispatcher final : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) { setNearCallback(&NearPair); }
+
   bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
     const PhysicsProxy* a = ProxyOf(o0);
     const PhysicsProxy* b = ProxyOf(o1);
     return a && b && a->Meets(*b) && btCollisionDispatcher::needsCollision(o0, o1);
   }
+
+ private:
+  // The broadphase keeps a pair while its kept bounds overlap, and those are
+  // grown ahead of moving things: in a crowd most pairs are of volumes well
+  // apart. Two volumes meet only to tell whether they touch (they push
+  // nothing), so a pair of them whose bounds stand further apart than any
+  // contact point can be kept, and that holds no point from before, would
+  // come out of the narrow phase as it went in: empty. It is left as it is.
+  static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!static_cast<Dispatcher&>(dispatcher).KeepsNoContact(pair)) defaultNearCallback(pair, dispatcher, info);
+  }
+
+  bool KeepsNoContact(const btBroadphasePair& pair) {
+    const PhysicsProxy* a = ProxyOf(pair.m_pProxy0);
+    const PhysicsProxy* b = ProxyOf(pair.m_pProxy1);
+    if (!a || !b || a->kind != PhysicsProxy::Kind::Volume || b->kind != PhysicsProxy::Kind::Volume) return false;
+    // Bullet keeps a contact point while its two ends stand at most the
+    // manifold's threshold apart along its normal and across it, so the
+    // surfaces of a pair with a kept point are at most √2 thresholds apart;
+    // a new point comes only from surfaces at most one threshold apart. The
+    // bounds hold their shapes, so a gap between them beyond that (and the
+    // touching slop) leaves nothing to keep or add.
+    const float threshold = (getDispatcherFlags() & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                                ? btMin(a->contactReach, b->contactReach)
+                                : gContactBreakingThreshold;
+    const float reach = 1.4142136f * threshold + VolumeShape::kTouchSlop;
+    const btBroadphaseProxy& p = *pair.m_pProxy0;
+    const btBroadphaseProxy& q = *pair.m_pProxy1;
+    bool apart = false;
+    for (int i = 0; i < 3 && !apart; ++i) {
+      apart = p.m_aabbMin[i] - q.m_aabbMax[i] > reach || q.m_aabbMin[i] - p.m_aabbMax[i] > reach;
+    }
+    if (!apart) return false;
+    if (!pair.m_algorithm) return true;
+    manifolds_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds_);
+    for (int i = 0; i < manifolds_.size(); ++i) {
+      if (manifolds_[i]->getNumContacts() > 0) return false;  // Bullet itself lets them go
+    }
+    return true;
+  }
+
+  btManifoldArray manifolds_;  // reused from pair to pair
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // How the Bullet world is told which pairs to look at (PhysicsProxy::Meets):
 // its broadphase makes no pair the rule refuses, and its dispatcher checks
-// again the pairs made before a flag changed. Every Bullet object of the
-// world carries its PhysicsProxy as user pointer.
+// again the pairs made before a flag changed. The dispatcher also passes
+// over two volumes too far apart to keep or make a contact point (by their
+// bounds and PhysicsProxy::contactReach), so a crowd's pairs of near but not
+// touching volumes cost no contact search. Every Bullet object of the world
+// carries its PhysicsProxy as user pointer.
 #include <memory>
 
 struct btBroadphaseProxy;

@@ -14,14 +14,18 @@ namespace hg {
 namespace {
 
 // Bounds are kept this much larger (world units) than the shape's, and
-// stretched ahead of a moving thing by this share of their half size, so
-// that a tree is updated (and searched) only every few steps of a walk, not
-// at every one. Pairs depend
-// only on whether bounds overlap, and a shape's bounds always lie within
-// the kept ones, so these numbers change how much work is done, not which
-// contacts are found.
+// stretched ahead of a moving thing by this share of their half size, but
+// never by more than kMaxAhead, so that a tree is updated (and searched)
+// only every few steps of a walk, not at every one. The cap keeps a wide
+// volume (a warrior's detector) from reaching a metre and more ahead: in a
+// crowd every such metre holds pairs that are looked at at every step,
+// while a walker covers a few centimetres a step whatever its size. Pairs
+// depend only on whether bounds overlap, and a shape's bounds always lie
+// within the kept ones, so these numbers change how much work is done, not
+// which contacts are found.
 constexpr btScalar kMargin = 0.05f;
 constexpr btScalar kPrediction = 0.25f;
+constexpr btScalar kMaxAhead = 0.25f;
 
 struct LaneProxy final : btBroadphaseProxy {
   using btBroadphaseProxy::btBroadphaseProxy;
@@ -94,6 +98,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
       btVector3 ahead = (aabbMax - aabbMin) * (btScalar(0.5) * kPrediction);
       btVector3 delta = aabbMin - proxy->m_aabbMin;
       for (int i = 0; i < 3; ++i) {
+        ahead[i] = btMin(ahead[i], kMaxAhead);
         if (delta[i] < 0) ahead[i] = -ahead[i];
       }
       changed = tree.update(proxy->leaf, aabb, ahead, kMargin);

@@ -2,6 +2,7 @@
 // What the world's filters know about each thing in it (a volume or a body),
 // and the rule of which two things the world looks at together.
 #include <cstdint>
+#include <limits>
 
 #include "platform/physics/CollisionLayers.h"
 
@@ -18,6 +19,10 @@ struct PhysicsProxy {
   LayerMask layer = 1;           // volume: its collision layer's bit
   LayerMask mask = kEveryLayer;  // volume: the layers it meets
   bool onBody = false;           // volume: its object has a body, which does the pushing
+  // volume: how far apart its surface and another's may stand while a contact
+  // point between them is still kept (Bullet's breaking threshold for its
+  // shape); unknown until its shape is made.
+  float contactReach = std::numeric_limits<float>::infinity();
   bool dynamic = false;          // body: simulated rather than following its node
   bool solid = false;            // body: has solid volumes, pushes and is pushed
 

@@ -115,6 +115,7 @@ struct PhysicsSystem::Impl {
       v.scale = s;
       v.dims = v.spec.AtScale(s);
       v.shape = MakeBulletShape(v.dims);
+      v.contactReach = v.shape->getContactBreakingThreshold(gContactBreakingThreshold);
       v.object->setCollisionShape(v.shape.get());
     }
     btTransform t(ToBt(r), ToBt(p + r * v.spec.center.Scale(s)));

@@ -2,6 +2,10 @@
 // are switched off, in creation order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "PhysicsTestScene.h"
 
 namespace hg::test {
@@ -37,6 +41,67 @@ TEST_F(TriggerEntryTest, ReportedOncePerEntryToBothObjectsNotWhileContactLasts) 
   Frames(30);
   EXPECT_EQ(gateHeard.entries, (Strings{"Walker", "Walker"}));
   EXPECT_EQ(walkerHeard.entries, (Strings{"Gate", "Gate"}));
+}
+
+TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
+  // A warrior's wide detector sweeps past an enemy-sized capsule and back,
+  // in steps of several sizes: a contact left at speed is over (the next
+  // touch is a new entry) even while the world still keeps the two as a
+  // pair, and a contact made is never missed.
+  constexpr float kReach = 5.f + 0.45f;  // detector radius + capsule radius, across x
+  struct Case {
+    float speed;  // metres per physics step
+    float start;  // where the detector's centre starts, on x
+  };
+  const Case cases[] = {{0.07f, -8.f},   {0.3f, -8.f}, {0.3f, -8.21f}, {0.65f, -8.f},
+                        {0.65f, -8.21f}, {1.4f, -8.f}, {1.4f, -8.13f}};
+  for (const auto [speed, start] : cases) {
+    {
+      SCOPED_TRACE("step " + std::to_string(speed) + " m from x = " + std::to_string(start));
+      Scene local;
+      SceneObject& walker = local.CreateObject("Walker");
+      auto& capsule = walker.AddComponent<TriggerVolume>();
+      capsule.Shape = ColliderShape::Capsule;
+      capsule.Radius = 0.45f;
+      capsule.Height = 1.8f;
+      capsule.Center = {0, 0.9f, 0};
+      auto& walkerHeard = walker.AddComponent<EntryProbe>();
+      local.Awaken(walker);
+      SceneObject& warrior = local.CreateObject("Warrior");
+      warrior.Node().SetPosition({start, 1, 0});
+      auto& detector = warrior.AddComponent<TriggerVolume>();
+      detector.Shape = ColliderShape::Sphere;
+      detector.Radius = 5;
+      auto& warriorHeard = warrior.AddComponent<EntryProbe>();
+      local.Awaken(warrior);
+
+      // In and out on one side, three times over: three entries whatever the
+      // speed. (Not through and out the far side: a contact point made on
+      // entry and carried along its own normal would last the whole way.)
+      std::vector<float> path;
+      float x = start;
+      const auto sweep = [&](float to, float step) {
+        while ((step > 0 && x < to) || (step < 0 && x > to)) path.push_back(x += step);
+      };
+      for (int pass = 0; pass < 3; ++pass) {
+        sweep(-kReach + 0.3f, speed);
+        sweep(-kReach - 0.05f, -speed);
+      }
+      size_t expected = 0;
+      bool touching = false;
+      for (float at : path) {
+        const float gap = std::abs(at) - kReach;
+        ASSERT_GT(std::abs(gap), 0.015f) << "the path must stay clear of the exact contact";
+        if (gap < 0 && !touching) ++expected;
+        touching = gap < 0;
+        warrior.Node().SetPosition({at, 1, 0});
+        local.Step(0.02f);
+        ASSERT_EQ(warriorHeard.entries.size(), expected) << "at x = " << at;
+      }
+      EXPECT_EQ(expected, 3u);
+      EXPECT_EQ(walkerHeard.entries.size(), expected);
+    }
+  }
 }
 
 TEST_F(TriggerEntryTest, SwitchedOffVolumeTouchesNothingAndCountsAnewWhenBack) {
