@@ -113,7 +113,14 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void ReleaseDead();
   void SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
-  void RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit);
+  // Components whose class has a step, in creation order, and which of them
+  // can run it (started, alive, on an active object) as of a serial.
+  struct StepList {
+    std::vector<Component*> all;
+    std::vector<size_t> runnable;  // indices into all
+    unsigned long long serial = ~0ull;
+  };
+  void RunPhase(StepList& list, void (Component::*step)(), unsigned char idleBit);
 
   GameTime time_;
   RoutineScheduler routines_;
@@ -126,8 +133,11 @@ class Scene {
   // nothing). Classes found idle are remembered by type.
   std::vector<Component*> pendingStarts_;
   bool startsDue_ = false;  // a component was created or an object activated since RunStarts walked
-  std::vector<Component*> fixedUpdates_;
-  std::vector<Component*> updates_;
+  StepList fixedUpdates_;
+  StepList updates_;
+  // Moves on whenever a component may have started or stopped being able to
+  // run its steps (started, destroyed, shown or hidden, attached, dropped).
+  unsigned long long runnableSerial_ = 0;
   std::unordered_map<std::type_index, unsigned char> idleTypes_;
   ComponentIndex index_;
   unsigned long long nextOrder_ = 0;
