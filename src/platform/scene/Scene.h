@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -146,7 +147,8 @@ class Scene {
     double dueTime;
   };
   std::vector<PendingDestroy> pendingDestroys_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  // With each system, the type information it was added under.
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
   int stepDepth_ = 0;
@@ -165,14 +167,21 @@ std::vector<T*> Scene::FindAll() const {
 template <class T>
 T& Scene::AddSystem(std::unique_ptr<T> system) {
   T& ref = *system;
-  systems_.emplace_back(typeid(T), std::move(system));
+  systems_.emplace_back(&typeid(T), std::move(system));
   return ref;
 }
 
 template <class T>
 T* Scene::GetSystem() const {
+  // Systems are asked for many times a frame (X::Of): the same type
+  // information object first, as a comparison of type information by name
+  // compares strings for every system that is not the one.
+  const std::type_info& want = typeid(T);
   for (const auto& [type, s] : systems_) {
-    if (type == typeid(T)) return static_cast<T*>(s.get());
+    if (type == &want) return static_cast<T*>(s.get());
+  }
+  for (const auto& [type, s] : systems_) {
+    if (*type == want) return static_cast<T*>(s.get());
   }
   return nullptr;
 }
