@@ -286,6 +286,11 @@ void Scene::ProcessDestroys() {
   // Destruction steps may request more destructions; run until none is due.
   for (bool any = true; any;) {
     any = false;
+    // Most frames only have delayed destructions still waiting: the list stays as it is.
+    const bool nothingDue = std::none_of(pendingDestroys_.begin(), pendingDestroys_.end(), [&](const PendingDestroy& p) {
+      return !p.object || p.dueTime <= time_.time + kFixedEpsilon;
+    });
+    if (nothingDue) return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& p : pendingDestroys_) {
