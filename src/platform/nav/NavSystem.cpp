@@ -305,6 +305,7 @@ void NavSystem::RebuildCrowd(int capacity) {
   impl_->crowd = NewCrowd(capacity);
   if (!impl_->crowd) return;
   impl_->capacity = capacity;
+  impl_->walls.assign(static_cast<size_t>(capacity), Walls{});
   std::vector<NavAgent*> agents = agents_;
   for (NavAgent* a : agents) JoinCrowd(*a);
 }
@@ -389,7 +390,7 @@ bool NavSystem::GrowCrowd() {
   }
   for (int idx : placeholders) grown->removeAgent(idx);
   impl_->crowd = std::move(grown);
-  impl_->walls.clear();  // the grown crowd looks every agent's walls up afresh
+  impl_->walls.assign(static_cast<size_t>(oldCapacity) * 2, Walls{});  // the grown crowd looks every agent's walls up afresh
   impl_->capacity = oldCapacity * 2;
   return true;
 }
@@ -586,13 +587,13 @@ void NavSystem::ForgetWalls(int crowdIndex) {
   if (crowdIndex >= 0) WallsOf(crowdIndex) = Walls{};
 }
 
-void NavSystem::LookUpWallsInFull(NavAgent& a) {
-  Walls& w = WallsOf(a.crowdIndex_);
+void NavSystem::LookUpWallsInFull(int crowdIndex) {
+  Walls& w = WallsOf(crowdIndex);
   if (!w.standIn) return;
   dtCrowd& crowd = *impl_->crowd;
   // The crowd's own query: it keeps nothing between its updates.
   auto* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
-  dtLocalBoundary& walls = crowd.getEditableAgent(a.crowdIndex_)->boundary;
+  dtLocalBoundary& walls = crowd.getEditableAgent(crowdIndex)->boundary;
   float center[3];
   dtVcopy(center, walls.getCenter());
   walls.update(w.ref, center, w.range, query, crowd.getFilter(0));
@@ -600,10 +601,9 @@ void NavSystem::LookUpWallsInFull(NavAgent& a) {
 }
 
 void NavSystem::LookUpAllWallsInFull() {
-  for (NavAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
-    LookUpWallsInFull(*a);
-    WallsOf(a->crowdIndex_).known = false;  // the surface is about to change under them
+  for (int i = 0; i < static_cast<int>(impl_->walls.size()); ++i) {
+    LookUpWallsInFull(i);
+    impl_->walls[static_cast<size_t>(i)].known = false;  // the surface is about to change under them
   }
 }
 
@@ -611,32 +611,36 @@ void NavSystem::StandInWalls() {
   dtCrowd& crowd = *impl_->crowd;
   auto* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
   const dtQueryFilter* filter = crowd.getFilter(0);
-  for (NavAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
-    Walls& w = WallsOf(a->crowdIndex_);
-    dtCrowdAgent* ag = crowd.getEditableAgent(a->crowdIndex_);
-    w.watched = ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING;
-    if (!w.watched) continue;
+  for (int i = 0; i < static_cast<int>(impl_->walls.size()); ++i) {
+    Walls& w = impl_->walls[static_cast<size_t>(i)];
+    w.watched = false;
+    dtCrowdAgent* ag = crowd.getEditableAgent(i);
+    if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (fullWallLookups_ || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+      // The crowd keeps these up to date itself; once the agent stops
+      // avoiding they stay until the crowd would look them up again.
+      LookUpWallsInFull(i);
+      w.known = false;
+      continue;
+    }
     dtLocalBoundary& walls = ag->boundary;
     const dtPolyRef ref = ag->corridor.getFirstPoly();
-    if (fullWallLookups_ || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
-      LookUpWallsInFull(*a);
-    } else if (query->isValidPolyRef(ref, filter)) {
-      // (An agent off its polygon is moved back by the crowd, which looks its
-      // walls up afresh there.) The crowd's own test of whether they are due:
-      const float range = ag->params.collisionQueryRange;
-      if (dtVdist2DSqr(ag->npos, walls.getCenter()) > dtSqr(range * 0.25f) || !walls.isValid(query, filter)) {
-        walls.update(ref, ag->npos, 0, query, filter);
-        w = Walls{.standIn = true, .known = true, .ref = ref, .range = range};
-      } else if (!w.standIn && w.known) {
-        // Full walls of an agent that no longer avoids: the same centre, no reach.
-        float center[3];
-        dtVcopy(center, walls.getCenter());
-        walls.update(w.ref, center, 0, query, filter);
-        w.standIn = true;
-      }
-      w.watched = true;
+    // An agent off its polygon is moved back by the crowd, which looks its
+    // walls up afresh there.
+    if (!query->isValidPolyRef(ref, filter)) continue;
+    // The crowd's own test of whether they are due:
+    const float range = ag->params.collisionQueryRange;
+    if (dtVdist2DSqr(ag->npos, walls.getCenter()) > dtSqr(range * 0.25f) || !walls.isValid(query, filter)) {
+      walls.update(ref, ag->npos, 0, query, filter);
+      w = Walls{.standIn = true, .known = true, .ref = ref, .range = range};
+    } else if (!w.standIn && w.known) {
+      // Full walls of an agent that no longer avoids: the same centre, no reach.
+      float center[3];
+      dtVcopy(center, walls.getCenter());
+      walls.update(w.ref, center, 0, query, filter);
+      w.standIn = true;
     }
+    w.watched = true;
     dtVcopy(w.center, walls.getCenter());
     dtVcopy(w.pos, ag->npos);
     w.posRef = ref;
@@ -645,11 +649,10 @@ void NavSystem::StandInWalls() {
 
 void NavSystem::NoteCrowdWalls() {
   dtCrowd& crowd = *impl_->crowd;
-  for (NavAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
-    Walls& w = WallsOf(a->crowdIndex_);
+  for (int i = 0; i < static_cast<int>(impl_->walls.size()); ++i) {
+    Walls& w = impl_->walls[static_cast<size_t>(i)];
     if (!w.watched) continue;
-    const dtCrowdAgent* ag = crowd.getAgent(a->crowdIndex_);
+    const dtCrowdAgent* ag = crowd.getAgent(i);
     const float* c = ag->boundary.getCenter();
     if (c[0] == w.center[0] && c[1] == w.center[1] && c[2] == w.center[2]) continue;
     // The crowd looked them up itself (a new path, a move back onto the

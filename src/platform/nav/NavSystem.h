@@ -114,7 +114,7 @@ class NavSystem final : public SceneSystem {
   /// The agent in that slot has walls the crowd looks up afresh (new, reset).
   void ForgetWalls(int crowdIndex);
   /// Replaces the agent's stand-in walls by the full lookup they stand for.
-  void LookUpWallsInFull(NavAgent& agent);
+  void LookUpWallsInFull(int crowdIndex);
   /// Full walls for every agent, on the surface as it still is.
   void LookUpAllWallsInFull();
   /// Before a crowd update: stand-in walls for agents that do not avoid.
