@@ -120,6 +120,7 @@ struct NavSystem::Impl {
   std::unique_ptr<dtCrowd, CrowdFree> crowd;
   int capacity = 0;
   std::vector<Walls> walls;  // per crowd slot
+  int slotsUsed = 0;         // no agent has had a slot at or past this one
 };
 
 NavSystem::NavSystem(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
@@ -209,6 +210,7 @@ void NavSystem::UpdateTiles() {
   }
   dirtyTiles_.erase(dirtyTiles_.begin(), dirtyTiles_.begin() + static_cast<std::ptrdiff_t>(groups));
   if (impl_->crowd) LookUpAllWallsInFull();
+  ++surfaceSerial_;
   if (auto r = mesh.RebuildTiles(input, batch); !r) {
     Log::Warning("Navigation tiles could not be baked again: NavSurface on '" + surfaces[0]->Object().Name() + "': " + r.Error());
   }
@@ -286,6 +288,7 @@ Result<void> NavSystem::BakeFromScene(bool requested) {
   bakeError_.clear();
   impl_->crowd.reset();
   impl_->mesh.emplace(std::move(baked).Value());
+  ++surfaceSerial_;
   RebuildCrowd(std::max(impl_->capacity, kInitialCapacity));
   return {};
 }
@@ -297,6 +300,7 @@ void NavSystem::RebuildCrowd(int capacity) {
   }
   impl_->crowd.reset();
   impl_->walls.clear();
+  impl_->slotsUsed = 0;
   impl_->capacity = 0;
   if (!impl_->mesh) return;
   capacity = std::max(capacity, kInitialCapacity);
@@ -306,6 +310,7 @@ void NavSystem::RebuildCrowd(int capacity) {
   if (!impl_->crowd) return;
   impl_->capacity = capacity;
   impl_->walls.assign(static_cast<size_t>(capacity), Walls{});
+  impl_->slotsUsed = 0;
   std::vector<NavAgent*> agents = agents_;
   for (NavAgent* a : agents) JoinCrowd(*a);
 }
@@ -406,6 +411,7 @@ void NavSystem::JoinCrowd(NavAgent& a) {
   if (idx < 0 && GrowCrowd()) idx = impl_->crowd->addAgent(pos, &p);
   if (idx < 0) return;
   ForgetWalls(idx);
+  impl_->slotsUsed = std::max(impl_->slotsUsed, idx + 1);
   a.crowdIndex_ = idx;
   a.moving_ = false;
   a.avoiding_ = false;
@@ -447,7 +453,16 @@ bool NavSystem::RequestDestination(NavAgent& a) {
     return impl_->mesh.has_value() || bakeError_.empty();
   }
   const NavMesh& mesh = *impl_->mesh;
-  NavMeshAccess::Hit hit = NavMeshAccess::Nearest(mesh, a.destination_);
+  // A chase asks for the same point frame after frame (a target standing to
+  // fight): its nearest surface point is known while the surface is unchanged.
+  if (a.nearestSerial_ != surfaceSerial_ || std::memcmp(&a.nearestAsked_, &a.destination_, sizeof(Vec3)) != 0) {
+    NavMeshAccess::Hit found = NavMeshAccess::Nearest(mesh, a.destination_);
+    a.nearestAsked_ = a.destination_;
+    a.nearestRef_ = found.ref;
+    a.nearestPoint_ = found.point;
+    a.nearestSerial_ = surfaceSerial_;
+  }
+  NavMeshAccess::Hit hit{a.nearestRef_, a.nearestPoint_};
   dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.crowdIndex_);
   if (!hit.ref) {
     a.status_ = NavPathStatus::Invalid;
@@ -611,34 +626,30 @@ void NavSystem::StandInWalls() {
   dtCrowd& crowd = *impl_->crowd;
   auto* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
   const dtQueryFilter* filter = crowd.getFilter(0);
-  for (int i = 0; i < static_cast<int>(impl_->walls.size()); ++i) {
+  for (int i = 0; i < impl_->slotsUsed; ++i) {
     Walls& w = impl_->walls[static_cast<size_t>(i)];
     w.watched = false;
     dtCrowdAgent* ag = crowd.getEditableAgent(i);
     if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-    if (fullWallLookups_ || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
-      // The crowd keeps these up to date itself; once the agent stops
-      // avoiding they stay until the crowd would look them up again.
-      LookUpWallsInFull(i);
-      w.known = false;
-      continue;
-    }
     dtLocalBoundary& walls = ag->boundary;
     const dtPolyRef ref = ag->corridor.getFirstPoly();
-    // An agent off its polygon is moved back by the crowd, which looks its
-    // walls up afresh there.
-    if (!query->isValidPolyRef(ref, filter)) continue;
-    // The crowd's own test of whether they are due:
-    const float range = ag->params.collisionQueryRange;
-    if (dtVdist2DSqr(ag->npos, walls.getCenter()) > dtSqr(range * 0.25f) || !walls.isValid(query, filter)) {
-      walls.update(ref, ag->npos, 0, query, filter);
-      w = Walls{.standIn = true, .known = true, .ref = ref, .range = range};
-    } else if (!w.standIn && w.known) {
-      // Full walls of an agent that no longer avoids: the same centre, no reach.
-      float center[3];
-      dtVcopy(center, walls.getCenter());
-      walls.update(w.ref, center, 0, query, filter);
-      w.standIn = true;
+    if (fullWallLookups_ || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+      // The crowd keeps these up to date itself.
+      LookUpWallsInFull(i);
+    } else if (query->isValidPolyRef(ref, filter)) {
+      // (An agent off its polygon is moved back by the crowd, which looks
+      // its walls up afresh there.) The crowd's own test of whether they are due:
+      const float range = ag->params.collisionQueryRange;
+      if (dtVdist2DSqr(ag->npos, walls.getCenter()) > dtSqr(range * 0.25f) || !walls.isValid(query, filter)) {
+        walls.update(ref, ag->npos, 0, query, filter);
+        w = Walls{.standIn = true, .known = true, .ref = ref, .range = range};
+      } else if (!w.standIn && w.known) {
+        // Full walls of an agent that no longer avoids: the same centre, no reach.
+        float center[3];
+        dtVcopy(center, walls.getCenter());
+        walls.update(w.ref, center, 0, query, filter);
+        w.standIn = true;
+      }
     }
     w.watched = true;
     dtVcopy(w.center, walls.getCenter());
@@ -649,7 +660,7 @@ void NavSystem::StandInWalls() {
 
 void NavSystem::NoteCrowdWalls() {
   dtCrowd& crowd = *impl_->crowd;
-  for (int i = 0; i < static_cast<int>(impl_->walls.size()); ++i) {
+  for (int i = 0; i < impl_->slotsUsed; ++i) {
     Walls& w = impl_->walls[static_cast<size_t>(i)];
     if (!w.watched) continue;
     const dtCrowdAgent* ag = crowd.getAgent(i);

@@ -137,6 +137,7 @@ class NavSystem final : public SceneSystem {
   std::vector<std::vector<int>> dirtyTiles_;    // per new obstacle, the tiles to bake again
   int bakeSerial_ = 0;
   bool fullWallLookups_ = false;
+  int surfaceSerial_ = 0;  // moves on whenever the surface is baked or its tiles are
 };
 
 }  // namespace hg
