@@ -94,7 +94,7 @@ void NavSystem::CrowdFree::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 // The walls an agent steers around are used only while it avoids. The crowd
 // looks them up again (the polygons within its query reach, then their edges:
-// the largest single cost of a quiet frame) whenever the agent has gone a
+// the largest single part of the shipped village's crowd update) whenever the agent has gone a
 // quarter of that reach from where they were last looked up, avoiding or
 // not. For an agent that does not avoid, the system does that lookup itself
 // over no reach at all: the crowd sees walls centred where it would have
