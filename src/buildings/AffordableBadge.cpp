@@ -44,11 +44,16 @@ bool AffordableBadge::Affordable() const {
   if (auto* holder = GetScene().FindFirst<IGameDataHolder>()) {
     if (const GameData* d = holder->HeldGameData(); d && d->FirstStart) return false;
   }
-  if (auto* site = Object().GetComponent<HouseSpawnPoint>()) {
+  if (const size_t n = Object().Components().size(); n != componentsSeen_ || (!site_ && !house_)) {
+    componentsSeen_ = n;
+    site_.Set(Object().GetComponent<HouseSpawnPoint>());
+    house_.Set(Object().GetComponent<BasicHouse>());
+  }
+  if (auto* site = site_.Get()) {
     if (site->BuildingInProcess() || !site->HouseSpawnPointData || !site->House()) return false;
     return player->Wood >= site->HouseSpawnPointData->WoodCost;
   }
-  if (auto* house = Object().GetComponent<BasicHouse>()) {
+  if (auto* house = house_.Get()) {
     const BasicHouseModel* model = house->Model();
     if (!model || !model->HasData() || model->BuildingInProcess() || house->UpgradePanelShown()) return false;
     if (model->Level() >= BasicHouseModel::kMaxLevel) return false;

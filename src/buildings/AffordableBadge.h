@@ -4,6 +4,7 @@
 // whose next level the player has the money for, carries a gently pulsing
 // badge above it. The badge goes as soon as it cannot be afforded, while
 // the work runs and while the building's panel is open.
+#include <cstddef>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -11,6 +12,8 @@
 
 namespace hg {
 
+class BasicHouse;
+class HouseSpawnPoint;
 class TextLabel;
 
 class AffordableBadge : public Component {
@@ -35,6 +38,11 @@ class AffordableBadge : public Component {
   std::string text_ = "\u25B2";  // a triangle pointing up: build or upgrade
   Ref<TextLabel> badge_;
   Ref<SceneObject> badgeObject_;
+  // The site or building on this object, found again only when the object's
+  // components changed (they are asked for every frame).
+  mutable Ref<HouseSpawnPoint> site_;
+  mutable Ref<BasicHouse> house_;
+  mutable size_t componentsSeen_ = 0;
 };
 
 }  // namespace hg

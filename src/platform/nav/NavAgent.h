@@ -112,6 +112,10 @@ class NavAgent final : public Component {
   Vec3 held_;                    // where a stopped agent stands
   unsigned int heldRef_ = 0;
   Vec3 lastWritten_;             // node position the system wrote last
+  Vec3 nearestAsked_;            // the latest destination looked up on the surface,
+  unsigned int nearestRef_ = 0;  // the polygon
+  Vec3 nearestPoint_;            // and point found for it,
+  int nearestSerial_ = -1;       // on the surface of this serial
 };
 
 }  // namespace hg

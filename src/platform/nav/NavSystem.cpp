@@ -92,10 +92,35 @@ dtCrowdAgentParams ParamsFor(NavAgent& a, bool avoiding) {
 
 void NavSystem::CrowdFree::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
+// The walls an agent steers around are used only while it avoids. The crowd
+// looks them up again (the polygons within its query reach, then their edges:
+// the largest single part of the shipped village's crowd update) whenever the agent has gone a
+// quarter of that reach from where they were last looked up, avoiding or
+// not. For an agent that does not avoid, the system does that lookup itself
+// over no reach at all: the crowd sees walls centred where it would have
+// centred them, still valid exactly when its own would be (the surface is
+// unchanged and the polygon underfoot is the same), and leaves them alone.
+// Once the agent avoids again, or before the surface changes, the walls are
+// looked up in full from the same polygon, point and reach, so they are the
+// very walls the crowd would have had.
+struct NavSystem::Walls {
+  bool standIn = false;  // the crowd holds the reach-less lookup
+  bool known = false;    // ref and range are those of the latest lookup, on today's surface
+  dtPolyRef ref = 0;
+  float range = 0;
+  // Seen before the crowd's update, to tell afterwards whether it looked them up itself.
+  bool watched = false;
+  float center[3] = {};
+  float pos[3] = {};
+  dtPolyRef posRef = 0;
+};
+
 struct NavSystem::Impl {
   std::optional<NavMesh> mesh;
   std::unique_ptr<dtCrowd, CrowdFree> crowd;
   int capacity = 0;
+  std::vector<Walls> walls;  // per crowd slot
+  int slotsUsed = 0;         // no agent has had a slot at or past this one
 };
 
 NavSystem::NavSystem(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
@@ -184,6 +209,8 @@ void NavSystem::UpdateTiles() {
     ++groups;
   }
   dirtyTiles_.erase(dirtyTiles_.begin(), dirtyTiles_.begin() + static_cast<std::ptrdiff_t>(groups));
+  if (impl_->crowd) LookUpAllWallsInFull();
+  ++surfaceSerial_;
   if (auto r = mesh.RebuildTiles(input, batch); !r) {
     Log::Warning("Navigation tiles could not be baked again: NavSurface on '" + surfaces[0]->Object().Name() + "': " + r.Error());
   }
@@ -215,6 +242,7 @@ void NavSystem::UpdateTiles() {
       edit->corridor.reset(here.ref, pos);
       dtVcopy(edit->npos, pos);
       edit->boundary.reset();
+      ForgetWalls(a->crowdIndex_);
     }
     a->targetRef_ = 0;
     RequestDestination(*a);
@@ -260,6 +288,7 @@ Result<void> NavSystem::BakeFromScene(bool requested) {
   bakeError_.clear();
   impl_->crowd.reset();
   impl_->mesh.emplace(std::move(baked).Value());
+  ++surfaceSerial_;
   RebuildCrowd(std::max(impl_->capacity, kInitialCapacity));
   return {};
 }
@@ -270,6 +299,8 @@ void NavSystem::RebuildCrowd(int capacity) {
     a->moving_ = false;
   }
   impl_->crowd.reset();
+  impl_->walls.clear();
+  impl_->slotsUsed = 0;
   impl_->capacity = 0;
   if (!impl_->mesh) return;
   capacity = std::max(capacity, kInitialCapacity);
@@ -278,6 +309,8 @@ void NavSystem::RebuildCrowd(int capacity) {
   impl_->crowd = NewCrowd(capacity);
   if (!impl_->crowd) return;
   impl_->capacity = capacity;
+  impl_->walls.assign(static_cast<size_t>(capacity), Walls{});
+  impl_->slotsUsed = 0;
   std::vector<NavAgent*> agents = agents_;
   for (NavAgent* a : agents) JoinCrowd(*a);
 }
@@ -362,6 +395,7 @@ bool NavSystem::GrowCrowd() {
   }
   for (int idx : placeholders) grown->removeAgent(idx);
   impl_->crowd = std::move(grown);
+  impl_->walls.assign(static_cast<size_t>(oldCapacity) * 2, Walls{});  // the grown crowd looks every agent's walls up afresh
   impl_->capacity = oldCapacity * 2;
   return true;
 }
@@ -376,6 +410,8 @@ void NavSystem::JoinCrowd(NavAgent& a) {
   int idx = impl_->crowd->addAgent(pos, &p);
   if (idx < 0 && GrowCrowd()) idx = impl_->crowd->addAgent(pos, &p);
   if (idx < 0) return;
+  ForgetWalls(idx);
+  impl_->slotsUsed = std::max(impl_->slotsUsed, idx + 1);
   a.crowdIndex_ = idx;
   a.moving_ = false;
   a.avoiding_ = false;
@@ -417,7 +453,16 @@ bool NavSystem::RequestDestination(NavAgent& a) {
     return impl_->mesh.has_value() || bakeError_.empty();
   }
   const NavMesh& mesh = *impl_->mesh;
-  NavMeshAccess::Hit hit = NavMeshAccess::Nearest(mesh, a.destination_);
+  // A chase asks for the same point frame after frame (a target standing to
+  // fight): its nearest surface point is known while the surface is unchanged.
+  if (a.nearestSerial_ != surfaceSerial_ || std::memcmp(&a.nearestAsked_, &a.destination_, sizeof(Vec3)) != 0) {
+    NavMeshAccess::Hit found = NavMeshAccess::Nearest(mesh, a.destination_);
+    a.nearestAsked_ = a.destination_;
+    a.nearestRef_ = found.ref;
+    a.nearestPoint_ = found.point;
+    a.nearestSerial_ = surfaceSerial_;
+  }
+  NavMeshAccess::Hit hit{a.nearestRef_, a.nearestPoint_};
   dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.crowdIndex_);
   if (!hit.ref) {
     a.status_ = NavPathStatus::Invalid;
@@ -539,10 +584,95 @@ void NavSystem::FrameStep(Scene&, float dt) {
   int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, kMaxSubsteps);
   float h = dt / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
+    StandInWalls();
     impl_->crowd->update(h, nullptr);
+    NoteCrowdWalls();
     AfterCrowdUpdate();
   }
   WriteNodes(dt);
+}
+
+NavSystem::Walls& NavSystem::WallsOf(int crowdIndex) {
+  std::vector<Walls>& walls = impl_->walls;
+  if (static_cast<size_t>(crowdIndex) >= walls.size()) walls.resize(static_cast<size_t>(crowdIndex) + 1);
+  return walls[static_cast<size_t>(crowdIndex)];
+}
+
+void NavSystem::ForgetWalls(int crowdIndex) {
+  if (crowdIndex >= 0) WallsOf(crowdIndex) = Walls{};
+}
+
+void NavSystem::LookUpWallsInFull(int crowdIndex) {
+  Walls& w = WallsOf(crowdIndex);
+  if (!w.standIn) return;
+  dtCrowd& crowd = *impl_->crowd;
+  // The crowd's own query: it keeps nothing between its updates.
+  auto* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
+  dtLocalBoundary& walls = crowd.getEditableAgent(crowdIndex)->boundary;
+  float center[3];
+  dtVcopy(center, walls.getCenter());
+  walls.update(w.ref, center, w.range, query, crowd.getFilter(0));
+  w.standIn = false;
+}
+
+void NavSystem::LookUpAllWallsInFull() {
+  for (int i = 0; i < static_cast<int>(impl_->walls.size()); ++i) {
+    LookUpWallsInFull(i);
+    impl_->walls[static_cast<size_t>(i)].known = false;  // the surface is about to change under them
+  }
+}
+
+void NavSystem::StandInWalls() {
+  dtCrowd& crowd = *impl_->crowd;
+  auto* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
+  const dtQueryFilter* filter = crowd.getFilter(0);
+  for (int i = 0; i < impl_->slotsUsed; ++i) {
+    Walls& w = impl_->walls[static_cast<size_t>(i)];
+    w.watched = false;
+    dtCrowdAgent* ag = crowd.getEditableAgent(i);
+    if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    dtLocalBoundary& walls = ag->boundary;
+    const dtPolyRef ref = ag->corridor.getFirstPoly();
+    if (fullWallLookups_ || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+      // The crowd keeps these up to date itself.
+      LookUpWallsInFull(i);
+    } else if (query->isValidPolyRef(ref, filter)) {
+      // (An agent off its polygon is moved back by the crowd, which looks
+      // its walls up afresh there.) The crowd's own test of whether they are due:
+      const float range = ag->params.collisionQueryRange;
+      if (dtVdist2DSqr(ag->npos, walls.getCenter()) > dtSqr(range * 0.25f) || !walls.isValid(query, filter)) {
+        walls.update(ref, ag->npos, 0, query, filter);
+        w = Walls{.standIn = true, .known = true, .ref = ref, .range = range};
+      } else if (!w.standIn && w.known) {
+        // Full walls of an agent that no longer avoids: the same centre, no reach.
+        float center[3];
+        dtVcopy(center, walls.getCenter());
+        walls.update(w.ref, center, 0, query, filter);
+        w.standIn = true;
+      }
+    }
+    w.watched = true;
+    dtVcopy(w.center, walls.getCenter());
+    dtVcopy(w.pos, ag->npos);
+    w.posRef = ref;
+  }
+}
+
+void NavSystem::NoteCrowdWalls() {
+  dtCrowd& crowd = *impl_->crowd;
+  for (int i = 0; i < impl_->slotsUsed; ++i) {
+    Walls& w = impl_->walls[static_cast<size_t>(i)];
+    if (!w.watched) continue;
+    const dtCrowdAgent* ag = crowd.getAgent(i);
+    const float* c = ag->boundary.getCenter();
+    if (c[0] == w.center[0] && c[1] == w.center[1] && c[2] == w.center[2]) continue;
+    // The crowd looked them up itself (a new path, a move back onto the
+    // surface), in full, from where the agent stood.
+    w.standIn = false;
+    w.known = c[0] == w.pos[0] && c[1] == w.pos[1] && c[2] == w.pos[2];
+    w.ref = w.posRef;
+    w.range = ag->params.collisionQueryRange;
+  }
 }
 
 void NavSystem::FollowMovedNodes() {

@@ -68,6 +68,10 @@ class NavSystem final : public SceneSystem {
   /// Agents the crowd takes before it grows (it grows by itself).
   int CrowdCapacity() const;
 
+  /// When true, every agent's walls are looked up as the crowd itself does,
+  /// also while it does not avoid (the same walks, more work; for comparison).
+  void SetFullWallLookups(bool full) { fullWallLookups_ = full; }
+
   void FrameStep(Scene& scene, float dt) override;
 
  private:
@@ -75,6 +79,7 @@ class NavSystem final : public SceneSystem {
   friend class NavObstacle;
   friend class NavSurface;
   struct Impl;
+  struct Walls;
 
   // Agent side, called by NavAgent.
   void Register(NavAgent& agent);
@@ -105,6 +110,17 @@ class NavSystem final : public SceneSystem {
   bool GrowCrowd();
   void JoinCrowd(NavAgent& agent);
   void AfterCrowdUpdate();
+  Walls& WallsOf(int crowdIndex);
+  /// The agent in that slot has walls the crowd looks up afresh (new, reset).
+  void ForgetWalls(int crowdIndex);
+  /// Replaces the agent's stand-in walls by the full lookup they stand for.
+  void LookUpWallsInFull(int crowdIndex);
+  /// Full walls for every agent, on the surface as it still is.
+  void LookUpAllWallsInFull();
+  /// Before a crowd update: stand-in walls for agents that do not avoid.
+  void StandInWalls();
+  /// After it: notes the walls the crowd looked up itself.
+  void NoteCrowdWalls();
   void WriteNodes(float dt);
   void FollowMovedNodes();
   /// Bakes again some of the tiles under obstacles that appeared since the bake.
@@ -120,6 +136,8 @@ class NavSystem final : public SceneSystem {
   std::vector<Ref<NavObstacle>> newObstacles_;  // appeared since the bake, tiles not yet marked
   std::vector<std::vector<int>> dirtyTiles_;    // per new obstacle, the tiles to bake again
   int bakeSerial_ = 0;
+  bool fullWallLookups_ = false;
+  int surfaceSerial_ = 0;  // moves on whenever the surface is baked or its tiles are
 };
 
 }  // namespace hg

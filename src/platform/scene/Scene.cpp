@@ -64,8 +64,9 @@ void Scene::AttachComponent(SceneObject& object, Component& component) {
   pendingStarts_.push_back(&component);
   auto idle = idleTypes_.find(typeid(component));
   unsigned char idleSteps = idle == idleTypes_.end() ? 0 : idle->second;
-  if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.push_back(&component);
-  if (!(idleSteps & Component::kIdleUpdate)) updates_.push_back(&component);
+  if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.all.push_back(&component);
+  if (!(idleSteps & Component::kIdleUpdate)) updates_.all.push_back(&component);
+  ++runnableSerial_;
   if (!object.constructing_ && object.awakened_ && object.activeInHierarchy_ && object.Alive()) {
     // A creation step: the component may destroy its own object at once, and
     // must stay readable until the step is over.
@@ -133,6 +134,7 @@ void Scene::SetHierarchyActive(SceneObject& object, bool parentActive, std::vect
   bool now = parentActive && object.activeSelf_;
   if (now != object.activeInHierarchy_) {
     object.activeInHierarchy_ = now;
+    ++runnableSerial_;
     startsDue_ = startsDue_ || now;
     changed.push_back(&object);
   }
@@ -182,6 +184,7 @@ void Scene::DestroyNow(SceneObject& root) {
     for (const auto& c : o->components_) routines_.StopAll(*c);
   }
   // References test absent from here on, also inside the destruction steps.
+  ++runnableSerial_;
   for (SceneObject* o : subtree) {
     o->liveness_.Kill();
     for (const auto& c : o->components_) c->liveness_.Kill();
@@ -208,8 +211,9 @@ void Scene::ReleaseDead() {
   auto dead = [](Component* c) { return !c->Alive(); };
   std::erase_if(components_, dead);
   std::erase_if(pendingStarts_, dead);
-  std::erase_if(fixedUpdates_, dead);
-  std::erase_if(updates_, dead);
+  std::erase_if(fixedUpdates_.all, dead);
+  std::erase_if(updates_.all, dead);
+  ++runnableSerial_;
   index_.RemoveDead();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
 }
@@ -227,34 +231,66 @@ void Scene::RunStarts() {
     Component* c = pendingStarts_[i];
     if (c->started_ || !c->awoken_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
     c->started_ = true;
+    ++runnableSerial_;
     anyStarted = true;
     c->Start();
   }
   if (anyStarted) std::erase_if(pendingStarts_, [](Component* c) { return c->started_; });
 }
 
-void Scene::RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit) {
-  // Index loop up to today's length: components attached during the step run
-  // from the next one on.
-  size_t n = list.size();
+void Scene::RunPhase(StepList& list, void (Component::*step)(), unsigned char idleBit) {
+  // Index loops up to today's length: components attached during the step
+  // run from the next one on.
+  const size_t n = list.all.size();
+  // Most of the list is hidden (pooled units, the other phase's units) and
+  // stays so for many frames: the ones that can run are listed once per
+  // change rather than tested every step.
+  if (list.serial != runnableSerial_) {
+    list.runnable.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const Component* c = list.all[i];
+      if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) list.runnable.push_back(i);
+    }
+    list.serial = runnableSerial_;
+  }
   bool dropped = false;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c->started_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
+  auto run = [&](size_t i) {
+    Component* c = list.all[i];
     (c->*step)();
     if (c->idleSteps_ & idleBit) {
       idleTypes_[typeid(*c)] |= idleBit;
-      list[i] = nullptr;
+      list.all[i] = nullptr;
       dropped = true;
     }
+  };
+  size_t rest = n;  // where a step changed who can run: each is tested from there on
+  for (size_t k = 0; k < list.runnable.size(); ++k) {
+    const size_t i = list.runnable[k];
+    run(i);
+    if (list.serial != runnableSerial_) {
+      rest = i + 1;
+      break;
+    }
   }
-  if (dropped) std::erase(list, nullptr);
+  for (size_t i = rest; i < n; ++i) {
+    const Component* c = list.all[i];
+    if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) run(i);
+  }
+  if (dropped) {
+    std::erase(list.all, nullptr);
+    ++runnableSerial_;
+  }
 }
 
 void Scene::ProcessDestroys() {
   // Destruction steps may request more destructions; run until none is due.
   for (bool any = true; any;) {
     any = false;
+    // Most frames only have delayed destructions still waiting: the list stays as it is.
+    const bool nothingDue = std::none_of(pendingDestroys_.begin(), pendingDestroys_.end(), [&](const PendingDestroy& p) {
+      return !p.object || p.dueTime <= time_.time + kFixedEpsilon;
+    });
+    if (nothingDue) return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& p : pendingDestroys_) {

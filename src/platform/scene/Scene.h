@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -113,7 +114,14 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void ReleaseDead();
   void SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
-  void RunPhase(std::vector<Component*>& list, void (Component::*step)(), unsigned char idleBit);
+  // Components whose class has a step, in creation order, and which of them
+  // can run it (started, alive, on an active object) as of a serial.
+  struct StepList {
+    std::vector<Component*> all;
+    std::vector<size_t> runnable;  // indices into all
+    unsigned long long serial = ~0ull;
+  };
+  void RunPhase(StepList& list, void (Component::*step)(), unsigned char idleBit);
 
   GameTime time_;
   RoutineScheduler routines_;
@@ -126,8 +134,11 @@ class Scene {
   // nothing). Classes found idle are remembered by type.
   std::vector<Component*> pendingStarts_;
   bool startsDue_ = false;  // a component was created or an object activated since RunStarts walked
-  std::vector<Component*> fixedUpdates_;
-  std::vector<Component*> updates_;
+  StepList fixedUpdates_;
+  StepList updates_;
+  // Moves on whenever a component may have started or stopped being able to
+  // run its steps (started, destroyed, shown or hidden, attached, dropped).
+  unsigned long long runnableSerial_ = 0;
   std::unordered_map<std::type_index, unsigned char> idleTypes_;
   ComponentIndex index_;
   unsigned long long nextOrder_ = 0;
@@ -136,7 +147,8 @@ class Scene {
     double dueTime;
   };
   std::vector<PendingDestroy> pendingDestroys_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  // With each system, the type information it was added under.
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
   int stepDepth_ = 0;
@@ -155,14 +167,21 @@ std::vector<T*> Scene::FindAll() const {
 template <class T>
 T& Scene::AddSystem(std::unique_ptr<T> system) {
   T& ref = *system;
-  systems_.emplace_back(typeid(T), std::move(system));
+  systems_.emplace_back(&typeid(T), std::move(system));
   return ref;
 }
 
 template <class T>
 T* Scene::GetSystem() const {
+  // Systems are asked for many times a frame (X::Of): the same type
+  // information object first, as a comparison of type information by name
+  // compares strings for every system that is not the one.
+  const std::type_info& want = typeid(T);
   for (const auto& [type, s] : systems_) {
-    if (type == typeid(T)) return static_cast<T*>(s.get());
+    if (type == &want) return static_cast<T*>(s.get());
+  }
+  for (const auto& [type, s] : systems_) {
+    if (*type == want) return static_cast<T*>(s.get());
   }
   return nullptr;
 }

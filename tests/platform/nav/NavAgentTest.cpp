@@ -378,6 +378,67 @@ TEST_F(NavAgentTest, WalkersTurnAroundABuildingThatAppearsOnTheirWay) {
   (void)house;
 }
 
+// Walls are looked up in full only for agents that avoid; the walks must be
+// exactly those of a crowd that looks every agent's walls up. Walkers go
+// alone beside long walls (no avoidance), meet in a gap between them and
+// by a wall's end (avoidance against the walls), one waits and sets off
+// later, and buildings appear beside them on the way (the surface changes
+// under walls looked up before).
+std::vector<Vec3> WalksBesideWalls(bool fullWallLookups) {
+  Scene scene;
+  auto box = [&](Vec3 center, Vec3 size) {
+    SceneObject& o = scene.CreateObject("Wall");
+    o.Node().SetPosition(center);
+    o.AddComponent<NavObstacle>().SetSize(size);
+    scene.Awaken(o);
+  };
+  SceneObject& ground = scene.CreateObject("Ground");
+  ground.AddComponent<NavSurface>().SetSize({50, 50});
+  scene.Awaken(ground);
+  box({0, 1, -3}, {30, 2, 1});
+  box({-9, 1, 3}, {12, 2, 1});
+  box({9, 1, 3}, {12, 2, 1});
+  NavSystem::Of(scene).SetFullWallLookups(fullWallLookups);
+  const std::pair<Vec3, Vec3> walks[] = {
+      {{-20, 0, -2}, {20, 0, -1}}, {{20, 0, -1.5f}, {-20, 0, -2}}, {{0, 0, 10}, {0, 0, -1}}, {{-16, 0, 0}, {16, 0, 1}},
+      {{18, 0, 8}, {-12, 0, -8}},
+  };
+  std::vector<NavAgent*> agents;
+  for (const auto& [from, to] : walks) {
+    SceneObject& o = scene.CreateObject("Agent");
+    o.Node().SetPosition(from);
+    NavAgent& a = o.AddComponent<NavAgent>();
+    a.SetSpeed(3);
+    scene.Awaken(o);
+    a.SetDestination(to);
+    agents.push_back(&a);
+  }
+  agents.back()->SetStopped(true);
+  std::vector<Vec3> track;
+  for (int f = 0; f < 20 * 60; ++f) {
+    if (f == 3 * 60) agents.back()->SetStopped(false);
+    // Buildings appear beside the ways, just before walkers meet near them.
+    if (f == 200) box({-6, 1, -8}, {2, 2, 2});
+    if (f == 360) box({2, 1, 6}, {2, 2, 2});
+    if (f == 380) box({-1, 1, -6}, {2, 2, 1});
+    if (f == 500) box({8, 1, -7}, {2, 2, 2});
+    scene.Step(test::kFrame);
+    for (NavAgent* a : agents) track.push_back(a->Node().Position());
+  }
+  return track;
+}
+
+TEST(NavWallsTest, WalksMatchThoseWithEveryAgentsWallsLookedUp) {
+  const std::vector<Vec3> full = WalksBesideWalls(true);
+  const std::vector<Vec3> quick = WalksBesideWalls(false);
+  ASSERT_EQ(quick.size(), full.size());
+  for (size_t i = 0; i < full.size(); ++i) ASSERT_EQ(quick[i], full[i]) << "frame " << i / 5 << ", walker " << i % 5;
+  // The walkers did meet and go round each other by the walls: not all on straight lines.
+  float offLine = 0;
+  for (size_t i = 0; i < full.size(); i += 5) offLine = std::max(offLine, std::abs(full[i].z + 2 - (full[i].x + 20) / 40));
+  EXPECT_GT(offLine, 0.3f);
+}
+
 // A bad surface stops the level with a message instead of a crash; agents
 // stay where they are.
 TEST_F(NavAgentTest, FailedBakeIsReportedAndAgentsStay) {
