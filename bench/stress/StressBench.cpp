@@ -69,16 +69,21 @@ void BM_ShippedVillageTenDays(benchmark::State& state) {
 }
 BENCHMARK(BM_ShippedVillageTenDays)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_DayFrame(benchmark::State& state) {
-  // The trees are not navigation obstacles here: a single-tile bake of 2,000
-  // of them takes minutes (see BM_StartWithTrees).
-  auto village = StressVillage::Start({.citizens = 1000, .trees = 2000, .treeObstacles = false, .towers = 20});
+// 1,000 citizens by day among 2,000 trees and 20 towers. The trees are not
+// navigation obstacles in the first row, so its figures compare with those of
+// code that baked the walkable surface as one tile (minutes for 2,000
+// obstacles); the second has them as the shipped trees are.
+void DayFrame(benchmark::State& state, bool treeObstacles) {
+  auto village = StressVillage::Start({.citizens = 1000, .trees = 2000, .treeObstacles = treeObstacles, .towers = 20});
   if (!village) return state.SkipWithError("the village did not start");
   for (int i = 0; i < 600; ++i) village->Frame();  // every citizen on a trip
   TimeFrames(state, *village);
   state.counters["citizens"] = Alive(EntitiesManager::Instance()->Citizens);
 }
+void BM_DayFrame(benchmark::State& state) { DayFrame(state, false); }
+void BM_DayFrameTreesAsObstacles(benchmark::State& state) { DayFrame(state, true); }
 BENCHMARK(BM_DayFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayFrameTreesAsObstacles)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // n units by night, half warriors, half enemies, met at the rally point.
 void BM_NightFrame(benchmark::State& state) {
