@@ -10,7 +10,22 @@ namespace {
 // The limiter lets go over this many seconds once a peak has passed.
 constexpr float kLimiterRelease = 0.15f;
 
+// A sample of full scale; a held sample times kSampleScale is its value in [-1, 1].
+constexpr float kFullScale = 32767;
+constexpr float kSampleScale = 1 / kFullScale;
+
 float ClampVolume(float v, float current) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : current; }
+
+// Sixteen bits are the depth of the device and of --audio-out, and halve
+// what the cues and beds hold resident.
+std::vector<std::int16_t> ToSixteenBits(const std::vector<float>& samples) {
+  std::vector<std::int16_t> held(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const float x = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.f, 1.f) : 0.f;
+    held[i] = static_cast<std::int16_t>(std::lround(x * kFullScale));
+  }
+  return held;
+}
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate) {
@@ -18,12 +33,14 @@ AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate) {
 }
 
 SoundId AudioMixer::Add(const std::string& name, std::vector<float> samples, AudioBus bus) {
+  std::vector<std::int16_t> held = ToSixteenBits(samples);
+  samples = {};
   if (SoundId id = Find(name); id != kNoSound) {
     std::erase_if(voices_, [&](const Voice& v) { return v.id == id; });
-    sounds_[static_cast<std::size_t>(id)] = Sound{name, std::move(samples), bus};
+    sounds_[static_cast<std::size_t>(id)] = Sound{name, std::move(held), bus};
     return id;
   }
-  sounds_.push_back(Sound{name, std::move(samples), bus});
+  sounds_.push_back(Sound{name, std::move(held), bus});
   pending_.emplace_back();
   return static_cast<SoundId>(sounds_.size() - 1);
 }
@@ -123,7 +140,7 @@ void AudioMixer::SetPaused(bool paused) {
 }
 
 bool AudioMixer::MixVoice(Voice& v, float* bus, std::size_t frames) {
-  const std::vector<float>& s = sounds_[static_cast<std::size_t>(v.id)].samples;
+  const std::vector<std::int16_t>& s = sounds_[static_cast<std::size_t>(v.id)].samples;
   if (s.empty()) return false;
   for (std::size_t i = 0; i < frames; ++i) {
     if (v.position >= s.size()) {
@@ -135,7 +152,7 @@ bool AudioMixer::MixVoice(Voice& v, float* bus, std::size_t frames) {
                                      : std::max(v.fadeTarget, v.fade - v.fadeStep);
     }
     if (v.fade <= 0 && v.fadeTarget <= 0) return false;  // faded out
-    const float x = s[v.position++] * v.fade;
+    const float x = static_cast<float>(s[v.position++]) * kSampleScale * v.fade;
     bus[2 * i] += x * v.left;
     bus[2 * i + 1] += x * v.right;
   }

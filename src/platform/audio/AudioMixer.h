@@ -1,10 +1,12 @@
 #pragma once
-// The game's mixer: sounds held as mono samples, voices started from queued
+// The game's mixer: sounds held as mono 16-bit samples (the depth of what it
+// hands the device, at half the memory of floats), voices started from queued
 // plays, an effects bus and a music bus (the ambient bed and the theme),
 // master volume, mute and pause, and a limiter so the sum never clips. It
 // mixes on demand into stereo frames, so the same mix feeds a device or a
 // WAV file. Not thread-safe: one thread queues and renders.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +35,9 @@ class AudioMixer {
   explicit AudioMixer(int sampleRate = kDefaultSampleRate);
 
   int SampleRate() const { return sampleRate_; }
-  /// Adds mono samples at the mixer's rate on `bus` (loops wrap around
-  /// seamlessly). Returns its id; a name already present is replaced.
+  /// Adds mono samples in [-1, 1] (clamped) at the mixer's rate on `bus`,
+  /// kept at 16 bits (loops wrap around seamlessly). Returns its id; a name
+  /// already present is replaced.
   SoundId Add(const std::string& name, std::vector<float> samples, AudioBus bus);
   /// The id of `name`, or kNoSound.
   SoundId Find(std::string_view name) const;
@@ -93,7 +96,7 @@ class AudioMixer {
  private:
   struct Sound {
     std::string name;
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
     AudioBus bus;
   };
   enum class Role { Effect, Bed, Theme };

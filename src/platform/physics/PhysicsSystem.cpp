@@ -44,13 +44,25 @@ constexpr btScalar kTouchSlop = VolumeShape::kTouchSlop;
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 
+// Bullet's pools of contact manifolds and pair algorithms are allocated and
+// written through when the world is made, 4,096 of each by default (4.4 MB
+// resident for the whole run). A village has a few hundred touching pairs at
+// most (the shipped one a handful); a pair beyond the pool gets its block
+// from the heap instead.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsSystem::Impl {
   // Declaration order is teardown order reversed: the filter outlives the
   // broadphase's pair cache, the world goes before what it uses.
   std::unique_ptr<btOverlapFilterCallback> filter = MakePairFilter();
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<btCollisionDispatcher> dispatcherOwned = MakeDispatcher(config);
   btCollisionDispatcher& dispatcher = *dispatcherOwned;
   std::unique_ptr<btBroadphaseInterface> broadphaseOwned = MakeLayeredBroadphase();

@@ -6,7 +6,6 @@
 
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
-#include "platform/render/FontAtlasCompactor.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiLayer.h"
 #include "platform/render/UiLayout.h"
@@ -212,8 +211,6 @@ void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   if (hover_) frame.hover = layout.PointerToDraw(*hover_);
   if (overlay_) frame.overlay = overlay;
   ui_->Draw(scene, frame, hits_);
-  // After the draw: a change of size or UI scale rebuilds the fonts in it.
-  FontAtlasCompactor::Compact();
 }
 
 void GameWindow::Resize(Vec2 size) {

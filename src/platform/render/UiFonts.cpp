@@ -1,10 +1,12 @@
 #include "platform/render/UiFonts.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace hg {
 namespace {
@@ -17,12 +19,26 @@ constexpr float kSmallFont = 22, kLargeFont = 46;
 
 }  // namespace
 
+UiFonts::~UiFonts() {
+  if (texture_) {
+    auto id = static_cast<GLuint>(texture_);
+    glDeleteTextures(1, &id);
+  }
+}
+
 void UiFonts::Prepare(float scale) {
   // A change of window size or UI scale beyond a step rebuilds the faces.
   const float wanted = std::max(0.5f, std::round(scale * 4) / 4);
   if (wanted == scale_) return;
   ImGuiIO& io = ImGui::GetIO();
-  if (scale_ > 0) ImGui_ImplOpenGL3_DestroyFontsTexture();
+  if (scale_ <= 0) {
+    // The backend makes its shaders in its first frame and, with them, an
+    // RGBA texture of whatever atlas there is, which nothing would delete
+    // once this one replaced it. Made now, over an atlas of ImGui's small
+    // built-in face, and that texture dropped, it never makes another.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+  }
   io.Fonts->Clear();
   if (path_.empty()) {
     small_ = large_ = io.Fonts->AddFontDefault();
@@ -33,7 +49,35 @@ void UiFonts::Prepare(float scale) {
     large_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), std::round(kLargeFont * wanted), &cfg, kGlyphRanges);
     if (!small_ || !large_) small_ = large_ = io.Fonts->AddFontDefault();
   }
-  ImGui_ImplOpenGL3_CreateFontsTexture();
+  // The coverage alone: ImGui's RGBA image of it would be four times the
+  // size (16 MB for a full-HD window's faces) and is never needed.
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  GLuint id = static_cast<GLuint>(texture_);
+  if (!id) glGenTextures(1, &id);
+  texture_ = id;
+  GLint bound = 0, alignment = 4, rowLength = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  // Sampled as the backend's RGBA texture would be: white, coverage in alpha.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)));
+  // The faces keep their glyphs; the pixels live on the GPU now, and the
+  // font file's data (read once per face) is read again at the next rebuild.
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   scale_ = wanted;
 }
 

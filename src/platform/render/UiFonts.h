@@ -1,6 +1,7 @@
 #pragma once
 // The interface's two faces of one TrueType font, rasterised near the size
 // they are drawn at: a small one for body text and a large one for titles.
+// The faces' atlas lives on the GPU only, as one channel of coverage.
 #include <string>
 
 struct ImFont;
@@ -11,10 +12,17 @@ class UiFonts {
  public:
   /// Uses the font at `path`, or ImGui's built-in one when `path` is empty.
   explicit UiFonts(std::string path) : path_(std::move(path)) {}
+  /// Deletes the atlas texture; needs the GL context still current.
+  ~UiFonts();
+  UiFonts(const UiFonts&) = delete;
+  UiFonts& operator=(const UiFonts&) = delete;
 
   /// Rasterises the faces for `scale` (pixels per authored unit, rounded to
-  /// a quarter and at least 0.5) when it differs from the last; needs an
-  /// ImGui context with its OpenGL drawing started.
+  /// a quarter and at least 0.5) when it differs from the last, uploads
+  /// their atlas as a one-channel texture sampled as white with the
+  /// coverage in alpha (the picture ImGui's own RGBA texture gives) and
+  /// frees every CPU copy of it and the font file's data. Needs an ImGui
+  /// context with its OpenGL drawing started and the GL context current.
   void Prepare(float scale);
   /// The face to draw text `pixels` high with; Prepare must have run.
   ImFont* For(float pixels) const;
@@ -24,6 +32,7 @@ class UiFonts {
   float scale_ = 0;
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
+  unsigned texture_ = 0;
 };
 
 }  // namespace hg

@@ -212,5 +212,22 @@ TEST(AudioMixer, BedsCrossFadeAndTheThemeCanBeTurnedOff) {
   EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
+TEST(AudioMixer, ASoundIsHeardAsItWasAddedToSixteenBits) {
+  // Played hard left at full gain, the left channel is the sound itself.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> added = {0, 0.5f, -0.5f, 0.8f, -0.8f, 1e-5f, -3e-5f, 0.123456f, nan, 0.25f};
+  const std::vector<float> heard = {0, 0.5f, -0.5f, 0.8f, -0.8f, 0, -3e-5f, 0.123456f, 0, 0.25f};
+  AudioMixer m(kRate);
+  SoundId s = m.Add("s", added, AudioBus::Effects);
+  EXPECT_DOUBLE_EQ(m.Seconds(s), static_cast<double>(added.size()) / kRate);
+  m.Play(s, 1, -1);
+  auto out = Render(m, added.size());
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(out[2 * i], heard[i], 0.5f / 32767);
+    EXPECT_NEAR(out[2 * i + 1], 0, 1e-6f);
+  }
+}
+
 }  // namespace
 }  // namespace hg
