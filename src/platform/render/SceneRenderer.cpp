@@ -319,7 +319,9 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     Vec3 centre = (lo + hi) * 0.5f;
     float radius = std::min(kMaxShadowRadius, std::max(1.f, (hi - lo).Length() * 0.5f));
     sun = CameraMatrices::LightView(centre, radius, light.direction);
-    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable));
+    // Sized for the picture as drawn: a scene drawn at a lower scale has
+    // fewer pixels to receive shadows, and the sun's pass shrinks with it.
+    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable * std::clamp(scale, 0.25f, 1.f)));
     shadows = shadow_->Complete();
   }
 
@@ -416,7 +418,8 @@ void SceneRenderer::Submit(const Submission& f) {
   lit_->Set("uShadowMap", 0);
   if (shadow_) {
     shadow_->BindTexture(0);
-    lit_->Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->Size())));
+    lit_->Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->StorageSize())));
+    lit_->Set("uShadowExtent", shadow_->Extent());
   }
   DrawBatches(f.opaque, instanceBuffer_, stats_);
   if (!f.blended.empty()) {
