@@ -9,6 +9,11 @@
 // content and scene, opening the window) to the first frame shown, and the
 // memory (peak resident set) of the game's own process playing in a window
 // of each size (HG_BENCH_GAME=PATH measures another build of the game).
+// Each frame is timed in its parts too (the game step, the drawing calls,
+// the swap that waits for the software rasteriser), with the processor
+// time of all the process's threads, which the machine's load changes far
+// less than the wall time; HG_BENCH_FRAMES_OUT=PREFIX writes every frame's
+// parts to PREFIX-NAME.csv for a look at the slow ones.
 // Run under `xvfb-run -a -s "-screen 0 2400x2400x24"` for the
 // software OpenGL figures.
 #include <benchmark/benchmark.h>
@@ -78,6 +83,40 @@ double Percentile(std::vector<double> v, double p) {
   return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+// Processor time of every thread of this process (the driver's rasteriser
+// threads included), milliseconds.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// One frame's parts, milliseconds: events and viewport, the game's step,
+// the drawing calls (the scene and the interface), the swap.
+struct FrameParts {
+  double events = 0, step = 0, draw = 0, swap = 0, total = 0, cpu = 0;
+  float scale = 1;  // the scene's scale this frame
+};
+
+template <typename T>
+std::vector<double> Column(const std::vector<FrameParts>& frames, T FrameParts::*field) {
+  std::vector<double> v;
+  v.reserve(frames.size());
+  for (const FrameParts& f : frames) v.push_back(static_cast<double>(f.*field));
+  return v;
+}
+
+void WriteFrames(const std::string& path, const std::vector<FrameParts>& frames, size_t firstTimed) {
+  std::ofstream out(path);
+  out << "frame,timed,events_ms,step_ms,draw_ms,swap_ms,total_ms,cpu_ms,scale\n";
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const FrameParts& f = frames[i];
+    out << i << ',' << (i >= firstTimed) << ',' << f.events << ',' << f.step << ',' << f.draw << ',' << f.swap << ','
+        << f.total << ',' << f.cpu << ',' << f.scale << '\n';
+  }
+}
+
 // `warmup` seconds of play first (drawn too, so models are loaded), then the
 // measured frames.
 struct Look {
@@ -87,8 +126,8 @@ struct Look {
   bool shadows = true;
 };
 
-void FrameTime(benchmark::State& state, std::vector<std::string> overrides, double warmup, bool night,
-               Look look = {}) {
+void FrameTime(benchmark::State& state, const char* name, std::vector<std::string> overrides, double warmup,
+               bool night, Look look = {}) {
   Vec2 size = look.size;
   Log::SetConsoleLevel(LogLevel::Warning, true);
   auto session = StartVillage(overrides);
@@ -107,22 +146,43 @@ void FrameTime(benchmark::State& state, std::vector<std::string> overrides, doub
     return;
   }
   Scene& scene = session->GetScene();
+  std::vector<FrameParts> frames;
   auto frame = [&] {
-    auto t0 = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    FrameParts f;
+    f.scale = window->RenderScale();
+    const double cpu0 = ProcessCpuMs();
+    const auto t0 = Clock::now();
     window->PollEvents(scene);
     window->PrepareFrame(scene);
+    const auto t1 = Clock::now();
     session->Step(kFrame);
+    const auto t2 = Clock::now();
     window->Draw(scene, {});
+    const auto t3 = Clock::now();
     window->Present();
-    double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    window->FrameTook(took);
-    return took;
+    const auto t4 = Clock::now();
+    f.cpu = ProcessCpuMs() - cpu0;
+    f.events = ms(t0, t1), f.step = ms(t1, t2), f.draw = ms(t2, t3), f.swap = ms(t3, t4), f.total = ms(t0, t4);
+    window->FrameTook(f.total);
+    frames.push_back(f);
   };
   for (int i = 0; i < static_cast<int>(warmup / kFrame); ++i) frame();
-  std::vector<double> ms;
-  for (auto _ : state) ms.push_back(frame());
-  state.counters["median_ms"] = Percentile(ms, 0.5);
-  state.counters["p99_ms"] = Percentile(ms, 0.99);
+  const size_t firstTimed = frames.size();
+  for (auto _ : state) frame();
+  const std::vector<FrameParts> timed(frames.begin() + static_cast<std::ptrdiff_t>(firstTimed), frames.end());
+  state.counters["median_ms"] = Percentile(Column(timed, &FrameParts::total), 0.5);
+  state.counters["p99_ms"] = Percentile(Column(timed, &FrameParts::total), 0.99);
+  state.counters["cpu_ms"] = Percentile(Column(timed, &FrameParts::cpu), 0.5);
+  state.counters["step_p99_ms"] = Percentile(Column(timed, &FrameParts::step), 0.99);
+  state.counters["draw_p99_ms"] = Percentile(Column(timed, &FrameParts::draw), 0.99);
+  state.counters["swap_p99_ms"] = Percentile(Column(timed, &FrameParts::swap), 0.99);
+  if (const char* prefix = std::getenv("HG_BENCH_FRAMES_OUT"); prefix && *prefix) {
+    WriteFrames(std::string(prefix) + "-" + name + ".csv", frames, firstTimed);
+  }
   const auto& st = window->Renderer().LastStats();
   state.counters["models"] = st.objects;
   state.counters["in_view"] = st.drawn;
@@ -138,29 +198,33 @@ void FrameTime(benchmark::State& state, std::vector<std::string> overrides, doub
   session->Quit();
 }
 
-void BM_VillageFrameByDay(benchmark::State& state) { FrameTime(state, {}, 12, false); }
+void BM_VillageFrameByDay(benchmark::State& state) { FrameTime(state, "Day", {}, 12, false); }
 // Dusk at 30 s; ten seconds of night bring the warriors and a few enemies out.
-void BM_VillageFrameByNight(benchmark::State& state) { FrameTime(state, {"Game.dailyTime=30"}, 40, true); }
+void BM_VillageFrameByNight(benchmark::State& state) { FrameTime(state, "Night", {"Game.dailyTime=30"}, 40, true); }
 // A phone held upright: the view backs away to keep the village's width, so
 // more of the ground and the forest is drawn; the frame should cost about
 // the same as the landscape one.
-void BM_VillageFrameByDayPortrait(benchmark::State& state) { FrameTime(state, {}, 12, false, {{720, 1280}}); }
+void BM_VillageFrameByDayPortrait(benchmark::State& state) {
+  FrameTime(state, "DayPortrait", {}, 12, false, {{720, 1280}});
+}
 void BM_VillageFrameByNightPortrait(benchmark::State& state) {
-  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {{720, 1280}});
+  FrameTime(state, "NightPortrait", {"Game.dailyTime=30"}, 40, true, {{720, 1280}});
 }
 constexpr Vec2 kFullHd{1920, 1080};
-void BM_VillageFrameByDay1080(benchmark::State& state) { FrameTime(state, {}, 12, false, {kFullHd}); }
+void BM_VillageFrameByDay1080(benchmark::State& state) { FrameTime(state, "Day1080", {}, 12, false, {kFullHd}); }
 void BM_VillageFrameByNight1080(benchmark::State& state) {
-  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {kFullHd});
+  FrameTime(state, "Night1080", {"Game.dailyTime=30"}, 40, true, {kFullHd});
 }
 // As a player gets it: the window lowers the scene's scale while frames run long.
-void BM_VillageFrameByDay1080Auto(benchmark::State& state) { FrameTime(state, {}, 12, false, {kFullHd, 0}); }
+void BM_VillageFrameByDay1080Auto(benchmark::State& state) {
+  FrameTime(state, "Day1080Auto", {}, 12, false, {kFullHd, 0});
+}
 void BM_VillageFrameByNight1080Auto(benchmark::State& state) {
-  FrameTime(state, {"Game.dailyTime=30"}, 40, true, {kFullHd, 0});
+  FrameTime(state, "Night1080Auto", {"Game.dailyTime=30"}, 40, true, {kFullHd, 0});
 }
 // The shadows' cost is the difference from BM_VillageFrameByDay1080.
 void BM_VillageFrameByDay1080NoShadows(benchmark::State& state) {
-  FrameTime(state, {}, 12, false, {kFullHd, 1, false});
+  FrameTime(state, "Day1080NoShadows", {}, 12, false, {kFullHd, 1, false});
 }
 
 // Resident set of process `pid` in megabytes (VmRSS), 0 once it is gone.

@@ -34,6 +34,8 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
   } else {
     w->renderScale_ = std::clamp(options.renderScale, 0.5f, 1.f);
   }
+  // A first scale change in play would otherwise stall on the driver's work.
+  w->renderer_->Warm(w->DrawableSize(), w->governor_.has_value() || w->renderScale_ < 1);
   Log::Info("Window: drawing with " + w->window_->RendererName());
   return w;
 }

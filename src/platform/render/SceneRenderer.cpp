@@ -47,14 +47,7 @@ struct Draw {
   float radius;
 };
 
-// Copies of one model drawn with one call: `range` -1 is the whole model
-// (still copies), otherwise one limb group of posed copies.
-struct Batch {
-  GpuModel* model;
-  int range;
-  size_t offset;  // bytes into the frame's instance buffer
-  int count;
-};
+using Batch = SceneRenderer::Batch;
 
 GpuModel::InstanceData Instance(const glm::mat4& m, const Draw& d) {
   GpuModel::InstanceData i{};
@@ -326,29 +319,43 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     Vec3 centre = (lo + hi) * 0.5f;
     float radius = std::min(kMaxShadowRadius, std::max(1.f, (hi - lo).Length() * 0.5f));
     sun = CameraMatrices::LightView(centre, radius, light.direction);
-    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable));
+    // Sized for the picture as drawn: a scene drawn at a lower scale has
+    // fewer pixels to receive shadows, and the sun's pass shrinks with it.
+    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable * std::clamp(scale, 0.25f, 1.f)));
     shadows = shadow_->Complete();
   }
 
   // Every copy of the frame goes up in one buffer.
   std::vector<GpuModel::InstanceData> data;
   data.reserve(opaque.size() * 2 + blended.size() + casters.size());
-  std::vector<Batch> shadowBatches, opaqueBatches, blendedBatches;
+  Submission frame;
   if (shadows) {
     // Casters outside the sun's box would be clipped anyway; skipping them
     // spares the depth pass their vertices.
     const ViewFrustum sunBox(sun.viewProjection);
     std::erase_if(casters, [&](const Draw* d) { return !sunBox.Sees(d->centre, d->radius); });
-    AppendBatches(casters, false, data, shadowBatches);
+    AppendBatches(casters, false, data, frame.shadow);
   }
-  AppendBatches(seenOpaque, false, data, opaqueBatches);
-  AppendBatches(seenBlended, true, data, blendedBatches);
+  AppendBatches(seenOpaque, false, data, frame.opaque);
+  AppendBatches(seenBlended, true, data, frame.blended);
+  frame.data = &data;
+  frame.cam = cam.viewProjection;
+  frame.sun = sun.viewProjection;
+  frame.light = light;
+  frame.camPos = camPos;
+  frame.shadows = shadows;
+  frame.drawable = drawable;
+  frame.scale = scale;
+  Submit(frame);
+}
+
+void SceneRenderer::Submit(const Submission& f) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  size_t bytes = data.size() * sizeof(GpuModel::InstanceData);
+  size_t bytes = f.data->size() * sizeof(GpuModel::InstanceData);
   if (bytes > instanceBytes_) instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
   // A fresh store each frame, so the driver need not wait for the last frame's draws.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.data->data());
 
   // Shadow pass: the sun's view of everything that casts.
   glEnable(GL_DEPTH_TEST);
@@ -360,21 +367,27 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  if (shadows) {
+  if (f.shadows) {
     stats_.shadowMapSize = shadow_->Size();
     shadow_->BeginDepthPass();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.f);
     depth_->Use();
-    depth_->Set("uLightViewProjection", sun.viewProjection);
-    DrawBatches(shadowBatches, instanceBuffer_, stats_);
+    depth_->Set("uLightViewProjection", f.sun);
+    DrawBatches(f.shadow, instanceBuffer_, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
   // Main pass, offscreen when the scene is drawn smaller than the window.
-  scale = std::clamp(scale, 0.25f, 1.f);
+  const Vec2 drawable = f.drawable;
+  const float scale = std::clamp(f.scale, 0.25f, 1.f);
   int width = static_cast<int>(drawable.x), height = static_cast<int>(drawable.y);
   bool offscreen = false;
+  if (drawable != targetFor_) {
+    // A new window size: storage made for the old one would be the wrong shape.
+    target_.Release();
+    targetFor_ = drawable;
+  }
   if (scale < 0.999f) {
     int w = std::max(1, static_cast<int>(std::lround(drawable.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(drawable.y * scale)));
@@ -389,29 +402,31 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   }
   if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  const Lighting& light = f.light;
   glClearColor(light.sky.x, light.sky.y, light.sky.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   lit_->Use();
-  lit_->Set("uViewProjection", cam.viewProjection);
-  lit_->Set("uLightViewProjection", sun.viewProjection);
+  lit_->Set("uViewProjection", f.cam);
+  lit_->Set("uLightViewProjection", f.sun);
   lit_->Set("uLightDirection", ToGlm(light.direction));
   lit_->Set("uLightColour", ToGlm(light.hasSun ? light.colour : Vec3{}));
   lit_->Set("uAmbient", ToGlm(light.ambient));
   lit_->Set("uFogColour", ToGlm(light.sky));
-  lit_->Set("uCameraPosition", ToGlm(camPos));
+  lit_->Set("uCameraPosition", ToGlm(f.camPos));
   lit_->Set("uFogRange", glm::vec2(kFogStart, kFogEnd));
-  lit_->Set("uShadowStrength", shadows ? 1.f : 0.f);
+  lit_->Set("uShadowStrength", f.shadows ? 1.f : 0.f);
   lit_->Set("uShadowMap", 0);
   if (shadow_) {
     shadow_->BindTexture(0);
-    lit_->Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->Size())));
+    lit_->Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->StorageSize())));
+    lit_->Set("uShadowExtent", shadow_->Extent());
   }
-  DrawBatches(opaqueBatches, instanceBuffer_, stats_);
-  if (!blendedBatches.empty()) {
+  DrawBatches(f.opaque, instanceBuffer_, stats_);
+  if (!f.blended.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(blendedBatches, instanceBuffer_, stats_);
+    DrawBatches(f.blended, instanceBuffer_, stats_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -421,6 +436,40 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     glViewport(0, 0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     target_.Finish(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
   }
+}
+
+void SceneRenderer::Warm(Vec2 drawable, bool scaled) {
+  // The software driver builds its code for a draw on the first use of each
+  // combination of program, target and state, which takes longer than a
+  // frame; one small triangle through each pass builds all of it here.
+  ModelMesh mesh;
+  mesh.name = "speck";
+  MeshGroup group;
+  const Vec3 towardCamera{0, 0, -1}, white{1, 1, 1};
+  group.vertices = {{{-0.01f, -0.01f, 0.5f}, towardCamera, white},
+                    {{0, 0.01f, 0.5f}, towardCamera, white},
+                    {{0.01f, -0.01f, 0.5f}, towardCamera, white}};
+  mesh.groups.push_back(std::move(group));
+  GpuModel speck(mesh);
+  Draw copy{};
+  copy.tint = {1, 1, 1, 0.5f};
+  std::vector<GpuModel::InstanceData> data{Instance(glm::mat4(1), copy)};
+  Submission frame;
+  frame.data = &data;
+  frame.shadow = frame.opaque = frame.blended = {Batch{&speck, -1, 0, 1}};
+  frame.drawable = drawable;
+  if (shadow_) {
+    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable));
+    frame.shadows = shadow_->Complete();
+  }
+  // Offscreen first: the last pass leaves the window's own target as a frame at full size does.
+  if (scaled) {
+    frame.scale = 0.95f;
+    Submit(frame);
+  }
+  frame.scale = 1;
+  Submit(frame);
+  stats_ = {};
 }
 
 }  // namespace hg

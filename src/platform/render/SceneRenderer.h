@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/scene/Colour.h"
 #include "platform/scene/Liveness.h"
@@ -75,8 +76,38 @@ class SceneRenderer {
   static View ViewOf(Scene& scene);
   ModelLibrary& Models() { return models_; }
 
+  /// Readies the driver for every way a frame can be drawn on `drawable`
+  /// pixels (opaque and see-through copies, shadows, and with `scaled`
+  /// offscreen at a smaller scale too), so none of them stalls a frame of
+  /// play with its first use. Draws a speck into the back buffer, which
+  /// the next frame clears.
+  void Warm(Vec2 drawable, bool scaled);
+
+  /// Copies of one model drawn with one call: `range` -1 is the whole
+  /// model (still copies), otherwise one limb group of posed copies.
+  struct Batch {
+    GpuModel* model;
+    int range;
+    size_t offset;  // bytes into the frame's instance buffer
+    int count;
+  };
+
  private:
   explicit SceneRenderer(const std::string& modelsFolder) : models_(modelsFolder) {}
+  // One frame's draw calls and what they are seen and lit by.
+  struct Submission {
+    const std::vector<GpuModel::InstanceData>* data = nullptr;
+    std::vector<Batch> shadow, opaque, blended;
+    glm::mat4 cam{1}, sun{1};
+    Lighting light;
+    Vec3 camPos;
+    bool shadows = false;
+    Vec2 drawable;
+    float scale = 1;
+  };
+  // Uploads the copies and draws the passes: the sun's depth, then the
+  // opaque and see-through copies, offscreen when `scale` is below 1.
+  void Submit(const Submission& frame);
   GpuModel* ModelFor(const MeshRenderer& mr);
 
   struct Tracked {
@@ -99,6 +130,7 @@ class SceneRenderer {
   unsigned instanceBuffer_ = 0;
   size_t instanceBytes_ = 0;
   SceneTarget target_;
+  Vec2 targetFor_;  // the drawable size target_ was made for
   Stats stats_;
   LightBlend light_;
 };

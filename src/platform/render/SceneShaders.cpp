@@ -58,6 +58,7 @@ uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;         // start and end distance
 uniform float uShadowStrength;  // 0 without a shadow map
 uniform vec2 uShadowTexel;      // 1 / shadow map size
+uniform float uShadowExtent;    // share of the map's side the sun drew into
 uniform highp sampler2DShadow uShadowMap;
 
 layout(location = 0) out vec4 fragColour;
@@ -65,6 +66,7 @@ layout(location = 0) out vec4 fragColour;
 float Shadow(vec3 n) {
   vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  p.xy *= uShadowExtent;
   // Steeper faces need more bias against acne.
   float bias = mix(0.0025, 0.0008, clamp(dot(n, -uLightDirection), 0.0, 1.0));
   float lit = 0.0;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace hg {
 
 SceneTarget::~SceneTarget() { Release(); }
@@ -11,12 +13,12 @@ void SceneTarget::Release() {
   if (colour_) glDeleteRenderbuffers(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   fbo_ = colour_ = depth_ = 0;
-  width_ = height_ = 0;
+  storageWidth_ = storageHeight_ = width_ = height_ = 0;
   complete_ = false;
 }
 
 bool SceneTarget::Begin(int width, int height) {
-  if (width != width_ || height != height_ || !fbo_) {
+  if (width > storageWidth_ || height > storageHeight_ || !fbo_) {
     Release();
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colour_);
@@ -30,15 +32,30 @@ bool SceneTarget::Begin(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    width_ = width;
-    height_ = height;
+    storageWidth_ = width;
+    storageHeight_ = height;
   }
+  width_ = width;
+  height_ = height;
   glBindFramebuffer(GL_FRAMEBUFFER, complete_ ? fbo_ : 0);
   return complete_;
 }
 
 void SceneTarget::Finish(int width, int height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  // The filtered stretch reads half a texel past the picture's last column
+  // and row; where the storage goes on, they are copied there, so the
+  // window's edges show the picture and not what lies beyond it.
+  if (width_ < storageWidth_) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(width_ - 1, 0, width_, height_, width_, 0, width_ + 1, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (height_ < storageHeight_) {
+    const int columns = std::min(width_ + 1, storageWidth_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, height_ - 1, columns, height_, 0, height_, columns, height_ + 1, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

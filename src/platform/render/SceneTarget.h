@@ -1,7 +1,10 @@
 #pragma once
 // An offscreen picture (RAII): colour and depth the 3D scene is drawn into
 // when it is drawn smaller than the window, then stretched onto the
-// window's framebuffer so the interface can be drawn over it sharp.
+// window's framebuffer so the interface can be drawn over it sharp. The
+// picture is drawn into the lower left corner of storage that only grows:
+// a change of scale costs no new storage (which would stall that frame)
+// as long as the new picture fits.
 namespace hg {
 
 class SceneTarget {
@@ -11,19 +14,25 @@ class SceneTarget {
   SceneTarget(const SceneTarget&) = delete;
   SceneTarget& operator=(const SceneTarget&) = delete;
 
-  /// Binds the target for drawing at `width` x `height` pixels (made or
-  /// remade at that size); needs a current GL context. False when the
-  /// driver refuses the framebuffer (the caller draws to the window).
+  /// Binds the target for drawing a picture of `width` x `height` pixels
+  /// in its lower left corner, making its storage only when the picture
+  /// does not fit the storage it has (then at exactly that size); needs a
+  /// current GL context. False when the driver refuses the framebuffer
+  /// (the caller draws to the window).
   bool Begin(int width, int height);
-  /// Stretches the picture over the window's framebuffer of `width` x
-  /// `height` pixels (filtered) and leaves that framebuffer bound.
+  /// Stretches the picture of the last Begin over the window's framebuffer
+  /// of `width` x `height` pixels (filtered) and leaves that framebuffer bound.
   void Finish(int width, int height) const;
   /// Frees the GPU memory; the next Begin makes it again.
   void Release();
+  /// Pixels of each side the storage holds (0 when released).
+  int StorageWidth() const { return storageWidth_; }
+  int StorageHeight() const { return storageHeight_; }
 
  private:
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
-  int width_ = 0, height_ = 0;
+  int storageWidth_ = 0, storageHeight_ = 0;
+  int width_ = 0, height_ = 0;  // the picture in the corner
   bool complete_ = false;
 };
 

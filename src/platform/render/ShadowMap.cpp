@@ -7,7 +7,7 @@
 
 namespace hg {
 
-ShadowMap::ShadowMap(int size) : size_(size) { Make(); }
+ShadowMap::ShadowMap(int size) : size_(size), used_(size) { Make(); }
 
 int ShadowMap::SizeFor(Vec2 pixels) {
   // The map covers about the picture's width of ground; with each receiving
@@ -18,7 +18,8 @@ int ShadowMap::SizeFor(Vec2 pixels) {
 }
 
 void ShadowMap::Resize(int size) {
-  if (size == size_) return;
+  used_ = size;
+  if (size <= size_ && texture_) return;
   Free();
   size_ = size;
   Make();
@@ -54,7 +55,7 @@ void ShadowMap::Free() {
 
 void ShadowMap::BeginDepthPass() const {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_, size_);
+  glViewport(0, 0, used_, used_);
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 

@@ -1,0 +1,109 @@
+// A scene drawn at a lower scale looks the same whether the window came
+// down to that scale from larger ones or drew at it from the start: the
+// offscreen storage and the shadow map kept from the larger pictures never
+// show past the picture's edges or in its shadows. The drawing runs in a
+// child run of this test (under Xvfb without a display), as the window
+// tests' games do, so what the window system's libraries never free is
+// not taken for the test's leak.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/render/GameWindow.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace hg {
+namespace {
+
+constexpr const char* kChild = "HG_TEST_DRAWING_CHILD";
+
+// Trees round a house on the ground, seen from the renderer's overview of
+// the origin (the scene has no camera) and lit by its plain sun.
+void BuildVillage(Scene& scene) {
+  struct Piece {
+    const char* model;
+    Vec3 at;
+  };
+  for (const Piece& p : {Piece{"ground", {0, 0, 0}}, Piece{"mainhouse-1", {0, 0, 0}}, Piece{"tree", {-6, 0, 3}},
+                         Piece{"tree-round", {5, 0, -2}}, Piece{"tree-dark", {8, 0, 6}}, Piece{"tree", {-9, 0, -7}}}) {
+    SceneObject& o = scene.CreateObject(p.model);
+    o.Node().SetPosition(p.at);
+    o.AddComponent<MeshRenderer>().SetModel(p.model);
+    scene.Awaken(o);
+  }
+}
+
+// Pixels whose colour differs by more than `tolerance` in a channel.
+int PixelsApart(const Image& a, const Image& b, int tolerance) {
+  int apart = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])) > tolerance) {
+        ++apart;
+        break;
+      }
+    }
+  }
+  return apart;
+}
+
+TEST(ScaledPictureTest, ComingDownFromLargerScalesDrawsThePictureAsAFreshStart) {
+  if (!std::getenv(kChild)) {
+    const char* display = std::getenv("DISPLAY");
+    std::string prefix;
+    if (!display || !*display) {
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no display and no xvfb-run";
+      prefix = "xvfb-run -a -s '-screen 0 1600x1000x24' ";
+    }
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string cmd = std::string(kChild) + "=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                            prefix + "'" + self + "' --gtest_filter=ScaledPictureTest.*";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << "the drawing run failed: " << cmd;
+    return;
+  }
+
+  GameWindow::Options o;
+  o.window.width = 1280;
+  o.window.height = 720;
+  o.window.vsync = false;
+  o.modelsFolder = std::string(HG_TEST_ASSETS_DIR) + "/models";
+  auto opened = GameWindow::Open(o);
+  ASSERT_TRUE(opened) << opened.Error();
+  GameWindow& window = *opened.Value();
+  const Vec2 drawable = window.DrawableSize();
+  ASSERT_EQ(drawable, (Vec2{1280, 720}));
+  Scene scene;
+  BuildVillage(scene);
+
+  // Down from full size as the window's own scale goes: the shadow map and
+  // the offscreen storage stay as the larger pictures made them.
+  SceneRenderer& kept = window.Renderer();
+  for (float scale : {1.f, 0.9f, 0.6f}) kept.Render(scene, drawable, scale);
+  ASSERT_EQ(kept.LastStats().shadowMapSize, 768);
+  const Image cameDown = window.ReadBack();
+
+  // A renderer whose map is made at 768 texels and whose storage at the
+  // picture's size from the start.
+  auto fresh = SceneRenderer::Create(o.modelsFolder, 768);
+  ASSERT_TRUE(fresh) << fresh.Error();
+  fresh.Value()->Render(scene, drawable, 0.6f);
+  const Image freshStart = window.ReadBack();
+
+  ASSERT_EQ(cameDown.rgba.size(), freshStart.rgba.size());
+  // Lookups into a larger map may round a texel's weight differently, by a
+  // level or two; a shadow misplaced or an edge blended with what lies past
+  // the picture differs by tens.
+  EXPECT_EQ(PixelsApart(cameDown, freshStart, 6), 0);
+}
+
+}  // namespace
+}  // namespace hg
