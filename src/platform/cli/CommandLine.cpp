@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "platform/cli/CommandLineAccess.h"
@@ -22,6 +24,25 @@ std::size_t Bind(CLI::App& app, std::vector<CLI::Option*>& options, const std::s
                  const std::string& description) {
   options.push_back(app.add_option(names, target, description));
   return options.size() - 1;
+}
+
+// CLI11 reads an unsigned value with strtoull, which takes "-1" as its
+// largest value, a number past it as the largest, and "0x10" as 16: a seed
+// typed wrong would then run a different game without a word.
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        unsigned long long v = 0;
+        const char* end = text.data() + text.size();
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const std::from_chars_result read = std::from_chars(text.data(), end, v);
+        if (!digits || read.ec != std::errc() || read.ptr != end) {
+          return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) +
+                 ", got " + text;
+        }
+        return {};
+      },
+      "");
 }
 
 }  // namespace
@@ -48,7 +69,9 @@ CommandLineOption CommandLine::AddOption(const std::string& names, int& target, 
 }
 CommandLineOption CommandLine::AddOption(const std::string& names, unsigned long long& target,
                                          const std::string& description) {
-  return Handle(Bind(impl_->app, impl_->options, names, target, description));
+  const std::size_t index = Bind(impl_->app, impl_->options, names, target, description);
+  impl_->options[index]->check(WholeNumber());
+  return Handle(index);
 }
 CommandLineOption CommandLine::AddOption(const std::string& names, float& target, const std::string& description) {
   return Handle(Bind(impl_->app, impl_->options, names, target, description));

@@ -49,6 +49,9 @@ class CommandLine {
   /// refused as "Could not convert: NAME = VALUE". Throws as AddFlag does.
   CommandLineOption AddOption(const std::string& names, std::string& target, const std::string& description);
   CommandLineOption AddOption(const std::string& names, int& target, const std::string& description);
+  /// UINT takes decimal digits only and at most 18446744073709551615; anything
+  /// else ("-1", "0x10", "1.5", 2^64) is refused as "must be a whole number
+  /// from 0 to 18446744073709551615, got VALUE" rather than wrapped or clamped.
   CommandLineOption AddOption(const std::string& names, unsigned long long& target, const std::string& description);
   CommandLineOption AddOption(const std::string& names, float& target, const std::string& description);
   /// As above; `target` stays empty unless the option is given.
