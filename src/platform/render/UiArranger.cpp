@@ -41,6 +41,7 @@ class Pass {
       Measure(i);
     }
     FitRootLayer();
+    SpreadWorldGroups();
     Gather();
     if (Fit()) Gather();
     for (const Extent& g : extents_) {
@@ -158,6 +159,47 @@ class Pass {
     band = {std::max(band.top, safe.min.y), std::max(band.right, screen.Max().x - safe.Max().x),
             std::max(band.bottom, screen.Max().y - safe.Max().y), std::max(band.left, safe.min.x)};
     clearOfHud_.emplace(layout_.Screen(), layout_.UiScale(), layout_.DpScale(), band);
+  }
+
+  // A board over a building places its lines a fraction of a metre apart,
+  // so from far away they come closer on screen than their text, which
+  // stops shrinking at the readable minimum, is high: the title would run
+  // into the cost under it. Then the board's lines move apart vertically,
+  // about their middle, in small steps until none overlaps another.
+  void SpreadWorldGroups() {
+    constexpr float kStep = 1.1f, kWidest = 8;
+    std::vector<const SceneObject*> seen;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const SceneObject* group = items_[i].group;
+      if (!items_[i].world || !items_[i].grouped || std::find(seen.begin(), seen.end(), group) != seen.end()) continue;
+      seen.push_back(group);
+      std::vector<size_t> lines;
+      float lo = 0, hi = 0;
+      for (size_t j = i; j < items_.size(); ++j) {
+        if (items_[j].group != group || !items_[j].world || !Drawn(j)) continue;
+        const float y = items_[j].at.y;
+        lo = lines.empty() ? y : std::min(lo, y);
+        hi = lines.empty() ? y : std::max(hi, y);
+        lines.push_back(j);
+      }
+      const float middle = (lo + hi) * 0.5f;
+      for (float f = kStep; f <= kWidest && LinesOverlap(lines); f *= kStep) {
+        for (size_t j : lines) {
+          UiArranger::Box& b = out_.boxes[j];
+          b.at.y = middle + (items_[j].at.y - middle) * f;
+          Measure(j);
+        }
+      }
+    }
+  }
+
+  bool LinesOverlap(const std::vector<size_t>& lines) const {
+    for (size_t a = 0; a < lines.size(); ++a) {
+      for (size_t b = a + 1; b < lines.size(); ++b) {
+        if (out_.boxes[lines[a]].rect.Overlaps(out_.boxes[lines[b]].rect)) return true;
+      }
+    }
+    return false;
   }
 
   // An element that is painted: a label without text or colour is not.

@@ -177,5 +177,56 @@ TEST(UiArrangerTest, EveryScreenKeepsPanelAndHudInTheSafeAreaApartReadableAndLin
   }
 }
 
+// A site's board (its title 0.6 m over a "Wood 10" line of a caption ending
+// and a value starting at the middle), as collected from near, from the
+// usual view and from far: from far, the lines come closer on screen than
+// their text, held at its readable minimum, is high.
+TEST(UiArrangerTest, ABoardSeenFromFarKeepsItsLinesApartAndItsCaptionByItsValue) {
+  Scene scene;
+  SceneObject& site = scene.CreateObject("Site");
+  SceneObject& board = scene.CreateObject("BuildUI", &site);
+  const UiLayout layout({1280, 720}, 1, 1, {});
+  const struct {
+    const char* what;
+    float metre;  // pixels a metre of the board covers on screen
+    float textScale;
+  } views[] = {{"near", 60, 1.6f}, {"usual", 24, 1}, {"far", 12, 0.6f}, {"very far", 4, 0.6f}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.what);
+    const Vec2 centre{640, 300};
+    std::vector<UiItem> items;
+    auto add = [&](Vec2 local, std::string text, float fontSize, Align align) {
+      UiItem i;
+      i.kind = Kind::Label;
+      i.group = &board;
+      i.grouped = true;
+      i.world = true;
+      i.at = i.origin = centre + Vec2{local.x, -local.y} * view.metre;
+      i.depth = 24 / view.textScale;
+      i.textScale = view.textScale;
+      i.text = std::move(text);
+      i.fontSize = fontSize;
+      i.align = align;
+      items.push_back(std::move(i));
+    };
+    add({0, 0.6f}, "Build sawmill", 16, Align::Centre);
+    add({-0.2f, 0}, "Wood", 14, Align::Right);
+    add({0.2f, 0}, "10", 18, Align::Left);
+    const UiArranger::Arrangement a = UiArranger::Arrange(items, layout, Measure);
+    ASSERT_EQ(a.boxes.size(), 3u);
+    const UiRect &title = a.boxes[0].rect, &caption = a.boxes[1].rect, &value = a.boxes[2].rect;
+    EXPECT_FALSE(title.Overlaps(caption)) << Describe(items[0], title) << " over " << Describe(items[1], caption);
+    EXPECT_FALSE(title.Overlaps(value)) << Describe(items[0], title) << " over " << Describe(items[2], value);
+    EXPECT_LT(title.Max().y, caption.min.y + 1) << "the title stays above the cost";
+    EXPECT_NEAR(caption.Centre().y, value.Centre().y, 2) << "caption and value stay on one line";
+    EXPECT_NEAR(caption.Max().x, centre.x - 0.2f * view.metre, 1) << "the caption still ends where it was placed";
+    EXPECT_NEAR(value.min.x, centre.x + 0.2f * view.metre, 1) << "the value still starts where it was placed";
+    // A board whose lines were apart already is left as it was placed.
+    if (view.metre >= 60) {
+      EXPECT_NEAR(title.Centre().y, centre.y - 0.6f * view.metre, 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hg
