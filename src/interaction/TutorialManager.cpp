@@ -129,14 +129,22 @@ void TutorialManager::OnFirstNightStart() {
   if (!StartRoutine(WaitFightingRoutine()).Running()) {
     // The manager's object is inactive, so no routine can wait out the night:
     // end the tutorial now rather than leave touch switched off for good.
-    Broadcast(true);
-    if (GameData) GameData->FirstStart = false;
+    EndAfterFirstNight();
   }
 }
 
 Routine TutorialManager::WaitFightingRoutine() {
   co_await WaitSeconds(kFirstNightWaitSeconds);
+  EndAfterFirstNight();
+}
+
+void TutorialManager::EndAfterFirstNight() {
   Broadcast(true);
+  // The events that would hide the guidance are no longer raised once the
+  // flag is clear, so a hint shown now would stay for the rest of the run.
+  SetActive(tutorial1, false);
+  SetActive(tutorial2, false);
+  SetActive(tutorial3, false);
   if (GameData) GameData->FirstStart = false;
 }
 

@@ -64,8 +64,10 @@ class TutorialManager : public Singleton<TutorialManager>, public IGameDataHolde
   void OnTourCompleted();
   /// End of the flight to the main house: the main house becomes touchable.
   void OnFlightToMainHouseCompleted();
-  /// The first night: wait, then give touch back and end the tutorial.
+  /// The first night: wait, then end the tutorial.
   Routine WaitFightingRoutine();
+  /// Gives touch back, hides whatever guidance is still shown and clears the first-run flag.
+  void EndAfterFirstNight();
   static void SetActive(const Ref<SceneObject>& object, bool active);
   static void Broadcast(bool interactive);
 

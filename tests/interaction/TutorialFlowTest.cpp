@@ -180,7 +180,7 @@ TEST_F(TutorialFlowTest, ATapOfTheBankSiteWithoutWoodRunsTheBankStepAgain) {
 struct InterruptCase {
   const char* name;
   int milestones;          // 0: during the tour, 1: bank guidance shown, 2: after the bank step, 3: after the main house tap
-  const char* guidance;    // what is visible after the first night
+  const char* guidance;    // what is visible during the first night's wait
 };
 
 class TutorialFirstNightTest : public TutorialFlowTest, public ::testing::WithParamInterface<InterruptCase> {};
@@ -206,12 +206,15 @@ TEST_P(TutorialFirstNightTest, TheFirstNightSwitchesEverythingOffForFifteenSecon
   StepFrames(39, kDt);  // 14.75 s
   EXPECT_TRUE(flag->FirstStart);
   EXPECT_FALSE(Interactive("Camera"));
+  // Guidance shown stays while the night is watched; a tour cut short
+  // still ends by showing the bank's guidance.
+  EXPECT_EQ(Guidance(), std::string(GetParam().guidance));
   StepFrames(2, kDt);  // 15.25 s
   EXPECT_FALSE(flag->FirstStart);
   for (const char* name : {"Camera", "Site.Bank", "MainHouse", "Site.Smithy"}) EXPECT_TRUE(Interactive(name)) << name;
-  // Guidance shown stays (its hiding event is no longer raised); a tour cut
-  // short still ends by showing the bank's guidance.
-  EXPECT_EQ(Guidance(), std::string(GetParam().guidance));
+  // The tutorial has ended: no hint is left on screen for the rest of the
+  // run (the events that hid them are no longer raised).
+  EXPECT_EQ(Guidance(), "");
   EXPECT_TRUE(DragMovesCamera());
 }
 
@@ -237,11 +240,14 @@ TEST_F(TutorialFlowTest, AFirstNightThatNoRoutineCanWaitOutEndsTheTutorialAtOnce
   // A manager whose object was switched off cannot run the 15 s wait; touch
   // must not stay off for good.
   Load(true);
+  FinishTour();
+  ASSERT_EQ(Guidance(), "1");
   scene.FindByPath("Tutorial")->SetActive(false);
   Hub().FirstNightStartEvent();
   EXPECT_FALSE(flag->FirstStart);
   EXPECT_TRUE(Interactive("Site.Smithy"));
   EXPECT_TRUE(Interactive("Camera"));
+  EXPECT_EQ(Guidance(), "");
 }
 
 TEST_F(TutorialFlowTest, WhenTheBankSiteIsGoneTheTourGoesOnToTheMainHouse) {
