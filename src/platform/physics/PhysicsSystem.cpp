@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "platform/physics/ShapeSpec.h"
 #include "platform/physics/TriggerEntries.h"
 #include "platform/physics/VolumeQueries.h"
+#include "platform/physics/VolumeWorld.h"
 #include "platform/physics/WorldBodies.h"
 #include "platform/physics/WorldVolume.h"
 #include "platform/physics/shapes/VolumeShape.h"
@@ -43,6 +45,17 @@ constexpr btScalar kTouchSlop = VolumeShape::kTouchSlop;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// Bit for bit, so that even a zero changing its sign counts as a move.
+bool SameBits(const btTransform& a, const btTransform& b) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (std::bit_cast<std::uint32_t>(a.getBasis()[i][j]) != std::bit_cast<std::uint32_t>(b.getBasis()[i][j])) return false;
+    }
+    if (std::bit_cast<std::uint32_t>(a.getOrigin()[i]) != std::bit_cast<std::uint32_t>(b.getOrigin()[i])) return false;
+  }
+  return true;
+}
 
 // Bullet's pools of contact manifolds and pair algorithms are allocated and
 // written through when the world is made, 4,096 of each by default (4.4 MB
@@ -69,7 +82,8 @@ struct PhysicsSystem::Impl {
   btBroadphaseInterface& broadphase = *broadphaseOwned;
   VolumeQueries queries{broadphase};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btDiscreteDynamicsWorld> worldOwned = MakeVolumeWorld(dispatcher, broadphase, solver, config);
+  btDiscreteDynamicsWorld& world = *worldOwned;
 
   std::unordered_map<const Collider*, std::unique_ptr<Volume>> volumes;
   std::vector<Volume*> volumeList;
@@ -93,15 +107,18 @@ struct PhysicsSystem::Impl {
   // --- volumes ---
 
   void InsertVolume(Volume& v) {
+    // Bullet enters it with its shape's bare bounds; the next pass widens
+    // them by the contact threshold.
     world.addCollisionObject(v.object.get());
     v.inBullet = true;
+    v.boundsStale = true;
   }
 
   void Reinsert(Volume& v) {
     // Flags the broadphase filtered on changed: let it make the pairs afresh.
     if (!v.inBullet) return;
     world.removeCollisionObject(v.object.get());
-    world.addCollisionObject(v.object.get());
+    InsertVolume(v);
   }
 
   /// Moves the volume to where its node is; false when the node's numbers are bad.
@@ -131,11 +148,20 @@ struct PhysicsSystem::Impl {
       v.object->setCollisionShape(v.shape.get());
     }
     btTransform t(ToBt(r), ToBt(p + r * v.spec.center.Scale(s)));
-    v.object->setWorldTransform(t);
     if (!v.inBullet) {
-      InsertVolume(v);  // computes its bounds
-    } else if (updateAabb) {
+      v.object->setWorldTransform(t);
+      InsertVolume(v);
+      return true;
+    }
+    // A volume handed the very numbers it has keeps its bounds: most of a
+    // village stands still from one step to the next.
+    if (!SameBits(t, v.object->getWorldTransform())) {
+      v.object->setWorldTransform(t);
+      v.boundsStale = true;
+    }
+    if (updateAabb && v.boundsStale) {
       world.updateSingleAabb(v.object.get());
+      v.boundsStale = false;
     }
     return true;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,59 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
       EXPECT_EQ(expected, 3u);
       EXPECT_EQ(walkerHeard.entries.size(), expected);
     }
+  }
+}
+
+TEST_F(TriggerEntryTest, VolumeThatStoodStillIsFoundAndHeardWhereverItsPlacementTakesIt) {
+  // Most of a village stands still for long stretches; whatever then moves a
+  // volume (its node, a parent's, its scale, its turn) counts from the next
+  // query on, and standing still again in the new place is not a new entry.
+  struct Case {
+    const char* name;
+    Vec3 start;      // the volume's object (or its parent) before
+    Vec3 halfExtents;
+    std::function<void(SceneObject& volume, SceneObject& parent)> move;
+  };
+  const Vec3 small{0.25f, 0.25f, 0.25f};
+  const Case cases[] = {
+      {"its own node moves", {4, 0, 0}, small, [](SceneObject& v, SceneObject&) { v.Node().SetPosition({0.6f, 0, 0}); }},
+      {"its parent moves", {4, 0, 0}, small, [](SceneObject&, SceneObject& p) { p.Node().SetPosition({0.6f, 0, 0}); }},
+      {"it grows", {1.2f, 0, 0}, small, [](SceneObject& v, SceneObject&) { v.Node().SetLocalScale({3, 3, 3}); }},
+      {"it turns", {2, 0, 0}, {0.25f, 0.25f, 3},
+       [](SceneObject& v, SceneObject&) { v.Node().SetRotation(Quat::AngleAxis(90, {0, 1, 0})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene local;
+    SceneObject& gate = local.CreateObject("Gate");
+    gate.AddComponent<TriggerVolume>();
+    auto& gateHeard = gate.AddComponent<EntryProbe>();
+    local.Awaken(gate);
+    SceneObject& parent = local.CreateObject("Parent");
+    parent.Node().SetPosition(c.start);
+    local.Awaken(parent);
+    SceneObject& mover = local.CreateObject("Mover");
+    mover.Node().SetParent(&parent, /*keepWorld=*/false);
+    mover.AddComponent<Collider>().HalfExtents = c.halfExtents;
+    local.Awaken(mover);
+    PhysicsSystem& world = PhysicsSystem::Of(local);
+    for (int i = 0; i < 30; ++i) local.Step(0.02f);
+    ASSERT_TRUE(gateHeard.entries.empty());
+    ASSERT_EQ(Names(world.OverlapSphere({0, 0, 0}, 0.5f)), Strings{"Gate"});
+
+    c.move(mover, parent);
+    world.SyncTransforms();
+    EXPECT_EQ(Names(world.OverlapSphere({0, 0, 0}, 0.5f)), (Strings{"Gate", "Mover"}));
+    for (int i = 0; i < 30; ++i) local.Step(0.02f);
+    EXPECT_EQ(gateHeard.entries, Strings{"Mover"});
+
+    // Away for a step and back: the bounds kept while it stood still follow.
+    parent.Node().SetPosition(parent.Node().Position() + Vec3{0, 10, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(Names(world.OverlapSphere({0, 0, 0}, 0.5f)), Strings{"Gate"});
+    parent.Node().SetPosition(parent.Node().Position() - Vec3{0, 10, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(gateHeard.entries, (Strings{"Mover", "Mover"}));
   }
 }
 
