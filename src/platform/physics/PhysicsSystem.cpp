@@ -3,10 +3,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -46,16 +46,9 @@ constexpr btScalar kTouchSlop = VolumeShape::kTouchSlop;
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 
-// Bit for bit, so that even a zero changing its sign counts as a move.
-bool SameBits(const btTransform& a, const btTransform& b) {
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      if (std::bit_cast<std::uint32_t>(a.getBasis()[i][j]) != std::bit_cast<std::uint32_t>(b.getBasis()[i][j])) return false;
-    }
-    if (std::bit_cast<std::uint32_t>(a.getOrigin()[i]) != std::bit_cast<std::uint32_t>(b.getOrigin()[i])) return false;
-  }
-  return true;
-}
+// Byte for byte, so that even a zero changing its sign counts as a move
+// (padding included: a difference there costs an update, never a miss).
+bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
 // Bullet's pools of contact manifolds and pair algorithms are allocated and
 // written through when the world is made, 4,096 of each by default (4.4 MB
