@@ -212,8 +212,19 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 
   void calculateOverlappingPairs(btDispatcher* dispatcher) override {
     // Leaves moved a little at a time leave a tree lopsided; a few of them
-    // are put back in better places at every step, as Bullet does.
-    for (auto& l : lanes_) l->tree.optimizeIncremental(1 + l->tree.m_leaves / 100);
+    // are put back in better places at every step, as Bullet does. A tree
+    // that no kind meets is never searched for pairs (rays and sphere
+    // queries find the same volumes whatever its shape), so it is left as
+    // it is; for a lone leaf a pass only counts itself.
+    for (auto& l : lanes_) {
+      btDbvt& tree = l->tree;
+      if (l->meets.empty() || !tree.m_root) continue;
+      if (tree.m_leaves == 1) {
+        ++tree.m_opath;
+      } else {
+        tree.optimizeIncremental(1 + tree.m_leaves / 100);
+      }
+    }
     if (!cleanupNeeded_) return;
     cleanupNeeded_ = false;
     // Pairs whose kept bounds no longer overlap go; the array is refilled
