@@ -20,6 +20,8 @@ class Dispatcher final : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) { setNearCallback(&NearPair); }
 
+  void SetPass(PairPass pass) { pass_ = pass; }
+
   bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
     const PhysicsProxy* a = ProxyOf(o0);
     const PhysicsProxy* b = ProxyOf(o1);
@@ -34,7 +36,19 @@ class Dispatcher final : public btCollisionDispatcher {
   // contact point can be kept, and that holds no point from before, would
   // come out of the narrow phase as it went in: empty. It is left as it is.
   static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (!static_cast<Dispatcher&>(dispatcher).KeepsNoContact(pair)) defaultNearCallback(pair, dispatcher, info);
+    auto& self = static_cast<Dispatcher&>(dispatcher);
+    if (self.pass_ == PairPass::Moving && !self.Moves(pair)) return;
+    if (!self.KeepsNoContact(pair)) defaultNearCallback(pair, dispatcher, info);
+  }
+
+  // Whether a pass inside the simulation step must look at the pair: a
+  // body's, or a volume's that the step may carry elsewhere.
+  static bool Moves(const btBroadphasePair& pair) {
+    const PhysicsProxy* a = ProxyOf(pair.m_pProxy0);
+    const PhysicsProxy* b = ProxyOf(pair.m_pProxy1);
+    if (!a || !b) return true;
+    const auto moves = [](const PhysicsProxy& p) { return p.kind != PhysicsProxy::Kind::Volume || p.ridesStep; };
+    return moves(*a) || moves(*b);
   }
 
   bool KeepsNoContact(const btBroadphasePair& pair) {
@@ -68,6 +82,7 @@ class Dispatcher final : public btCollisionDispatcher {
   }
 
   btManifoldArray manifolds_;  // reused from pair to pair
+  PairPass pass_ = PairPass::Every;
 };
 
 }  // namespace
@@ -85,5 +100,7 @@ std::unique_ptr<btOverlapFilterCallback> MakePairFilter() { return std::make_uni
 std::unique_ptr<btCollisionDispatcher> MakeDispatcher(btCollisionConfiguration& config) {
   return std::make_unique<Dispatcher>(&config);
 }
+
+void SetPairPass(btCollisionDispatcher& dispatcher, PairPass pass) { static_cast<Dispatcher&>(dispatcher).SetPass(pass); }
 
 }  // namespace hg

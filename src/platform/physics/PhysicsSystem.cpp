@@ -82,6 +82,7 @@ struct PhysicsSystem::Impl {
   std::vector<Volume*> volumeList;
   WorldBodies bodies{world, volumeList};
   TriggerEntries entries;
+  std::vector<const SceneObject*> riders;  // reused from step to step
 
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -177,6 +178,18 @@ struct PhysicsSystem::Impl {
     }
   }
 
+  /// Marks the volumes a simulation step may move: those of a simulated
+  /// body's object and of the objects below it.
+  void MarkRiders() {
+    riders.clear();
+    bodies.SimulatedObjects(riders);
+    for (size_t i = 0; i < riders.size(); ++i) {
+      for (const SceneObject* child : riders[i]->Node().Children()) riders.push_back(child);
+    }
+    std::sort(riders.begin(), riders.end());
+    for (Volume* v : volumeList) v->ridesStep = std::binary_search(riders.begin(), riders.end(), v->owner);
+  }
+
   // --- trigger entries ---
 
   std::vector<VolumeTouch> CollectTouching() {
@@ -213,8 +226,12 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   m.bodies.Prepare();
   if (m.bodies.AnySimulated()) {
     m.PlaceFollowers(false);
-    // One step of exactly dt: the scene already runs the fixed rate.
+    // One step of exactly dt: the scene already runs the fixed rate. Its
+    // collision pass is for the bodies; the pass below finds what touches.
+    m.MarkRiders();
+    SetPairPass(m.dispatcher, PairPass::Moving);
     m.world.stepSimulation(dt, 0, dt);
+    SetPairPass(m.dispatcher, PairPass::Every);
     m.bodies.WriteBack();
   }
   // Volumes go where their nodes are now (bodies included), then the world
