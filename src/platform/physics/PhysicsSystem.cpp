@@ -83,6 +83,7 @@ struct PhysicsSystem::Impl {
   WorldBodies bodies{world, volumeList};
   TriggerEntries entries;
   std::vector<const SceneObject*> riders;  // reused from step to step
+  std::vector<VolumeTouch> touchBuffer;    // reused from step to step
 
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -192,8 +193,9 @@ struct PhysicsSystem::Impl {
 
   // --- trigger entries ---
 
-  std::vector<VolumeTouch> CollectTouching() {
-    std::vector<VolumeTouch> out;
+  /// Every touching pair of volumes into `out` (emptied first).
+  void CollectTouching(std::vector<VolumeTouch>& out) {
+    out.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -208,7 +210,6 @@ struct PhysicsSystem::Impl {
       if (b->serial < a->serial) std::swap(a, b);
       out.push_back({a->serial, b->serial, a->collider, b->collider, a->trigger || b->trigger});
     }
-    return out;
   }
 };
 
@@ -238,7 +239,8 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   // finds what touches at the end of the step.
   m.PlaceFollowers(false);
   m.world.performDiscreteCollisionDetection();
-  m.entries.Step(m.CollectTouching());
+  m.CollectTouching(m.touchBuffer);
+  m.entries.Step(m.touchBuffer);
 }
 
 void PhysicsSystem::SyncTransforms() {
