@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/WorldVolume.h"
 #include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
@@ -71,6 +72,8 @@ class Dispatcher final : public btCollisionDispatcher {
     for (int i = 0; i < 3 && !apart; ++i) {
       apart = p.m_aabbMin[i] - q.m_aabbMax[i] > reach || q.m_aabbMin[i] - p.m_aabbMax[i] > reach;
     }
+    // A wide detector's box holds a crowd in its corners, beyond its sphere.
+    if (!apart) apart = SphereClear(*a, q, reach) || SphereClear(*b, p, reach);
     if (!apart) return false;
     if (!pair.m_algorithm) return true;
     manifolds_.resize(0);
@@ -79,6 +82,21 @@ class Dispatcher final : public btCollisionDispatcher {
       if (manifolds_[i]->getNumContacts() > 0) return false;  // Bullet itself lets them go
     }
     return true;
+  }
+
+  // Whether a sphere volume's surface stands further than `reach` from the
+  // other's bounds (which hold the other's shape).
+  static bool SphereClear(const PhysicsProxy& proxy, const btBroadphaseProxy& other, float reach) {
+    const auto& v = static_cast<const WorldVolume&>(proxy);
+    if (v.dims.Kind() != ColliderShape::Sphere) return false;
+    const btVector3& c = v.object->getWorldTransform().getOrigin();
+    btScalar squared = 0;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar out = btMax(btMax(other.m_aabbMin[i] - c[i], c[i] - other.m_aabbMax[i]), btScalar(0));
+      squared += out * out;
+    }
+    const btScalar clear = v.dims.Radius() + reach;
+    return squared > clear * clear;
   }
 
   btManifoldArray manifolds_;  // reused from pair to pair

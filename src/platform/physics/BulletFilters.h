@@ -3,8 +3,8 @@
 // its broadphase makes no pair the rule refuses, and its dispatcher checks
 // again the pairs made before a flag changed. The dispatcher also passes
 // over two volumes too far apart to keep or make a contact point (by their
-// bounds and PhysicsProxy::contactReach), so a crowd's pairs of near but not
-// touching volumes cost no contact search. Every Bullet object of the world
+// bounds, a sphere's own surface and PhysicsProxy::contactReach), so a
+// crowd's pairs of near but not touching volumes cost no contact search. Every Bullet object of the world
 // carries its PhysicsProxy as user pointer.
 #include <memory>
 

@@ -49,16 +49,23 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
   // in steps of several sizes: a contact left at speed is over (the next
   // touch is a new entry) even while the world still keeps the two as a
   // pair, and a contact made is never missed.
-  constexpr float kReach = 5.f + 0.45f;  // detector radius + capsule radius, across x
+  constexpr float kReach = 5.f + 0.45f;  // detector radius + capsule radius, across the capsule's axis
+  // Along the x axis, and along a diagonal, where the detector's box
+  // reaches the walker long before its sphere does.
   struct Case {
     float speed;  // metres per physics step
-    float start;  // where the detector's centre starts, on x
+    float start;  // where the detector's centre starts, along `along`
+    Vec3 along;
   };
-  const Case cases[] = {{0.07f, -8.f},   {0.3f, -8.f}, {0.3f, -8.21f}, {0.65f, -8.f},
-                        {0.65f, -8.21f}, {1.4f, -8.f}, {1.4f, -8.13f}};
-  for (const auto [speed, start] : cases) {
+  const Vec3 x{1, 0, 0};
+  const Vec3 diagonal = Vec3{-1, 0, 1}.Normalized();
+  const Case cases[] = {{0.07f, -8.f, x},   {0.3f, -8.f, x}, {0.3f, -8.21f, x},     {0.65f, -8.f, x},
+                        {0.65f, -8.21f, x}, {1.4f, -8.f, x}, {1.4f, -8.13f, x},     {0.07f, -8.f, diagonal},
+                        {0.3f, -8.21f, diagonal},            {1.4f, -8.13f, diagonal}};
+  for (const auto [speed, start, along] : cases) {
     {
-      SCOPED_TRACE("step " + std::to_string(speed) + " m from x = " + std::to_string(start));
+      SCOPED_TRACE("step " + std::to_string(speed) + " m from " + std::to_string(start) + " along (" +
+                   std::to_string(along.x) + ", " + std::to_string(along.z) + ")");
       Scene local;
       SceneObject& walker = local.CreateObject("Walker");
       auto& capsule = walker.AddComponent<TriggerVolume>();
@@ -69,7 +76,7 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
       auto& walkerHeard = walker.AddComponent<EntryProbe>();
       local.Awaken(walker);
       SceneObject& warrior = local.CreateObject("Warrior");
-      warrior.Node().SetPosition({start, 1, 0});
+      warrior.Node().SetPosition(along * start + Vec3{0, 1, 0});
       auto& detector = warrior.AddComponent<TriggerVolume>();
       detector.Shape = ColliderShape::Sphere;
       detector.Radius = 5;
@@ -95,7 +102,7 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
         ASSERT_GT(std::abs(gap), 0.015f) << "the path must stay clear of the exact contact";
         if (gap < 0 && !touching) ++expected;
         touching = gap < 0;
-        warrior.Node().SetPosition({at, 1, 0});
+        warrior.Node().SetPosition(along * at + Vec3{0, 1, 0});
         local.Step(0.02f);
         ASSERT_EQ(warriorHeard.entries.size(), expected) << "at x = " << at;
       }
