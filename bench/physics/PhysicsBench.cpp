@@ -1,9 +1,10 @@
 // The physics world at village scale: a crowd of trigger volumes crossing
 // each other in one physics step, a night's crowd of detectors and raiders
-// of growing size, and batches of taps (rays) and blasts
+// of growing size (as it stands, and as raiders fall), and batches of taps (rays) and blasts
 // (sphere overlaps) over a field of volumes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -69,20 +70,11 @@ void BM_TriggerVolumesOneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerVolumesOneStep)->Unit(benchmark::kMicrosecond);
 
-// n/2 guards' 5 m detectors gathered at a rally point, which look for
-// raiders and not for each other, and n/2 raiders' bodies milling round
-// them as densely, the inner ones within reach: one physics step (a fixed
-// number of steps, so that `entries/step` is the same whatever the speed). The detectors'
-// bounds all overlap one another, so the cost grows with the square of the
-// crowd unless detectors that never meet are kept apart; the counter
-// `cost_per_unit_us` should stay flat as n doubles.
-void BM_NightCrowdOneStep(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Scene scene;
+// n/2 guards and n/2 raiders at the rally point (see below); the raiders
+// are the odd ones.
+void GatherRallyCrowd(Scene& scene, int n, std::vector<Walker>& walkers, std::vector<EntryCounter*>& counters) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> unit(0, 1);
-  std::vector<Walker> walkers;
-  std::vector<EntryCounter*> counters;
   // The rally point's patch grows with the crowd, as a crowd takes room.
   const float patch = 6.f * std::sqrt(static_cast<float>(n) / 250.f);
   for (int i = 0; i < n; ++i) {
@@ -113,13 +105,32 @@ void BM_NightCrowdOneStep(benchmark::State& state) {
     float heading = unit(rng) * 6.2831853f;
     walkers.push_back({&o, p, Vec3{std::cos(heading), 0, std::sin(heading)} * (guard ? 0.5f : 1.5f)});
   }
+}
+
+// Everyone back and forth along their heading, `t` seconds in.
+void WalkRallyCrowd(std::vector<Walker>& walkers, double t) {
+  const float s = static_cast<float>(std::sin(t * 2));
+  for (Walker& w : walkers) w.object->Node().SetPosition(w.start + w.velocity * s);
+}
+
+// n/2 guards' 5 m detectors gathered at a rally point, which look for
+// raiders and not for each other, and n/2 raiders' bodies milling round
+// them as densely, the inner ones within reach: one physics step (a fixed
+// number of steps, so that `entries/step` is the same whatever the speed). The detectors'
+// bounds all overlap one another, so the cost grows with the square of the
+// crowd unless detectors that never meet are kept apart; the counter
+// `cost_per_unit_us` should stay flat as n doubles.
+void BM_NightCrowdOneStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Scene scene;
+  std::vector<Walker> walkers;
+  std::vector<EntryCounter*> counters;
+  GatherRallyCrowd(scene, n, walkers, counters);
   scene.Step(0.02f);
   double t = 0;
   long long steps = 0;
   for (auto _ : state) {
-    t += 0.02;
-    float s = static_cast<float>(std::sin(t * 2));
-    for (Walker& w : walkers) w.object->Node().SetPosition(w.start + w.velocity * s);
+    WalkRallyCrowd(walkers, t += 0.02);
     scene.Step(0.02f);
     ++steps;
   }
@@ -130,6 +141,39 @@ void BM_NightCrowdOneStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(steps) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NightCrowdOneStep)->Unit(benchmark::kMicrosecond)->Iterations(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000);
+
+// The same crowd walking while raiders fall: at every step a hundredth of
+// them (at least one) leaves the world, switched off as a fallen enemy's
+// volume is, and those that left the step before come back. A leaver's pairs are found through it rather than by walks over
+// every pair of the crowd, so `cost_per_unit_us` should stay flat as n
+// doubles here too.
+void BM_NightCrowdLosesRaiders(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Scene scene;
+  std::vector<Walker> walkers;
+  std::vector<EntryCounter*> counters;
+  GatherRallyCrowd(scene, n, walkers, counters);
+  std::vector<Collider*> raiders;
+  for (size_t i = 1; i < walkers.size(); i += 2) raiders.push_back(walkers[i].object->GetComponent<Collider>());
+  const size_t perStep = std::max<size_t>(1, raiders.size() / 100);
+  scene.Step(0.02f);
+  double t = 0;
+  size_t next = 0;
+  long long steps = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < perStep; ++k) {
+      raiders[(next + raiders.size() - perStep) % raiders.size()]->SetEnabled(true);
+      raiders[next]->SetEnabled(false);
+      next = (next + 1) % raiders.size();
+    }
+    WalkRallyCrowd(walkers, t += 0.02);
+    scene.Step(0.02f);
+    ++steps;
+  }
+  state.counters["cost_per_unit_us"] =
+      benchmark::Counter(static_cast<double>(steps) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NightCrowdLosesRaiders)->Unit(benchmark::kMicrosecond)->Iterations(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000);
 
 // A village-sized field: 1,000 static boxes and spheres over 100 × 100.
 void BuildField(Scene& scene) {

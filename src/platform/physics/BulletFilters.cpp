@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/WorldVolume.h"
 #include "platform/physics/shapes/VolumeShape.h"
 
 namespace hg {
@@ -20,6 +21,8 @@ class Dispatcher final : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) { setNearCallback(&NearPair); }
 
+  void SetPass(PairPass pass) { pass_ = pass; }
+
   bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
     const PhysicsProxy* a = ProxyOf(o0);
     const PhysicsProxy* b = ProxyOf(o1);
@@ -34,7 +37,19 @@ class Dispatcher final : public btCollisionDispatcher {
   // contact point can be kept, and that holds no point from before, would
   // come out of the narrow phase as it went in: empty. It is left as it is.
   static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (!static_cast<Dispatcher&>(dispatcher).KeepsNoContact(pair)) defaultNearCallback(pair, dispatcher, info);
+    auto& self = static_cast<Dispatcher&>(dispatcher);
+    if (self.pass_ == PairPass::Moving && !self.Moves(pair)) return;
+    if (!self.KeepsNoContact(pair)) defaultNearCallback(pair, dispatcher, info);
+  }
+
+  // Whether a pass inside the simulation step must look at the pair: a
+  // body's, or a volume's that the step may carry elsewhere.
+  static bool Moves(const btBroadphasePair& pair) {
+    const PhysicsProxy* a = ProxyOf(pair.m_pProxy0);
+    const PhysicsProxy* b = ProxyOf(pair.m_pProxy1);
+    if (!a || !b) return true;
+    const auto moves = [](const PhysicsProxy& p) { return p.kind != PhysicsProxy::Kind::Volume || p.ridesStep; };
+    return moves(*a) || moves(*b);
   }
 
   bool KeepsNoContact(const btBroadphasePair& pair) {
@@ -57,6 +72,8 @@ class Dispatcher final : public btCollisionDispatcher {
     for (int i = 0; i < 3 && !apart; ++i) {
       apart = p.m_aabbMin[i] - q.m_aabbMax[i] > reach || q.m_aabbMin[i] - p.m_aabbMax[i] > reach;
     }
+    // A wide detector's box holds a crowd in its corners, beyond its sphere.
+    if (!apart) apart = SphereClear(*a, q, reach) || SphereClear(*b, p, reach);
     if (!apart) return false;
     if (!pair.m_algorithm) return true;
     manifolds_.resize(0);
@@ -67,7 +84,23 @@ class Dispatcher final : public btCollisionDispatcher {
     return true;
   }
 
+  // Whether a sphere volume's surface stands further than `reach` from the
+  // other's bounds (which hold the other's shape).
+  static bool SphereClear(const PhysicsProxy& proxy, const btBroadphaseProxy& other, float reach) {
+    const auto& v = static_cast<const WorldVolume&>(proxy);
+    if (v.dims.Kind() != ColliderShape::Sphere) return false;
+    const btVector3& c = v.object->getWorldTransform().getOrigin();
+    btScalar squared = 0;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar out = btMax(btMax(other.m_aabbMin[i] - c[i], c[i] - other.m_aabbMax[i]), btScalar(0));
+      squared += out * out;
+    }
+    const btScalar clear = v.dims.Radius() + reach;
+    return squared > clear * clear;
+  }
+
   btManifoldArray manifolds_;  // reused from pair to pair
+  PairPass pass_ = PairPass::Every;
 };
 
 }  // namespace
@@ -85,5 +118,7 @@ std::unique_ptr<btOverlapFilterCallback> MakePairFilter() { return std::make_uni
 std::unique_ptr<btCollisionDispatcher> MakeDispatcher(btCollisionConfiguration& config) {
   return std::make_unique<Dispatcher>(&config);
 }
+
+void SetPairPass(btCollisionDispatcher& dispatcher, PairPass pass) { static_cast<Dispatcher&>(dispatcher).SetPass(pass); }
 
 }  // namespace hg

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 #include <vector>
@@ -31,6 +32,83 @@ struct LaneProxy final : btBroadphaseProxy {
   using btBroadphaseProxy::btBroadphaseProxy;
   btDbvtNode* leaf = nullptr;
   int lane = 0;
+  std::vector<LaneProxy*> partners;  // the other side of each of its pairs, in no order
+};
+
+// Bullet's pair cache, knowing each proxy's pairs. Bullet forgets a leaving
+// proxy's pairs by walking every pair twice (once to free their contact
+// state, once to remove them): in a crowd, where pairs grow with the number
+// of things, every leaver paid for the whole crowd. This finds them through
+// the proxy and does to them, in the same order, exactly what the walks
+// would have done, so the cache (its pairs' order included) ends as Bullet's
+// own would.
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (getNumOverlappingPairs() != before) {
+      Lane(a).partners.push_back(&Lane(b));
+      Lane(b).partners.push_back(&Lane(a));
+    }
+    return pair;
+  }
+
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() != before) {
+      Unlink(Lane(a), &Lane(b));
+      Unlink(Lane(b), &Lane(a));
+    }
+    return info;
+  }
+
+  // Bullet's walk frees the contact state of the proxy's pairs in the order
+  // they lie in the array.
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    for (int i : PairSlots(Lane(proxy))) cleanOverlappingPair(pairs[i], dispatcher);
+  }
+
+  // Bullet's walk goes up the array, and each removal moves the last pair
+  // into the freed slot, which the walk then looks at again: the same
+  // removals, in the same order, from the slots alone.
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    const auto holds = [proxy](const btBroadphasePair& p) { return p.m_pProxy0 == proxy || p.m_pProxy1 == proxy; };
+    for (int i : PairSlots(Lane(proxy))) {
+      // Slots past the end held pairs already moved down and removed.
+      if (i >= pairs.size()) break;
+      while (i < pairs.size() && holds(pairs[i])) removeOverlappingPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1, dispatcher);
+    }
+  }
+
+ private:
+  static LaneProxy& Lane(btBroadphaseProxy* p) { return *static_cast<LaneProxy*>(p); }
+
+  static void Unlink(LaneProxy& from, LaneProxy* partner) {
+    auto it = std::find(from.partners.begin(), from.partners.end(), partner);
+    assert(it != from.partners.end() && "a pair its proxy did not know of");
+    *it = from.partners.back();
+    from.partners.pop_back();
+  }
+
+  // Where the proxy's pairs lie in the array, lowest first.
+  std::vector<int>& PairSlots(LaneProxy& proxy) {
+    slots_.clear();
+    if (proxy.partners.empty()) return slots_;
+    const btBroadphasePair* first = &getOverlappingPairArray()[0];
+    for (LaneProxy* partner : proxy.partners) {
+      const btBroadphasePair* pair = findPair(&proxy, partner);
+      assert(pair && "a partner without its pair");
+      slots_.push_back(static_cast<int>(pair - first));
+    }
+    std::sort(slots_.begin(), slots_.end());
+    return slots_;
+  }
+
+  std::vector<int> slots_;  // reused from call to call
 };
 
 // Every leaf of a tree that overlaps a volume becomes a pair with `proxy`.
@@ -134,8 +212,19 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 
   void calculateOverlappingPairs(btDispatcher* dispatcher) override {
     // Leaves moved a little at a time leave a tree lopsided; a few of them
-    // are put back in better places at every step, as Bullet does.
-    for (auto& l : lanes_) l->tree.optimizeIncremental(1 + l->tree.m_leaves / 100);
+    // are put back in better places at every step, as Bullet does. A tree
+    // that no kind meets is never searched for pairs (rays and sphere
+    // queries find the same volumes whatever its shape), so it is left as
+    // it is; for a lone leaf a pass only counts itself.
+    for (auto& l : lanes_) {
+      btDbvt& tree = l->tree;
+      if (l->meets.empty() || !tree.m_root) continue;
+      if (tree.m_leaves == 1) {
+        ++tree.m_opath;
+      } else {
+        tree.optimizeIncremental(1 + tree.m_leaves / 100);
+      }
+    }
     if (!cleanupNeeded_) return;
     cleanupNeeded_ = false;
     // Pairs whose kept bounds no longer overlap go; the array is refilled
@@ -203,7 +292,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     }
   }
 
-  btHashedOverlappingPairCache cache_;
+  PairCache cache_;
   std::vector<std::unique_ptr<Lane>> lanes_;  // a tree does not move
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int lastId_ = 0;

@@ -19,6 +19,7 @@ struct PhysicsProxy {
   LayerMask layer = 1;           // volume: its collision layer's bit
   LayerMask mask = kEveryLayer;  // volume: the layers it meets
   bool onBody = false;           // volume: its object has a body, which does the pushing
+  bool ridesStep = false;        // volume: a simulated body (its object's or a parent's) may move it this step
   // volume: how far apart its surface and another's may stand while a contact
   // point between them is still kept (Bullet's breaking threshold for its
   // shape); unknown until its shape is made.

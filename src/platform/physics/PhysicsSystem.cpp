@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/physics/ShapeSpec.h"
 #include "platform/physics/TriggerEntries.h"
 #include "platform/physics/VolumeQueries.h"
+#include "platform/physics/VolumeWorld.h"
 #include "platform/physics/WorldBodies.h"
 #include "platform/physics/WorldVolume.h"
 #include "platform/physics/shapes/VolumeShape.h"
@@ -43,6 +45,10 @@ constexpr btScalar kTouchSlop = VolumeShape::kTouchSlop;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// Byte for byte, so that even a zero changing its sign counts as a move
+// (padding included: a difference there costs an update, never a miss).
+bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
 // Bullet's pools of contact manifolds and pair algorithms are allocated and
 // written through when the world is made, 4,096 of each by default (4.4 MB
@@ -69,12 +75,15 @@ struct PhysicsSystem::Impl {
   btBroadphaseInterface& broadphase = *broadphaseOwned;
   VolumeQueries queries{broadphase};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btDiscreteDynamicsWorld> worldOwned = MakeVolumeWorld(dispatcher, broadphase, solver, config);
+  btDiscreteDynamicsWorld& world = *worldOwned;
 
   std::unordered_map<const Collider*, std::unique_ptr<Volume>> volumes;
   std::vector<Volume*> volumeList;
   WorldBodies bodies{world, volumeList};
   TriggerEntries entries;
+  std::vector<const SceneObject*> riders;  // reused from step to step
+  std::vector<VolumeTouch> touchBuffer;    // reused from step to step
 
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -93,15 +102,18 @@ struct PhysicsSystem::Impl {
   // --- volumes ---
 
   void InsertVolume(Volume& v) {
+    // Bullet enters it with its shape's bare bounds; the next pass widens
+    // them by the contact threshold.
     world.addCollisionObject(v.object.get());
     v.inBullet = true;
+    v.boundsStale = true;
   }
 
   void Reinsert(Volume& v) {
     // Flags the broadphase filtered on changed: let it make the pairs afresh.
     if (!v.inBullet) return;
     world.removeCollisionObject(v.object.get());
-    world.addCollisionObject(v.object.get());
+    InsertVolume(v);
   }
 
   /// Moves the volume to where its node is; false when the node's numbers are bad.
@@ -131,11 +143,20 @@ struct PhysicsSystem::Impl {
       v.object->setCollisionShape(v.shape.get());
     }
     btTransform t(ToBt(r), ToBt(p + r * v.spec.center.Scale(s)));
-    v.object->setWorldTransform(t);
     if (!v.inBullet) {
-      InsertVolume(v);  // computes its bounds
-    } else if (updateAabb) {
+      v.object->setWorldTransform(t);
+      InsertVolume(v);
+      return true;
+    }
+    // A volume handed the very numbers it has keeps its bounds: most of a
+    // village stands still from one step to the next.
+    if (!SameBits(t, v.object->getWorldTransform())) {
+      v.object->setWorldTransform(t);
+      v.boundsStale = true;
+    }
+    if (updateAabb && v.boundsStale) {
       world.updateSingleAabb(v.object.get());
+      v.boundsStale = false;
     }
     return true;
   }
@@ -158,10 +179,23 @@ struct PhysicsSystem::Impl {
     }
   }
 
+  /// Marks the volumes a simulation step may move: those of a simulated
+  /// body's object and of the objects below it.
+  void MarkRiders() {
+    riders.clear();
+    bodies.SimulatedObjects(riders);
+    for (size_t i = 0; i < riders.size(); ++i) {
+      for (const SceneObject* child : riders[i]->Node().Children()) riders.push_back(child);
+    }
+    std::sort(riders.begin(), riders.end());
+    for (Volume* v : volumeList) v->ridesStep = std::binary_search(riders.begin(), riders.end(), v->owner);
+  }
+
   // --- trigger entries ---
 
-  std::vector<VolumeTouch> CollectTouching() {
-    std::vector<VolumeTouch> out;
+  /// Every touching pair of volumes into `out` (emptied first).
+  void CollectTouching(std::vector<VolumeTouch>& out) {
+    out.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -176,7 +210,6 @@ struct PhysicsSystem::Impl {
       if (b->serial < a->serial) std::swap(a, b);
       out.push_back({a->serial, b->serial, a->collider, b->collider, a->trigger || b->trigger});
     }
-    return out;
   }
 };
 
@@ -194,15 +227,20 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   m.bodies.Prepare();
   if (m.bodies.AnySimulated()) {
     m.PlaceFollowers(false);
-    // One step of exactly dt: the scene already runs the fixed rate.
+    // One step of exactly dt: the scene already runs the fixed rate. Its
+    // collision pass is for the bodies; the pass below finds what touches.
+    m.MarkRiders();
+    SetPairPass(m.dispatcher, PairPass::Moving);
     m.world.stepSimulation(dt, 0, dt);
+    SetPairPass(m.dispatcher, PairPass::Every);
     m.bodies.WriteBack();
   }
   // Volumes go where their nodes are now (bodies included), then the world
   // finds what touches at the end of the step.
   m.PlaceFollowers(false);
   m.world.performDiscreteCollisionDetection();
-  m.entries.Step(m.CollectTouching());
+  m.CollectTouching(m.touchBuffer);
+  m.entries.Step(m.touchBuffer);
 }
 
 void PhysicsSystem::SyncTransforms() {

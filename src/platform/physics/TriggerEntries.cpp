@@ -20,7 +20,7 @@ void Deliver(SceneObject& to, const Ref<Collider>& other) {
 
 }  // namespace
 
-void TriggerEntries::Step(std::vector<VolumeTouch> now) {
+void TriggerEntries::Step(std::vector<VolumeTouch>& now) {
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end(), [](const VolumeTouch& x, const VolumeTouch& y) { return x.SamePair(y); }),
             now.end());
@@ -28,8 +28,8 @@ void TriggerEntries::Step(std::vector<VolumeTouch> now) {
     Ref<Collider> a, b;
   };
   std::vector<Entry> entries;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
-  keys.reserve(now.size());
+  std::vector<std::pair<std::uint64_t, std::uint64_t>>& keys = next_;
+  keys.clear();
   size_t k = 0;
   for (const VolumeTouch& t : now) {
     std::pair<std::uint64_t, std::uint64_t> key{t.first, t.second};
@@ -38,7 +38,7 @@ void TriggerEntries::Step(std::vector<VolumeTouch> now) {
     if (!before && t.anyTrigger) entries.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b)});
     keys.push_back(key);
   }
-  touching_ = std::move(keys);
+  touching_.swap(keys);
   // Handlers may switch volumes off, destroy objects or add new ones; each
   // entry checks again that both volumes are still there.
   for (const Entry& e : entries) {

@@ -29,14 +29,18 @@ class TriggerEntries {
   /// did not touch at the previous step and has a trigger: ordered by the
   /// earlier volume's serial, then the later's; the earlier volume's object
   /// hears first. A pair is delivered only if both volumes are still in the
-  /// world when its turn comes (handlers may change the world).
-  void Step(std::vector<VolumeTouch> now);
+  /// world when its turn comes (handlers may change the world). `now` is
+  /// sorted in place; the caller may reuse it afterwards.
+  void Step(std::vector<VolumeTouch>& now);
   /// The volume left the world: whatever it touched is forgotten.
   void Forget(std::uint64_t serial);
 
  private:
   // Pairs touching after the latest step, sorted by serials.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;
+  // The next step's pairs while they are gathered: a step swaps the two, so
+  // neither is allocated again once grown.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> next_;
 };
 
 }  // namespace hg

@@ -249,6 +249,12 @@ bool WorldBodies::AnySimulated() const {
   return std::any_of(list_.begin(), list_.end(), [](const WorldBody* b) { return b->inBullet && b->dynamic; });
 }
 
+void WorldBodies::SimulatedObjects(std::vector<const SceneObject*>& out) const {
+  for (const WorldBody* b : list_) {
+    if (b->inBullet && b->dynamic) out.push_back(b->owner);
+  }
+}
+
 void WorldBodies::WriteBack() {
   for (WorldBody* b : list_) {
     if (!b->inBullet || !b->dynamic) continue;

@@ -45,6 +45,8 @@ class WorldBodies {
   void Prepare();
   /// Whether any body is simulated (rather than following its node).
   bool AnySimulated() const;
+  /// Appends the objects of the simulated bodies to `out`.
+  void SimulatedObjects(std::vector<const SceneObject*>& out) const;
   /// Writes the simulated bodies' new placement to their nodes.
   void WriteBack();
 

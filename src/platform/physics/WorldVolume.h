@@ -29,6 +29,9 @@ struct WorldVolume final : PhysicsProxy {
   bool inBullet = false;  // false until the node gives a finite placement
   bool placed = false;    // a static volume has had its second placement
   bool badPoseReported = false;
+  // Its Bullet object was placed anew, got a shape or entered the world
+  // since the broadphase last took its bounds (VolumeWorld).
+  bool boundsStale = true;
   std::size_t index = 0;  // in the world's list of volumes
 };
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestScene.h"
 #include "platform/scene/Log.h"
@@ -87,6 +89,84 @@ TEST_F(PhysicsBodyTest, SolidBallRestsOnTheFloorAndTriggerBallFallsThrough) {
   EXPECT_NEAR(solid.Node().Position().y, 0.5f, 0.05f);
   EXPECT_NEAR(solid.LinearVelocity().y, 0, 0.05f);
   EXPECT_LT(ghost.Node().Position().y, -10);
+}
+
+TEST(PhysicsBodyFlight, BallInFlightChangesNoOtherEntriesAndWhatRidesItHearsItsOwn) {
+  // Walkers go back and forth through a row of gates while, in one run, a
+  // ball flies along the row with a rider (an object below it holding a
+  // volume like the ball's). Whatever the simulation step does for the
+  // ball, every other pair is heard exactly as without it, and the rider
+  // hears what the ball hears, at the same steps.
+  using Log = std::vector<std::string>;
+  struct Heard {
+    Log walkers, ball, rider;
+  };
+  const auto run = [](bool withBall) {
+    Scene scene;
+    Heard heard;
+    int step = 0;
+    const auto logTo = [&](SceneObject& o, Log& log) {
+      o.AddComponent<EntryProbe>().onEntry = [&log, &step, &o](Collider& other) {
+        log.push_back(std::to_string(step) + " " + o.Name() + " " + other.Object().Name());
+      };
+    };
+    for (int i = 0; i < 5; ++i) {
+      SceneObject& gate = scene.CreateObject("Gate" + std::to_string(i));
+      gate.Node().SetPosition({-4.f + 2.f * static_cast<float>(i), 0, 0});
+      gate.AddComponent<TriggerVolume>();
+      scene.Awaken(gate);
+    }
+    std::vector<SceneObject*> walkers;
+    for (int i = 0; i < 2; ++i) {
+      SceneObject& w = scene.CreateObject("Walker" + std::to_string(i));
+      w.AddComponent<Collider>().HalfExtents = {0.3f, 0.3f, 0.3f};
+      logTo(w, heard.walkers);
+      scene.Awaken(w);
+      walkers.push_back(&w);
+    }
+    if (withBall) {
+      SceneObject& ball = scene.CreateObject("Ball");
+      ball.Node().SetPosition({-7, 0.6f, 0});
+      auto& body = ball.AddComponent<PhysicsBody>();
+      auto& volume = ball.AddComponent<TriggerVolume>();
+      volume.Shape = ColliderShape::Sphere;
+      volume.Radius = 0.2f;
+      logTo(ball, heard.ball);
+      scene.Awaken(ball);
+      SceneObject& rider = scene.CreateObject("Rider");
+      rider.Node().SetParent(&ball, /*keepWorld=*/false);
+      auto& riding = rider.AddComponent<TriggerVolume>();
+      riding.Shape = ColliderShape::Sphere;
+      riding.Radius = 0.2f;
+      logTo(rider, heard.rider);
+      scene.Awaken(rider);
+      body.SetLinearVelocity({12, 2, 0});
+    }
+    for (step = 0; step < 90; ++step) {
+      for (size_t i = 0; i < walkers.size(); ++i) {
+        const float phase = 0.11f * static_cast<float>(step) + 1.7f * static_cast<float>(i);
+        walkers[i]->Node().SetPosition({5.f * std::sin(phase), 0.1f * static_cast<float>(i), 0});
+      }
+      scene.Step(0.02f);
+    }
+    return heard;
+  };
+  const auto without = [](const Log& log, const char* name) {
+    Log out;
+    for (const std::string& line : log) {
+      if (line.find(name) == std::string::npos) out.push_back(line);
+    }
+    return out;
+  };
+  const Heard alone = run(false);
+  const Heard flown = run(true);
+  ASSERT_FALSE(alone.walkers.empty());
+  EXPECT_EQ(without(without(flown.walkers, "Ball"), "Rider"), alone.walkers);
+  const Log ball = without(flown.ball, "Rider");
+  ASSERT_GE(ball.size(), 3u) << "the ball flies through gates and meets a walker";
+  Log riderAsBall;
+  for (std::string line : without(flown.rider, "Ball")) riderAsBall.push_back(line.replace(line.find("Rider"), 5, "Ball"));
+  EXPECT_EQ(riderAsBall, ball);
 }
 
 TEST_F(PhysicsBodyTest, BadNumbersNeverReachTheWorld) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,23 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
   // in steps of several sizes: a contact left at speed is over (the next
   // touch is a new entry) even while the world still keeps the two as a
   // pair, and a contact made is never missed.
-  constexpr float kReach = 5.f + 0.45f;  // detector radius + capsule radius, across x
+  constexpr float kReach = 5.f + 0.45f;  // detector radius + capsule radius, across the capsule's axis
+  // Along the x axis, and along a diagonal, where the detector's box
+  // reaches the walker long before its sphere does.
   struct Case {
     float speed;  // metres per physics step
-    float start;  // where the detector's centre starts, on x
+    float start;  // where the detector's centre starts, along `along`
+    Vec3 along;
   };
-  const Case cases[] = {{0.07f, -8.f},   {0.3f, -8.f}, {0.3f, -8.21f}, {0.65f, -8.f},
-                        {0.65f, -8.21f}, {1.4f, -8.f}, {1.4f, -8.13f}};
-  for (const auto [speed, start] : cases) {
+  const Vec3 x{1, 0, 0};
+  const Vec3 diagonal = Vec3{-1, 0, 1}.Normalized();
+  const Case cases[] = {{0.07f, -8.f, x},   {0.3f, -8.f, x}, {0.3f, -8.21f, x},     {0.65f, -8.f, x},
+                        {0.65f, -8.21f, x}, {1.4f, -8.f, x}, {1.4f, -8.13f, x},     {0.07f, -8.f, diagonal},
+                        {0.3f, -8.21f, diagonal},            {1.4f, -8.13f, diagonal}};
+  for (const auto [speed, start, along] : cases) {
     {
-      SCOPED_TRACE("step " + std::to_string(speed) + " m from x = " + std::to_string(start));
+      SCOPED_TRACE("step " + std::to_string(speed) + " m from " + std::to_string(start) + " along (" +
+                   std::to_string(along.x) + ", " + std::to_string(along.z) + ")");
       Scene local;
       SceneObject& walker = local.CreateObject("Walker");
       auto& capsule = walker.AddComponent<TriggerVolume>();
@@ -68,7 +76,7 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
       auto& walkerHeard = walker.AddComponent<EntryProbe>();
       local.Awaken(walker);
       SceneObject& warrior = local.CreateObject("Warrior");
-      warrior.Node().SetPosition({start, 1, 0});
+      warrior.Node().SetPosition(along * start + Vec3{0, 1, 0});
       auto& detector = warrior.AddComponent<TriggerVolume>();
       detector.Shape = ColliderShape::Sphere;
       detector.Radius = 5;
@@ -94,13 +102,66 @@ TEST_F(TriggerEntryTest, DetectorSweptPastAWalkerAtAnySpeedIsToldOfEveryEntry) {
         ASSERT_GT(std::abs(gap), 0.015f) << "the path must stay clear of the exact contact";
         if (gap < 0 && !touching) ++expected;
         touching = gap < 0;
-        warrior.Node().SetPosition({at, 1, 0});
+        warrior.Node().SetPosition(along * at + Vec3{0, 1, 0});
         local.Step(0.02f);
         ASSERT_EQ(warriorHeard.entries.size(), expected) << "at x = " << at;
       }
       EXPECT_EQ(expected, 3u);
       EXPECT_EQ(walkerHeard.entries.size(), expected);
     }
+  }
+}
+
+TEST_F(TriggerEntryTest, VolumeThatStoodStillIsFoundAndHeardWhereverItsPlacementTakesIt) {
+  // Most of a village stands still for long stretches; whatever then moves a
+  // volume (its node, a parent's, its scale, its turn) counts from the next
+  // query on, and standing still again in the new place is not a new entry.
+  struct Case {
+    const char* name;
+    Vec3 start;      // the volume's object (or its parent) before
+    Vec3 halfExtents;
+    std::function<void(SceneObject& volume, SceneObject& parent)> move;
+  };
+  const Vec3 small{0.25f, 0.25f, 0.25f};
+  const Case cases[] = {
+      {"its own node moves", {4, 0, 0}, small, [](SceneObject& v, SceneObject&) { v.Node().SetPosition({0.6f, 0, 0}); }},
+      {"its parent moves", {4, 0, 0}, small, [](SceneObject&, SceneObject& p) { p.Node().SetPosition({0.6f, 0, 0}); }},
+      {"it grows", {1.2f, 0, 0}, small, [](SceneObject& v, SceneObject&) { v.Node().SetLocalScale({3, 3, 3}); }},
+      {"it turns", {2, 0, 0}, {0.25f, 0.25f, 3},
+       [](SceneObject& v, SceneObject&) { v.Node().SetRotation(Quat::AngleAxis(90, {0, 1, 0})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene local;
+    SceneObject& gate = local.CreateObject("Gate");
+    gate.AddComponent<TriggerVolume>();
+    auto& gateHeard = gate.AddComponent<EntryProbe>();
+    local.Awaken(gate);
+    SceneObject& parent = local.CreateObject("Parent");
+    parent.Node().SetPosition(c.start);
+    local.Awaken(parent);
+    SceneObject& mover = local.CreateObject("Mover");
+    mover.Node().SetParent(&parent, /*keepWorld=*/false);
+    mover.AddComponent<Collider>().HalfExtents = c.halfExtents;
+    local.Awaken(mover);
+    PhysicsSystem& world = PhysicsSystem::Of(local);
+    for (int i = 0; i < 30; ++i) local.Step(0.02f);
+    ASSERT_TRUE(gateHeard.entries.empty());
+    ASSERT_EQ(Names(world.OverlapSphere({0, 0, 0}, 0.5f)), Strings{"Gate"});
+
+    c.move(mover, parent);
+    world.SyncTransforms();
+    EXPECT_EQ(Names(world.OverlapSphere({0, 0, 0}, 0.5f)), (Strings{"Gate", "Mover"}));
+    for (int i = 0; i < 30; ++i) local.Step(0.02f);
+    EXPECT_EQ(gateHeard.entries, Strings{"Mover"});
+
+    // Away for a step and back: the bounds kept while it stood still follow.
+    parent.Node().SetPosition(parent.Node().Position() + Vec3{0, 10, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(Names(world.OverlapSphere({0, 0, 0}, 0.5f)), Strings{"Gate"});
+    parent.Node().SetPosition(parent.Node().Position() - Vec3{0, 10, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(gateHeard.entries, (Strings{"Mover", "Mover"}));
   }
 }
 
