@@ -81,11 +81,18 @@ void TweenSystem::MarkOverwritten(size_t n) {
   // object: tweens yet to begin (they read their target) or with callbacks
   // (they may read anything) read everything, and a turn of an object below
   // this one reads its parents' rotation.
+  //
+  // An overwritten turn is also superseded, and leaves at once, when its
+  // overwriter lasts at least as long: having started no earlier, it is
+  // still writing in every later frame this one would write in, and what
+  // lies between them now stays plain turns of objects not below (newer
+  // tweens go after both). Neither may be watched through a handle: one
+  // could kill the overwriter early or ask after this one.
   overwritten_.assign(n, 0);
   laterTurn_.clear();
-  auto find = [&](const SceneObject* o) -> bool* {
-    for (auto& [object, writes] : laterTurn_) {
-      if (object == o) return &writes;
+  auto find = [&](const SceneObject* o) -> LaterTurn* {
+    for (LaterTurn& later : laterTurn_) {
+      if (later.object == o) return &later;
     }
     return nullptr;
   };
@@ -100,14 +107,22 @@ void TweenSystem::MarkOverwritten(size_t n) {
       continue;
     }
     if (!s.steps[0].TargetAlive()) continue;  // ends quietly: neither writes nor reads
-    if (bool* writesLater = find(turned)) {
-      overwritten_[i] = *writesLater ? 1 : 0;
-      *writesLater = true;
+    if (LaterTurn* later = find(turned)) {
+      if (later->writes) {
+        overwritten_[i] = 1;
+        const TweenState& over = *tweens_[later->index];
+        const bool unwatched = s.status.use_count() == 1 && over.status.use_count() == 1;
+        if (unwatched && over.steps[0].Duration() >= s.steps[0].Duration()) {
+          s.status->finished = true;  // the overwriter stays the later turn of this object
+          continue;
+        }
+      }
+      *later = {turned, true, i};
     } else {
-      laterTurn_.emplace_back(turned, true);
+      laterTurn_.push_back({turned, true, i});
     }
     for (SceneObject* up = turned->Node().Parent(); up; up = up->Node().Parent()) {
-      if (bool* writesLater = find(up)) *writesLater = false;
+      if (LaterTurn* later = find(up)) later->writes = false;
     }
   }
 }
