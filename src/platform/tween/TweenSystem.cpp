@@ -101,7 +101,7 @@ void TweenSystem::MarkOverwritten(size_t n) {
     if (s.status->finished) continue;
     const bool single = s.steps.size() == 1 && s.current == 0;
     SceneObject* turned = single ? s.steps[0].TurnedObject() : nullptr;
-    const bool plainTurn = turned && s.writer && !s.onComplete;
+    const bool plainTurn = turned && s.begun && !s.onComplete;
     if (!plainTurn) {
       laterTurn_.clear();
       continue;
@@ -135,18 +135,36 @@ void TweenSystem::Advance(TweenState& s, double now, bool write) {
       s.status->finished = true;  // the target is gone: end quietly, no callback
       return;
     }
-    if (!s.writer) s.writer = step.Begin();
+    // A turn is played from its two rotations rather than through a writer:
+    // the same arithmetic without a function object for every turn.
+    SceneObject* turned = step.TurnedObject();
+    if (!s.begun) {
+      if (turned) {
+        s.turn = step.BeginTurn();
+      } else {
+        s.writer = step.Begin();
+      }
+      s.begun = true;
+    }
+    auto writeAt = [&](float e) {
+      if (turned) {
+        Tween::WriteTurn(*turned, s.turn, e);
+      } else {
+        s.writer(e);
+      }
+    };
     double local = elapsed - s.stepStart;
     double duration = step.Duration();
     if (local + kTimeEpsilon < duration) {
-      if (write) s.writer(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
+      if (write) writeAt(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
       return;
     }
-    if (write) s.writer(1.f);
+    if (write) writeAt(1.f);
     // The next step begins where this one ended, not at the frame boundary,
     // so a sequence lasts the sum of its steps.
     s.stepStart += duration;
     s.writer = nullptr;
+    s.begun = false;
     ++s.current;
   }
   s.status->finished = true;
