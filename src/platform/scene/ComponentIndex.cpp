@@ -44,9 +44,16 @@ void ComponentIndex::Add(Component& component) {
   }
 }
 
-void ComponentIndex::RemoveDead() {
-  for (auto& [type, bucket] : buckets_) {
-    std::erase_if(bucket.items, [](const Component* c) { return !c->Alive(); });
+void ComponentIndex::RemoveDead(const std::vector<const Component*>& dead) {
+  // A component is listed only in the bucket of its own class: the buckets
+  // of the classes that lost one are swept, the rest are left as they are.
+  std::vector<Bucket*> swept;
+  for (const Component* c : dead) {
+    auto it = buckets_.find(typeid(*c));
+    if (it == buckets_.end() || std::find(swept.begin(), swept.end(), &it->second) != swept.end()) continue;
+    swept.push_back(&it->second);
+    std::erase_if(it->second.items,
+                  [&](const Component* item) { return std::binary_search(dead.begin(), dead.end(), item); });
   }
 }
 

@@ -18,8 +18,9 @@ class ComponentIndex {
   /// Lists a component just attached to its object (its object and it carry
   /// their scene order already).
   void Add(Component& component);
-  /// Drops every component whose object's destruction has taken effect.
-  void RemoveDead();
+  /// Drops the components of `dead` (sorted by address): every component
+  /// whose object's destruction has taken effect, still in memory.
+  void RemoveDead(const std::vector<const Component*>& dead);
 
   /// First component of type T on an active object, in scene order; nullptr when none.
   template <class T>
