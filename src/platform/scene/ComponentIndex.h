@@ -22,9 +22,12 @@ class ComponentIndex {
   /// whose object's destruction has taken effect, still in memory.
   void RemoveDead(const std::vector<const Component*>& dead);
 
-  /// First component of type T on an active object, in scene order; nullptr when none.
+  /// First component of type T on an active object, in scene order; nullptr
+  /// when none. `serial` must move on whenever a component is attached, an
+  /// object shown or hidden, a destruction kills or a release takes effect:
+  /// with the same serial as the last search for T, its answer is given again.
   template <class T>
-  T* First() const;
+  T* First(unsigned long long serial) const;
   /// Every component of type T on active objects, in scene order.
   template <class T>
   std::vector<T*> All() const;
@@ -38,6 +41,9 @@ class ComponentIndex {
   struct Query {
     bool (*matches)(const Component&);
     std::vector<const Bucket*> buckets;
+    // The last first found, and at which serial (none yet: the largest).
+    mutable unsigned long long firstAt = ~0ull;
+    mutable Component* first = nullptr;
   };
 
   template <class T>
@@ -56,14 +62,20 @@ class ComponentIndex {
 };
 
 template <class T>
-T* ComponentIndex::First() const {
+T* ComponentIndex::First(unsigned long long serial) const {
   const Query& q = QueryFor(typeid(T), &Matches<T>);
-  Component* best = nullptr;
-  for (const Bucket* b : q.buckets) {
-    Component* c = FirstListed(*b);
-    if (c && (!best || Before(*c, *best))) best = c;
+  // Managers are searched for every frame, and most frames change nothing
+  // a search could see.
+  if (q.firstAt != serial) {
+    Component* best = nullptr;
+    for (const Bucket* b : q.buckets) {
+      Component* c = FirstListed(*b);
+      if (c && (!best || Before(*c, *best))) best = c;
+    }
+    q.first = best;
+    q.firstAt = serial;
   }
-  return ComponentCast::To<T>(best);
+  return ComponentCast::To<T>(q.first);
 }
 
 template <class T>

@@ -160,7 +160,9 @@ class Scene {
 
 template <class T>
 T* Scene::FindFirst() const {
-  return index_.First<T>();
+  // The serial of the runnable lists moves on at every attach, show, hide,
+  // kill and release: at everything that can change a search's answer.
+  return index_.First<T>(runnableSerial_);
 }
 
 template <class T>

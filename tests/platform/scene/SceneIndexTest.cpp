@@ -116,6 +116,54 @@ TEST_F(SceneIndexTest, OnlyOverriddenStepsRunInCreationOrder) {
   EXPECT_EQ(Seen(), (std::vector<std::string>{"p1.F", "p2.F", "t1.U", "spawner.U", "t2.U", "late.U", "t3.U"}));
 }
 
+// The first of a type is asked again after every kind of change that can
+// alter it, each change right after a search: a remembered answer must never
+// outlive it.
+struct FirstCase {
+  const char* change;
+  void (*apply)(Scene& scene);
+  const char* first;  // the first Marker's name after it, "" for none
+};
+
+SceneObject& Named(Scene& scene, const char* path) { return *scene.FindByPath(path); }
+
+const FirstCase kFirstCases[] = {
+    {"nothing yet", [](Scene&) {}, "b"},
+    {"a marker added to an older object",
+     [](Scene& s) { Named(s, "A").AddComponent<RedMarker>("a"); }, "a"},
+    {"its object hidden", [](Scene& s) { Named(s, "A").SetActive(false); }, "b"},
+    {"its object shown", [](Scene& s) { Named(s, "A").SetActive(true); }, "a"},
+    {"its object moved under a hidden parent",
+     [](Scene& s) { Named(s, "A").Node().SetParent(&Named(s, "Shelf")); }, "b"},
+    {"the parent shown", [](Scene& s) { Named(s, "Shelf").SetActive(true); }, "a"},
+    {"destroyed at once", [](Scene& s) { s.DestroyImmediate(Named(s, "Shelf")); }, "b"},
+    {"destroyed after the frame", [](Scene& s) {
+       s.Destroy(Named(s, "B"));
+       s.Step(0.02f);
+     }, "c"},
+    {"the last one destroyed", [](Scene& s) { s.DestroyImmediate(Named(s, "C")); }, ""},
+    {"a new one", [](Scene& s) { s.CreateObject("D").AddComponent<BlueMarker>("d"); }, "d"},
+};
+
+TEST_F(SceneIndexTest, TheFirstOfATypeFollowsEveryChangeThatCanAlterIt) {
+  SceneObject& shelf = scene.CreateObject("Shelf");
+  shelf.SetActive(false);
+  scene.CreateObject("A").AddComponent<Other>();
+  scene.CreateObject("B").AddComponent<Marker>("b");
+  scene.CreateObject("C").AddComponent<BlueMarker>("c");
+  StepFrames(1);
+  for (const FirstCase& c : kFirstCases) {
+    SCOPED_TRACE(c.change);
+    (void)scene.FindFirst<Marker>();  // searched just before the change
+    c.apply(scene);
+    const Marker* first = scene.FindFirst<Marker>();
+    EXPECT_EQ(first ? first->name : "", c.first);
+    StepFrames(1);
+    first = scene.FindFirst<Marker>();
+    EXPECT_EQ(first ? first->name : "", c.first) << "a frame later";
+  }
+}
+
 // Destructions of each shape leave every list of the scene (objects, steps,
 // searches by type) without what they killed and with the rest in order.
 struct DestroyCase {
