@@ -18,8 +18,8 @@ class ComponentIndex {
   /// Lists a component just attached to its object (its object and it carry
   /// their scene order already).
   void Add(Component& component);
-  /// Drops the components of `dead` (sorted by address): every component
-  /// whose object's destruction has taken effect, still in memory.
+  /// Drops every component whose object's destruction has taken effect;
+  /// `dead` holds them all (still in memory), and maybe more.
   void RemoveDead(const std::vector<const Component*>& dead);
 
   /// First component of type T on an active object, in scene order; nullptr

@@ -187,7 +187,6 @@ void Scene::DestroyNow(SceneObject& root) {
   ++runnableSerial_;
   for (SceneObject* o : subtree) {
     o->liveness_.Kill();
-    deadObjects_.push_back(o);
     for (const auto& c : o->components_) {
       c->liveness_.Kill();
       deadComponents_.push_back(c.get());
@@ -212,23 +211,15 @@ void Scene::DestroyNow(SceneObject& root) {
 void Scene::ReleaseDead() {
   if (stepDepth_ > 0 || !hasDead_) return;
   hasDead_ = false;
-  // Only destruction kills, and it lists what it killed: looking the
-  // addresses up finds the same entries as asking every component whether
-  // it lives, without touching thousands of components for one cannonball.
-  std::sort(deadComponents_.begin(), deadComponents_.end());
-  std::sort(deadObjects_.begin(), deadObjects_.end());
-  auto dead = [&](const Component* c) { return std::binary_search(deadComponents_.begin(), deadComponents_.end(), c); };
+  auto dead = [](Component* c) { return !c->Alive(); };
   std::erase_if(components_, dead);
   std::erase_if(pendingStarts_, dead);
   std::erase_if(fixedUpdates_.all, dead);
   std::erase_if(updates_.all, dead);
   ++runnableSerial_;
   index_.RemoveDead(deadComponents_);
-  std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
-    return std::binary_search(deadObjects_.begin(), deadObjects_.end(), o.get());
-  });
   deadComponents_.clear();
-  deadObjects_.clear();
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
 }
 
 void Scene::RunStarts() {

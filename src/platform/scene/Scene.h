@@ -151,9 +151,8 @@ class Scene {
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
-  // What destructions killed since the last release: the lists are swept
-  // for these by address, without reading every listed component.
-  std::vector<const SceneObject*> deadObjects_;
+  // What destructions killed since the last release: the index sweeps only
+  // these components' classes.
   std::vector<const Component*> deadComponents_;
   int stepDepth_ = 0;
 };
