@@ -61,7 +61,12 @@ const ComponentIndex::Query& ComponentIndex::QueryFor(std::type_index type, bool
   // is one per searched type and found by a pointer compare, so searches made
   // every frame skip the name. (Two copies of a matcher, one per shared
   // library, would each find the same query by name once.)
-  if (auto known = byMatcher_.find(matches); known != byMatcher_.end()) return *known->second;
+  if (matches == lastMatcher_) return *lastQuery_;
+  if (auto known = byMatcher_.find(matches); known != byMatcher_.end()) {
+    lastMatcher_ = matches;
+    lastQuery_ = known->second;
+    return *lastQuery_;
+  }
   auto it = queries_.find(type);
   if (it == queries_.end()) {
     Query q{matches, {}};

@@ -59,6 +59,10 @@ class ComponentIndex {
   std::unordered_map<std::type_index, Bucket> buckets_;  // node-based: Bucket addresses are stable
   mutable std::unordered_map<std::type_index, Query> queries_;  // node-based: Query addresses are stable
   mutable std::unordered_map<bool (*)(const Component&), const Query*> byMatcher_;
+  // The query found last: the same search repeated (one per badge, a frame)
+  // skips the hash table and its division.
+  mutable bool (*lastMatcher_)(const Component&) = nullptr;
+  mutable const Query* lastQuery_ = nullptr;
 };
 
 template <class T>
