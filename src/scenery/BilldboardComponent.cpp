@@ -1,6 +1,7 @@
 #include "scenery/BilldboardComponent.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -11,7 +12,10 @@ namespace {
 
 // Bit for bit: equal inputs give the very rotation written before, while
 // == would take -0 for 0 and never match a NaN.
-bool Same(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+bool Same(const Quat& a, const Quat& b) {
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z) && bits(a.w) == bits(b.w);
+}
 
 }  // namespace
 
