@@ -60,7 +60,14 @@ void Game::Start() {
 
 void Game::Update() {
   time -= DeltaTime();
-  SetText(TimeText, "00:" + std::to_string(WholeSeconds(time)));
+  if (TextLabel* label = TimeText.Get()) {
+    const long long seconds = WholeSeconds(time);
+    if (shownTime_.empty() || seconds != shownSeconds_) {
+      shownTime_ = "00:" + std::to_string(seconds);
+      shownSeconds_ = seconds;
+    }
+    if (label->Text() != shownTime_) label->SetText(shownTime_);
+  }
   if (time > 0) return;
 
   // The level that just ended a phase; the dawn increment comes after.

@@ -52,6 +52,10 @@ class Game : public Singleton<Game> {
 
   float time = 0;  // remaining seconds of the current phase
   Ref<Component> gameDataHolder_;  // the tutorial manager, once found
+  // The countdown's text as last written and its whole seconds, so a frame
+  // within the same second writes the same text without building it again.
+  std::string shownTime_;
+  long long shownSeconds_ = 0;
 };
 
 }  // namespace hg

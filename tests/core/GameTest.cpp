@@ -111,6 +111,19 @@ TEST_F(GameTest, StartShowsDayOneAndCountsDownToZero) {
   EXPECT_EQ(labels[40], "00:9");  // frame 41: the night runs its full length
 }
 
+TEST_F(GameTest, TheCountdownWritesItsTextOverAnyOtherEveryFrame) {
+  Build();
+  scene.Step(0.25f);
+  TextLabel* label = scene.FindByPath("HUD/TimeText")->GetComponent<TextLabel>();
+  label->SetText("paused");  // within the same whole second
+  scene.Step(0.25f);
+  EXPECT_EQ(label->Text(), "00:9");
+  TextLabel* other = scene.FindByPath("HUD/DayText")->GetComponent<TextLabel>();
+  game->TimeText.Set(other);  // a countdown moved to another label mid-second
+  scene.Step(0.25f);
+  EXPECT_EQ(other->Text(), "00:9");
+}
+
 TEST_F(GameTest, LightsAndIndicatorsFollowThePhase) {
   Build();
   scene.Step(0.25f);

@@ -1,5 +1,5 @@
 // The small components units and buildings share: skins by level, timed
-// effects, reward markers and rally points.
+// effects, reward markers, rally points and labels facing the camera.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +13,9 @@
 #include "platform/tween/TweenSystem.h"
 #include "support/SceneFixture.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/view/ViewCamera.h"
 #include "scenery/AnimDriver.h"
+#include "scenery/BilldboardComponent.h"
 #include "scenery/ChangeSkinComponent.h"
 #include "scenery/DefaultPositionComponent.h"
 #include "scenery/PlusOneCoin.h"
@@ -152,6 +154,70 @@ TEST_F(EffectTest, RewardMarkerRisesAndFadesOutButNeverRemovesItself) {
   StepSeconds(5, 0.02f);
   EXPECT_TRUE(marker.Alive()) << "whoever spawned it removes it";
   EXPECT_EQ(coin->Text()->Text(), "+6");
+}
+
+struct FacingCase {
+  const char* change;
+  void (*apply)(SceneObject& rig, SceneObject& camera, SceneObject& house, SceneObject& label, SceneObject& shed);
+};
+
+// Each change in turn, one frame after another; nothing changed stands
+// between them, so a label left on a stale turn shows at once.
+const FacingCase kFacingCases[] = {
+    {"first frame", [](SceneObject&, SceneObject&, SceneObject&, SceneObject&, SceneObject&) {}},
+    {"nothing", [](SceneObject&, SceneObject&, SceneObject&, SceneObject&, SceneObject&) {}},
+    {"camera turns", [](SceneObject&, SceneObject& c, SceneObject&, SceneObject&, SceneObject&) {
+       c.Node().SetLocalRotation(Quat::Euler(50, 20, 0));
+     }},
+    {"nothing", [](SceneObject&, SceneObject&, SceneObject&, SceneObject&, SceneObject&) {}},
+    {"camera's rig turns", [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&, SceneObject&) {
+       r.Node().SetLocalRotation(Quat::Euler(0, -35, 0));
+     }},
+    {"camera moves only", [](SceneObject&, SceneObject& c, SceneObject&, SceneObject&, SceneObject&) {
+       c.Node().SetLocalPosition({3, 20, -9});
+     }},
+    {"house turns", [](SceneObject&, SceneObject&, SceneObject& h, SceneObject&, SceneObject&) {
+       h.Node().SetLocalRotation(Quat::Euler(0, 120, 0));
+     }},
+    {"label turned by another", [](SceneObject&, SceneObject&, SceneObject&, SceneObject& l, SceneObject&) {
+       l.Node().SetLocalRotation(Quat::Euler(10, 10, 10));
+     }},
+    {"label moves to a shed", [](SceneObject&, SceneObject&, SceneObject&, SceneObject& l, SceneObject& s) {
+       l.Node().SetParent(&s, false);
+     }},
+    {"camera turns back", [](SceneObject&, SceneObject& c, SceneObject&, SceneObject&, SceneObject&) {
+       c.Node().SetLocalRotation(Quat::Euler(50, 20, 0));
+     }},
+};
+
+TEST_F(SharedComponentsTest, LabelsFaceTheCameraAfterEveryChangeOfCameraParentOrLabel) {
+  SceneObject& rig = scene.CreateObject("Rig");
+  SceneObject& camera = scene.CreateObject("Camera", &rig);
+  camera.SetTag(ViewCamera::kMainCameraTag);
+  camera.AddComponent<ViewCamera>();
+  camera.Node().SetLocalPosition({0, 20, -15});
+  camera.Node().SetLocalRotation(Quat::Euler(45, 0, 0));
+  SceneObject& house = scene.CreateObject("House");
+  house.Node().SetLocalRotation(Quat::Euler(0, 30, 0));
+  SceneObject& shed = scene.CreateObject("Shed");
+  shed.Node().SetLocalRotation(Quat::Euler(0, -75, 5));
+  SceneObject& label = scene.CreateObject("InfoUI", &house);
+  label.Node().SetLocalPosition({0, 5.5f, 0});
+  label.AddComponent<BilldboardComponent>();
+  for (SceneObject* o : {&rig, &house, &shed}) scene.Awaken(*o);
+
+  for (const FacingCase& c : kFacingCases) {
+    SCOPED_TRACE(c.change);
+    c.apply(rig, camera, house, label, shed);
+    StepFrames(1);
+    // The label's turn is that of a label turned now from scratch, bit for bit.
+    SceneObject& fresh = scene.CreateObject("Fresh", label.Node().Parent());
+    fresh.Node().SetRotation(Quat::LookRotation(camera.Node().Forward(), Vec3::Up()));
+    const Quat want = fresh.Node().LocalRotation(), got = label.Node().LocalRotation();
+    EXPECT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z && want.w == got.w);
+    EXPECT_NEAR((label.Node().Forward() - camera.Node().Forward()).Length(), 0, 1e-4f);
+    scene.Destroy(fresh);
+  }
 }
 
 TEST_F(SharedComponentsTest, RallyPointsStayInTheSquareAtTheMarkersHeight) {

@@ -44,9 +44,15 @@ void ComponentIndex::Add(Component& component) {
   }
 }
 
-void ComponentIndex::RemoveDead() {
-  for (auto& [type, bucket] : buckets_) {
-    std::erase_if(bucket.items, [](const Component* c) { return !c->Alive(); });
+void ComponentIndex::RemoveDead(const std::vector<const Component*>& dead) {
+  // A component is listed only in the bucket of its own class: the buckets
+  // of the classes that lost one are swept, the rest are left as they are.
+  std::vector<Bucket*> swept;
+  for (const Component* c : dead) {
+    auto it = buckets_.find(typeid(*c));
+    if (it == buckets_.end() || std::find(swept.begin(), swept.end(), &it->second) != swept.end()) continue;
+    swept.push_back(&it->second);
+    std::erase_if(it->second.items, [](const Component* item) { return !item->Alive(); });
   }
 }
 
@@ -55,7 +61,12 @@ const ComponentIndex::Query& ComponentIndex::QueryFor(std::type_index type, bool
   // is one per searched type and found by a pointer compare, so searches made
   // every frame skip the name. (Two copies of a matcher, one per shared
   // library, would each find the same query by name once.)
-  if (auto known = byMatcher_.find(matches); known != byMatcher_.end()) return *known->second;
+  if (matches == lastMatcher_) return *lastQuery_;
+  if (auto known = byMatcher_.find(matches); known != byMatcher_.end()) {
+    lastMatcher_ = matches;
+    lastQuery_ = known->second;
+    return *lastQuery_;
+  }
   auto it = queries_.find(type);
   if (it == queries_.end()) {
     Query q{matches, {}};

@@ -18,12 +18,16 @@ class ComponentIndex {
   /// Lists a component just attached to its object (its object and it carry
   /// their scene order already).
   void Add(Component& component);
-  /// Drops every component whose object's destruction has taken effect.
-  void RemoveDead();
+  /// Drops every component whose object's destruction has taken effect;
+  /// `dead` holds them all (still in memory), and maybe more.
+  void RemoveDead(const std::vector<const Component*>& dead);
 
-  /// First component of type T on an active object, in scene order; nullptr when none.
+  /// First component of type T on an active object, in scene order; nullptr
+  /// when none. `serial` must move on whenever a component is attached, an
+  /// object shown or hidden, a destruction kills or a release takes effect:
+  /// with the same serial as the last search for T, its answer is given again.
   template <class T>
-  T* First() const;
+  T* First(unsigned long long serial) const;
   /// Every component of type T on active objects, in scene order.
   template <class T>
   std::vector<T*> All() const;
@@ -37,6 +41,9 @@ class ComponentIndex {
   struct Query {
     bool (*matches)(const Component&);
     std::vector<const Bucket*> buckets;
+    // The last first found, and at which serial (none yet: the largest).
+    mutable unsigned long long firstAt = ~0ull;
+    mutable Component* first = nullptr;
   };
 
   template <class T>
@@ -52,17 +59,27 @@ class ComponentIndex {
   std::unordered_map<std::type_index, Bucket> buckets_;  // node-based: Bucket addresses are stable
   mutable std::unordered_map<std::type_index, Query> queries_;  // node-based: Query addresses are stable
   mutable std::unordered_map<bool (*)(const Component&), const Query*> byMatcher_;
+  // The query found last: the same search repeated (one per badge, a frame)
+  // skips the hash table and its division.
+  mutable bool (*lastMatcher_)(const Component&) = nullptr;
+  mutable const Query* lastQuery_ = nullptr;
 };
 
 template <class T>
-T* ComponentIndex::First() const {
+T* ComponentIndex::First(unsigned long long serial) const {
   const Query& q = QueryFor(typeid(T), &Matches<T>);
-  Component* best = nullptr;
-  for (const Bucket* b : q.buckets) {
-    Component* c = FirstListed(*b);
-    if (c && (!best || Before(*c, *best))) best = c;
+  // Managers are searched for every frame, and most frames change nothing
+  // a search could see.
+  if (q.firstAt != serial) {
+    Component* best = nullptr;
+    for (const Bucket* b : q.buckets) {
+      Component* c = FirstListed(*b);
+      if (c && (!best || Before(*c, *best))) best = c;
+    }
+    q.first = best;
+    q.firstAt = serial;
   }
-  return ComponentCast::To<T>(best);
+  return ComponentCast::To<T>(q.first);
 }
 
 template <class T>

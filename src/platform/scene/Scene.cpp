@@ -187,7 +187,10 @@ void Scene::DestroyNow(SceneObject& root) {
   ++runnableSerial_;
   for (SceneObject* o : subtree) {
     o->liveness_.Kill();
-    for (const auto& c : o->components_) c->liveness_.Kill();
+    for (const auto& c : o->components_) {
+      c->liveness_.Kill();
+      deadComponents_.push_back(c.get());
+    }
   }
   for (SceneObject* o : subtree) {
     for (const auto& c : o->components_) {
@@ -214,7 +217,8 @@ void Scene::ReleaseDead() {
   std::erase_if(fixedUpdates_.all, dead);
   std::erase_if(updates_.all, dead);
   ++runnableSerial_;
-  index_.RemoveDead();
+  index_.RemoveDead(deadComponents_);
+  deadComponents_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
 }
 

@@ -151,12 +151,17 @@ class Scene {
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
+  // What destructions killed since the last release: the index sweeps only
+  // these components' classes.
+  std::vector<const Component*> deadComponents_;
   int stepDepth_ = 0;
 };
 
 template <class T>
 T* Scene::FindFirst() const {
-  return index_.First<T>();
+  // The serial of the runnable lists moves on at every attach, show, hide,
+  // kill and release: at everything that can change a search's answer.
+  return index_.First<T>(runnableSerial_);
 }
 
 template <class T>

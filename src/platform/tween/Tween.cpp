@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/Log.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/scene/IColoured.h"
 #include "platform/view/ViewCamera.h"
 
@@ -52,19 +53,36 @@ Tween Tween::MoveYTo(SceneObject& object, float targetY, float seconds, Ease eas
 }
 
 Tween Tween::LookAtY(SceneObject& object, Vec3 target, float seconds, Ease ease) {
-  Ref<SceneObject> ref(object);
-  Tween t(seconds, ease, object.WeakToken(), [ref, target]() -> Writer {
-    if (!ref) return [](float) {};
-    Quat from = ref->Node().Rotation();
-    Vec3 flat = target - ref->Node().Position();
-    flat.y = 0;
-    Quat to = flat.SqrLength() > 1e-10f ? Quat::LookRotation(flat, Vec3::Up()) : from;
-    return [ref, from, to](float e) {
-      if (ref) ref->Node().SetRotation(e >= 1 ? to : Quat::Slerp(from, to, e));
-    };
-  });
+  // No writer of its own: the tween system plays turns from their start and
+  // end rotations (a tower's head starts one at every physics step).
+  Tween t(seconds, ease, object.WeakToken(), nullptr);
   t.turned_ = &object;
+  t.turnTarget_ = target;
   return t;
+}
+
+Tween::Turn Tween::BeginTurn() const {
+  const SceneNode& node = turned_->Node();
+  Quat from = node.Rotation();
+  Vec3 flat = turnTarget_ - node.Position();
+  flat.y = 0;
+  Quat to = flat.SqrLength() > 1e-10f ? Quat::LookRotation(flat, Vec3::Up()) : from;
+  return {from, to};
+}
+
+void Tween::WriteTurn(SceneObject& turned, const Turn& turn, float e) {
+  turned.Node().SetRotation(e >= 1 ? turn.to : Quat::Slerp(turn.from, turn.to, e));
+}
+
+Tween::Writer Tween::Begin() const {
+  if (turned_) {
+    if (!TargetAlive()) return [](float) {};
+    Ref<SceneObject> ref(*turned_);
+    return [ref, turn = BeginTurn()](float e) {
+      if (ref) WriteTurn(*ref, turn, e);
+    };
+  }
+  return begin_ ? begin_() : Writer([](float) {});
 }
 
 Tween Tween::FieldOfViewTo(ViewCamera& camera, float degrees, float seconds, Ease ease) {

@@ -62,10 +62,21 @@ class Tween {
   /// False once the object or component it changes has been destroyed.
   bool TargetAlive() const { return !hasTarget_ || !target_.expired(); }
   /// Reads the start values from the target now and returns the writer.
-  Writer Begin() const { return begin_ ? begin_() : Writer([](float) {}); }
+  Writer Begin() const;
   /// The object whose rotation is all the writer changes (reading only that
   /// object's parents), or nullptr for any other tween; valid while TargetAlive().
   SceneObject* TurnedObject() const { return turned_; }
+
+  /// A turn's start and end rotations, read when it begins.
+  struct Turn {
+    Quat from, to;
+  };
+  /// For a turn (TurnedObject() set, target alive): reads the start rotation
+  /// from the object now and works out the end one; the same values Begin's
+  /// writer would hold.
+  Turn BeginTurn() const;
+  /// Writes a turn begun as `turn` at eased share `e`, as Begin's writer does.
+  static void WriteTurn(SceneObject& turned, const Turn& turn, float e);
 
  private:
   Tween(float seconds, Ease ease, std::weak_ptr<LifeToken> target, std::function<Writer()> begin);
@@ -78,6 +89,7 @@ class Tween {
   std::weak_ptr<LifeToken> target_;
   std::function<Writer()> begin_;
   SceneObject* turned_ = nullptr;
+  Vec3 turnTarget_{};  // the point a turn faces (set with turned_)
 };
 
 template <ColouredComponent C>

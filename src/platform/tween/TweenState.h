@@ -22,7 +22,9 @@ struct TweenState {
   double startTime = 0;          // scaled game time when playing began
   size_t current = 0;            // the step playing now
   double stepStart = 0;          // seconds after startTime at which `current` began
-  Tween::Writer writer;          // of `current`; empty until it has begun
+  bool begun = false;            // whether `current` has begun
+  Tween::Writer writer;          // of `current` once begun, unless it is a turn
+  Tween::Turn turn;              // of `current` once begun, when it is a turn
   std::function<void()> onComplete;
   std::weak_ptr<LifeToken> owner;  // the callback runs only while it lives
   bool hasOwner = false;

@@ -81,11 +81,18 @@ void TweenSystem::MarkOverwritten(size_t n) {
   // object: tweens yet to begin (they read their target) or with callbacks
   // (they may read anything) read everything, and a turn of an object below
   // this one reads its parents' rotation.
+  //
+  // An overwritten turn is also superseded, and leaves at once, when its
+  // overwriter lasts at least as long: having started no earlier, it is
+  // still writing in every later frame this one would write in, and what
+  // lies between them now stays plain turns of objects not below (newer
+  // tweens go after both). Neither may be watched through a handle: one
+  // could kill the overwriter early or ask after this one.
   overwritten_.assign(n, 0);
   laterTurn_.clear();
-  auto find = [&](const SceneObject* o) -> bool* {
-    for (auto& [object, writes] : laterTurn_) {
-      if (object == o) return &writes;
+  auto find = [&](const SceneObject* o) -> LaterTurn* {
+    for (LaterTurn& later : laterTurn_) {
+      if (later.object == o) return &later;
     }
     return nullptr;
   };
@@ -94,20 +101,28 @@ void TweenSystem::MarkOverwritten(size_t n) {
     if (s.status->finished) continue;
     const bool single = s.steps.size() == 1 && s.current == 0;
     SceneObject* turned = single ? s.steps[0].TurnedObject() : nullptr;
-    const bool plainTurn = turned && s.writer && !s.onComplete;
+    const bool plainTurn = turned && s.begun && !s.onComplete;
     if (!plainTurn) {
       laterTurn_.clear();
       continue;
     }
     if (!s.steps[0].TargetAlive()) continue;  // ends quietly: neither writes nor reads
-    if (bool* writesLater = find(turned)) {
-      overwritten_[i] = *writesLater ? 1 : 0;
-      *writesLater = true;
+    if (LaterTurn* later = find(turned)) {
+      if (later->writes) {
+        overwritten_[i] = 1;
+        const TweenState& over = *tweens_[later->index];
+        const bool unwatched = s.status.use_count() == 1 && over.status.use_count() == 1;
+        if (unwatched && over.steps[0].Duration() >= s.steps[0].Duration()) {
+          s.status->finished = true;  // the overwriter stays the later turn of this object
+          continue;
+        }
+      }
+      *later = {turned, true, i};
     } else {
-      laterTurn_.emplace_back(turned, true);
+      laterTurn_.push_back({turned, true, i});
     }
     for (SceneObject* up = turned->Node().Parent(); up; up = up->Node().Parent()) {
-      if (bool* writesLater = find(up)) *writesLater = false;
+      if (LaterTurn* later = find(up)) later->writes = false;
     }
   }
 }
@@ -120,18 +135,36 @@ void TweenSystem::Advance(TweenState& s, double now, bool write) {
       s.status->finished = true;  // the target is gone: end quietly, no callback
       return;
     }
-    if (!s.writer) s.writer = step.Begin();
+    // A turn is played from its two rotations rather than through a writer:
+    // the same arithmetic without a function object for every turn.
+    SceneObject* turned = step.TurnedObject();
+    if (!s.begun) {
+      if (turned) {
+        s.turn = step.BeginTurn();
+      } else {
+        s.writer = step.Begin();
+      }
+      s.begun = true;
+    }
+    auto writeAt = [&](float e) {
+      if (turned) {
+        Tween::WriteTurn(*turned, s.turn, e);
+      } else {
+        s.writer(e);
+      }
+    };
     double local = elapsed - s.stepStart;
     double duration = step.Duration();
     if (local + kTimeEpsilon < duration) {
-      if (write) s.writer(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
+      if (write) writeAt(EaseValue(step.GetEase(), static_cast<float>(local / duration)));
       return;
     }
-    if (write) s.writer(1.f);
+    if (write) writeAt(1.f);
     // The next step begins where this one ended, not at the frame boundary,
     // so a sequence lasts the sum of its steps.
     s.stepStart += duration;
     s.writer = nullptr;
+    s.begun = false;
     ++s.current;
   }
   s.status->finished = true;

@@ -4,7 +4,11 @@
 // the order the tweens were started (a later tween on the same value wins).
 // Time scale 0 holds every tween where it is. Tweens keep playing on inactive
 // objects; a tween whose target has been destroyed ends there, without its
-// completion callback.
+// completion callback. A turn (LookAtY, no callback, no handle kept) ends
+// early, unseen, once a later turn of the same object that lasts at least as
+// long covers all its writes: nothing in the frames changes, but it no longer
+// counts as playing. (It assumes nothing is moved under the turning object
+// while they both play.)
 #include <memory>
 #include <vector>
 
@@ -52,13 +56,21 @@ class TweenSystem : public SceneSystem {
   TweenHandle Start(std::shared_ptr<TweenState> state);
   void Advance(TweenState& s, double now, bool write);
   /// Per tween playing now: whether a later one this frame overwrites its
-  /// write before anything reads it.
+  /// write before anything reads it; ends the overwritten turns whose every
+  /// later write would be overwritten too.
   void MarkOverwritten(size_t n);
 
   Scene& scene_;
   std::vector<std::shared_ptr<TweenState>> tweens_;  // in start order
   std::vector<char> overwritten_;                     // per tween, this frame (see MarkOverwritten)
-  std::vector<std::pair<const SceneObject*, bool>> laterTurn_;
+  /// Per turned object, walking back: the nearest later turn of it and
+  /// whether that one's write stands unread until it (see MarkOverwritten).
+  struct LaterTurn {
+    const SceneObject* object;
+    bool writes;
+    size_t index;
+  };
+  std::vector<LaterTurn> laterTurn_;
 };
 
 }  // namespace hg

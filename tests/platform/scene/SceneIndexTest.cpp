@@ -116,5 +116,104 @@ TEST_F(SceneIndexTest, OnlyOverriddenStepsRunInCreationOrder) {
   EXPECT_EQ(Seen(), (std::vector<std::string>{"p1.F", "p2.F", "t1.U", "spawner.U", "t2.U", "late.U", "t3.U"}));
 }
 
+// The first of a type is asked again after every kind of change that can
+// alter it, each change right after a search: a remembered answer must never
+// outlive it.
+struct FirstCase {
+  const char* change;
+  void (*apply)(Scene& scene);
+  const char* first;  // the first Marker's name after it, "" for none
+};
+
+SceneObject& Named(Scene& scene, const char* path) { return *scene.FindByPath(path); }
+
+const FirstCase kFirstCases[] = {
+    {"nothing yet", [](Scene&) {}, "b"},
+    {"a marker added to an older object",
+     [](Scene& s) { Named(s, "A").AddComponent<RedMarker>("a"); }, "a"},
+    {"its object hidden", [](Scene& s) { Named(s, "A").SetActive(false); }, "b"},
+    {"its object shown", [](Scene& s) { Named(s, "A").SetActive(true); }, "a"},
+    {"its object moved under a hidden parent",
+     [](Scene& s) { Named(s, "A").Node().SetParent(&Named(s, "Shelf")); }, "b"},
+    {"the parent shown", [](Scene& s) { Named(s, "Shelf").SetActive(true); }, "a"},
+    {"destroyed at once", [](Scene& s) { s.DestroyImmediate(Named(s, "Shelf")); }, "b"},
+    {"destroyed after the frame", [](Scene& s) {
+       s.Destroy(Named(s, "B"));
+       s.Step(0.02f);
+     }, "c"},
+    {"the last one destroyed", [](Scene& s) { s.DestroyImmediate(Named(s, "C")); }, ""},
+    {"a new one", [](Scene& s) { s.CreateObject("D").AddComponent<BlueMarker>("d"); }, "d"},
+};
+
+TEST_F(SceneIndexTest, TheFirstOfATypeFollowsEveryChangeThatCanAlterIt) {
+  SceneObject& shelf = scene.CreateObject("Shelf");
+  shelf.SetActive(false);
+  scene.CreateObject("A").AddComponent<Other>();
+  scene.CreateObject("B").AddComponent<Marker>("b");
+  scene.CreateObject("C").AddComponent<BlueMarker>("c");
+  StepFrames(1);
+  for (const FirstCase& c : kFirstCases) {
+    SCOPED_TRACE(c.change);
+    (void)scene.FindFirst<Marker>();  // searched just before the change
+    c.apply(scene);
+    const Marker* first = scene.FindFirst<Marker>();
+    EXPECT_EQ(first ? first->name : "", c.first);
+    StepFrames(1);
+    first = scene.FindFirst<Marker>();
+    EXPECT_EQ(first ? first->name : "", c.first) << "a frame later";
+  }
+}
+
+// Destructions of each shape leave every list of the scene (objects, steps,
+// searches by type) without what they killed and with the rest in order.
+struct DestroyCase {
+  const char* name;
+  std::vector<std::string> destroyed;  // objects destroyed in one frame
+  std::vector<std::string> objects;    // then living, in creation order
+  std::vector<std::string> steps;      // then stepping, in order
+  std::vector<std::string> markers;    // then found by type, in order
+};
+
+class SceneDestroyTest : public SceneFixture, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(SceneDestroyTest, WhatDiesLeavesEveryListAndTheRestKeepTheirOrder) {
+  const DestroyCase& c = GetParam();
+  SceneObject& a = scene.CreateObject("A");
+  a.AddComponent<Ticking>("a");
+  a.AddComponent<RedMarker>("a");
+  SceneObject& child = scene.CreateObject("Child", &a);
+  child.AddComponent<Physical>("child");
+  child.AddComponent<BlueMarker>("child");
+  SceneObject& b = scene.CreateObject("B");
+  b.AddComponent<Ticking>("b");
+  b.AddComponent<Marker>("b");
+  SceneObject& late = scene.CreateObject("Late");
+  late.AddComponent<Quiet>();
+  late.AddComponent<RedMarker>("late");
+  late.AddComponent<Ticking>("late");
+  for (SceneObject* o : {&a, &b, &late}) scene.Awaken(*o);
+  scene.Step(0.02f);
+  for (const std::string& name : c.destroyed) scene.Destroy(*scene.FindByPath(name == "Child" ? "A/Child" : name));
+  scene.Step(0.02f);  // the destructions take effect after this frame's steps
+  Seen().clear();
+  scene.Step(0.02f);
+  std::vector<std::string> objects;
+  for (const SceneObject* o : scene.Objects()) objects.push_back(o->Name());
+  EXPECT_EQ(objects, c.objects);
+  EXPECT_EQ(Seen(), c.steps);
+  EXPECT_EQ(Names(scene.FindAll<Marker>()), c.markers);
+}
+
+const DestroyCase kDestroyCases[] = {
+    {"Nothing", {}, {"A", "Child", "B", "Late"}, {"child.F", "a.U", "b.U", "late.U"}, {"a", "child", "b", "late"}},
+    {"AChild", {"Child"}, {"A", "B", "Late"}, {"a.U", "b.U", "late.U"}, {"a", "b", "late"}},
+    {"AParentWithItsChild", {"A"}, {"B", "Late"}, {"b.U", "late.U"}, {"b", "late"}},
+    {"TwoApart", {"Late", "A"}, {"B"}, {"b.U"}, {"b"}},
+    {"TheMiddleOne", {"B"}, {"A", "Child", "Late"}, {"child.F", "a.U", "late.U"}, {"a", "child", "late"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneDestroyTest, ::testing::ValuesIn(kDestroyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace hg::test

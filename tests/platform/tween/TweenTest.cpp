@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -146,6 +147,73 @@ TEST_F(TweenTest, OverlappingTurnsLeaveExactlyTheRotationsOfTurnsPlayedOneByOne)
     ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << i / 10 << ", value " << i % 10;
   }
 }
+
+// A turn started at every frame on a tower's head: the older turns leave
+// as soon as a later one covers every write they have left, and the head
+// turns exactly as with turns played one by one with a callback each (which
+// keeps every one of them playing): when the turns keep their length, when
+// later turns are shorter (the older ones show again once those end), and
+// when handles are kept and some turns are killed once a later one began.
+struct SupersedeCase {
+  const char* name;
+  float (*seconds)(int frame);
+  bool killEveryFifth;  // keeps every handle and, at every fifth frame, kills the two turns before the newest
+  size_t mostPlaying;   // tweens playing after any frame of the shortcut (0: any number)
+};
+
+const SupersedeCase kSupersedeCases[] = {
+    {"SteadyLength", [](int) { return 0.5f; }, false, 3},
+    {"ShorterLaterTurns", [](int f) { return f % 4 == 0 ? 0.9f : 0.15f; }, false, 0},
+    {"KeptHandlesSomeKilled", [](int) { return 0.5f; }, true, 0},
+};
+
+class SupersedeTest : public ::testing::TestWithParam<SupersedeCase> {};
+
+TEST_P(SupersedeTest, OlderTurnsLeaveOnlyWhenNoFrameCouldShowThem) {
+  const SupersedeCase& c = GetParam();
+  auto play = [&](bool withCallbacks, size_t* mostPlaying) {
+    Scene scene;
+    SceneObject& tower = scene.CreateObject("Tower");
+    SceneObject& head = scene.CreateObject("Head", &tower);
+    head.Node().SetPosition({0, 3, 0});
+    scene.Awaken(tower);
+    std::vector<TweenHandle> kept;
+    std::vector<Quat> seen;
+    for (int f = 0; f < 36; ++f) {
+      const Vec3 enemy{6 * std::cos(0.4f * f), 0, 6 * std::sin(0.25f * f) + 2};
+      const Tween turn = Tween::LookAtY(head, enemy, c.seconds(f));
+      TweenHandle h = withCallbacks ? Sequence(scene).Append(turn).OnComplete(head.WeakToken(), [] {}).Play()
+                                    : TweenSystem::Of(scene).Play(turn);
+      if (c.killEveryFifth) kept.push_back(h);
+      if (c.killEveryFifth && f % 5 == 4) {
+        kept[kept.size() - 2].Kill();
+        kept[kept.size() - 3].Kill();  // an older turn shows again
+      }
+      scene.Step(f % 3 == 0 ? 0.05f : kFrame);
+      seen.push_back(head.Node().Rotation());
+      if (mostPlaying) *mostPlaying = std::max(*mostPlaying, TweenSystem::Of(scene).ActiveCount());
+    }
+    for (int f = 0; f < 15; ++f) {  // the turns run out
+      scene.Step(kFrame);
+      seen.push_back(head.Node().Rotation());
+    }
+    return seen;
+  };
+  size_t mostPlaying = 0;
+  const std::vector<Quat> shortcut = play(false, &mostPlaying);
+  const std::vector<Quat> oneByOne = play(true, nullptr);
+  ASSERT_EQ(shortcut.size(), oneByOne.size());
+  for (size_t i = 0; i < shortcut.size(); ++i) {
+    const Quat a = shortcut[i], b = oneByOne[i];
+    ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << i;
+  }
+  if (c.mostPlaying) {
+    EXPECT_LE(mostPlaying, c.mostPlaying);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SupersedeTest, ::testing::ValuesIn(kSupersedeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Sprite : public Component, public IColoured {
  public:
