@@ -117,11 +117,15 @@ Result<int> SaveHistory::Add(std::string_view text, std::string_view reason, int
 Result<void> SaveHistory::Prune() {
   auto copies = List();
   if (!copies) return Fail(copies.Error());
+  return Prune(copies.Value());
+}
+
+Result<void> SaveHistory::Prune(const std::vector<SavedCopy>& copies) {
   std::vector<int> drop;
   int recent = 0, aside = 0;
   std::set<std::string_view> texts;
   std::set<int> days;
-  for (const SavedCopy& c : copies.Value()) {  // newest first
+  for (const SavedCopy& c : copies) {  // newest first
     if (c.Reason != kGoodSave) {
       if (++aside > kKeptAside) drop.push_back(c.Id);
       continue;
@@ -152,8 +156,18 @@ Result<void> SaveHistory::RecordSave(std::string_view text, int day, std::string
       break;
     }
   }
-  if (auto added = Add(text, kGoodSave, day, time); !added) return Fail(added.Error());
-  return Prune();
+  auto added = Add(text, kGoodSave, day, time);
+  if (!added) return Fail(added.Error());
+  // The new copy is the newest (its id is past every key), so the list read
+  // above, with it in front, is what reading the copies again would give.
+  SavedCopy copy;
+  copy.Id = added.Value();
+  copy.Reason = kGoodSave;
+  copy.Time = time;
+  copy.Day = day;
+  copy.Text = text;
+  copies.Value().insert(copies.Value().begin(), std::move(copy));
+  return Prune(copies.Value());
 }
 
 Result<int> SaveHistory::KeepAside(std::string_view text, std::string_view reason, int day, std::string_view time) {

@@ -78,6 +78,8 @@ class SaveHistory {
  private:
   Result<int> Add(std::string_view text, std::string_view reason, int day, std::string_view time);
   Result<void> Prune();
+  /// Drops what the rules keep no longer from `copies`, the store's copies newest first.
+  Result<void> Prune(const std::vector<SavedCopy>& copies);
   std::string KeyOf(int id) const;
 
   PrefStore& store_;
