@@ -198,7 +198,10 @@ void NavCrowdStep::Update(dtCrowd& crowd, float dt) {
     }
   };
 
-  CheckPathValidity(crowd, dt);
+  forAgents([&](int begin, int end, int worker) {
+    dtNavMeshQuery& query = QueryFor(crowd, worker);
+    for (int i = begin; i < end; ++i) CheckPath(crowd, *agents_[static_cast<size_t>(i)], query, dt);
+  });
   // The crowd's own update then serves the path requests and fills its
   // neighbour grid. Walking agents are marked as off the surface meanwhile,
   // so it leaves their steering and moving to the rest of this update.
@@ -241,60 +244,56 @@ void NavCrowdStep::Update(dtCrowd& crowd, float dt) {
   });
 }
 
-void NavCrowdStep::CheckPathValidity(dtCrowd& crowd, float dt) {
-  dtNavMeshQuery& query = QueryFor(crowd, 0);
-  for (dtCrowdAgent* agp : agents_) {
-    dtCrowdAgent& ag = *agp;
-    if (!Walking(ag)) continue;
-    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
-    ag.targetReplanTime += dt;
-    bool replan = false;
-    float agentPos[3];
-    dtPolyRef agentRef = ag.corridor.getFirstPoly();
-    dtVcopy(agentPos, ag.npos);
-    if (!query.isValidPolyRef(agentRef, filter)) {
-      // The polygon underfoot is gone: stand on the nearest one.
-      float nearest[3];
-      dtVcopy(nearest, agentPos);
-      agentRef = 0;
-      query.findNearestPoly(ag.npos, crowd.getQueryHalfExtents(), filter, &agentRef, nearest);
-      dtVcopy(agentPos, nearest);
-      if (!agentRef) {
-        ag.corridor.reset(0, agentPos);
-        ag.partial = false;
-        ag.boundary.reset();
-        ag.state = DT_CROWDAGENT_STATE_INVALID;
-        continue;
-      }
-      ag.corridor.fixPathStart(agentRef, agentPos);
+void NavCrowdStep::CheckPath(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuery& query, float dt) {
+  if (!Walking(ag)) return;
+  const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+  ag.targetReplanTime += dt;
+  bool replan = false;
+  float agentPos[3];
+  dtPolyRef agentRef = ag.corridor.getFirstPoly();
+  dtVcopy(agentPos, ag.npos);
+  if (!query.isValidPolyRef(agentRef, filter)) {
+    // The polygon underfoot is gone: stand on the nearest one.
+    float nearest[3];
+    dtVcopy(nearest, agentPos);
+    agentRef = 0;
+    query.findNearestPoly(ag.npos, crowd.getQueryHalfExtents(), filter, &agentRef, nearest);
+    dtVcopy(agentPos, nearest);
+    if (!agentRef) {
+      ag.corridor.reset(0, agentPos);
+      ag.partial = false;
       ag.boundary.reset();
-      dtVcopy(ag.npos, agentPos);
-      replan = true;
+      ag.state = DT_CROWDAGENT_STATE_INVALID;
+      return;
     }
-    if (!FollowsPath(ag)) continue;
-    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
-      if (!query.isValidPolyRef(ag.targetRef, filter)) {
-        float nearest[3];
-        dtVcopy(nearest, ag.targetPos);
-        ag.targetRef = 0;
-        query.findNearestPoly(ag.targetPos, crowd.getQueryHalfExtents(), filter, &ag.targetRef, nearest);
-        dtVcopy(ag.targetPos, nearest);
-        replan = true;
-      }
-      if (!ag.targetRef) {
-        ag.corridor.reset(agentRef, agentPos);
-        ag.partial = false;
-        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-      }
-    }
-    if (!ag.corridor.isValid(kCheckLookahead, &query, filter)) replan = true;
-    // A path that ends short of the target near by is searched again.
-    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kTargetReplanDelay &&
-        ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef) {
-      replan = true;
-    }
-    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) ReplanTo(ag, ag.targetRef, ag.targetPos);
+    ag.corridor.fixPathStart(agentRef, agentPos);
+    ag.boundary.reset();
+    dtVcopy(ag.npos, agentPos);
+    replan = true;
   }
+  if (!FollowsPath(ag)) return;
+  if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+    if (!query.isValidPolyRef(ag.targetRef, filter)) {
+      float nearest[3];
+      dtVcopy(nearest, ag.targetPos);
+      ag.targetRef = 0;
+      query.findNearestPoly(ag.targetPos, crowd.getQueryHalfExtents(), filter, &ag.targetRef, nearest);
+      dtVcopy(ag.targetPos, nearest);
+      replan = true;
+    }
+    if (!ag.targetRef) {
+      ag.corridor.reset(agentRef, agentPos);
+      ag.partial = false;
+      ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    }
+  }
+  if (!ag.corridor.isValid(kCheckLookahead, &query, filter)) replan = true;
+  // A path that ends short of the target near by is searched again.
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kTargetReplanDelay &&
+      ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef) {
+    replan = true;
+  }
+  if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) ReplanTo(ag, ag.targetRef, ag.targetPos);
 }
 
 void NavCrowdStep::OptimizeTopology(dtCrowd& crowd, float dt) {

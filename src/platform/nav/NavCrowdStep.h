@@ -40,7 +40,7 @@ class NavCrowdStep {
     void operator()(dtNavMeshQuery* q) const;
     void operator()(dtObstacleAvoidanceQuery* q) const;
   };
-  void CheckPathValidity(dtCrowd& crowd, float dt);
+  void CheckPath(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuery& query, float dt);
   void OptimizeTopology(dtCrowd& crowd, float dt);
   void SenseAndSteer(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuery& query);
   void PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoidanceQuery& avoid);

@@ -20,28 +20,30 @@ void NavWorkers::Start() {
   for (int w = 1; w < threads_; ++w) pool_.emplace_back([this, w] { Work(w); });
 }
 
-void NavWorkers::RunChunks(int worker) {
+void NavWorkers::RunChunks(const Job& job, int count, int chunk, int worker) {
   for (;;) {
-    const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
-    if (begin >= count_) return;
-    (*job_)(begin, std::min(count_, begin + chunk_), worker);
+    const int begin = next_.fetch_add(chunk, std::memory_order_relaxed);
+    if (begin >= count) return;
+    job(begin, std::min(count, begin + chunk), worker);
   }
 }
 
 void NavWorkers::Work(int worker) {
   unsigned long seen = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-    }
-    RunChunks(worker);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
-    }
+    wake_.wait(lock, [&] { return stop_ || (job_ && generation_ != seen); });
+    if (stop_) return;
+    // A worker joins a loop only while it is open, and keeps what it was handed.
+    seen = generation_;
+    const Job& job = *job_;
+    const int count = count_;
+    const int chunk = chunk_;
+    ++busy_;
+    lock.unlock();
+    RunChunks(job, count, chunk, worker);
+    lock.lock();
+    if (--busy_ == 0) done_.notify_one();
   }
 }
 
@@ -59,15 +61,16 @@ void NavWorkers::For(int count, int chunk, const Job& job) {
     count_ = count;
     chunk_ = chunk;
     next_.store(0, std::memory_order_relaxed);
-    busy_ = threads_ - 1;
     ++generation_;
   }
   wake_.notify_all();
-  RunChunks(0);
-  // The mutex hands every worker's writes over to this thread.
+  RunChunks(job, count, chunk, 0);
+  // Once every chunk is taken the loop is closed: a worker that wakes only
+  // now (a busy machine) is not waited for. The mutex hands the writes of
+  // those that joined over to this thread.
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
   job_ = nullptr;
+  done_.wait(lock, [&] { return busy_ == 0; });
 }
 
 }  // namespace hg

@@ -33,7 +33,7 @@ class NavWorkers {
  private:
   void Start();
   void Work(int worker);
-  void RunChunks(int worker);
+  void RunChunks(const Job& job, int count, int chunk, int worker);
 
   int threads_;
   std::vector<std::thread> pool_;
@@ -42,8 +42,8 @@ class NavWorkers {
   std::condition_variable done_;
   bool stop_ = false;
   unsigned long generation_ = 0;  // moves on with every loop handed out
-  int busy_ = 0;                  // workers still inside the current loop
-  const Job* job_ = nullptr;
+  int busy_ = 0;                  // workers that joined the current loop and are still in it
+  const Job* job_ = nullptr;      // the open loop's work; nullptr once every chunk is taken
   int count_ = 0;
   int chunk_ = 1;
   std::atomic<int> next_{0};
