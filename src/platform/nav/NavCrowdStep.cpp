@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/nav/NavWorkers.h"
 
@@ -30,7 +31,8 @@ constexpr float kTopologyOptTime = 0.5f;
 constexpr int kNeighbourCandidates = 32;
 constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCollisionIterations = 4;
-// Below this many agents the threads would cost more than they save.
+// Below this many agents the threads would cost more than they save, and
+// the crowd's own update runs.
 constexpr int kParallelFrom = 96;
 constexpr int kChunk = 16;
 
@@ -146,8 +148,6 @@ void ReplanTo(dtCrowdAgent& ag, dtPolyRef ref, const float* pos) {
   ag.targetState = ag.targetRef ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
 }
 
-int IndexOf(dtCrowd& crowd, const dtCrowdAgent* ag) { return static_cast<int>(ag - crowd.getEditableAgent(0)); }
-
 }  // namespace
 
 void NavCrowdStep::QueryFree::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -176,27 +176,28 @@ dtNavMeshQuery& NavCrowdStep::QueryFor(dtCrowd& crowd, int worker) {
   return *queries_[static_cast<size_t>(worker - 1)];
 }
 
-void NavCrowdStep::Update(dtCrowd& crowd, float dt) {
+void NavCrowdStep::Update(dtCrowd& crowd, float dt, int agents) {
+  const size_t threads = static_cast<size_t>(workers_->Threads());
+  if (agents >= kParallelFrom && nav_) {
+    while (queries_.size() + 1 < threads) {
+      std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
+      if (!query || dtStatusFailed(query->init(nav_, kQueryNodes))) break;
+      queries_.push_back(std::move(query));
+    }
+  }
+  if (agents < kParallelFrom || threads == 1 || queries_.size() + 1 != threads) {
+    // The same walks, on this thread alone.
+    crowd.update(dt, nullptr);
+    return;
+  }
+  // The crowd keeps its agents in one array: slot i is slots_[i].
+  slots_ = crowd.getEditableAgent(0);
   agents_.clear();
   for (int i = 0; i < crowd.getAgentCount(); ++i) {
-    dtCrowdAgent* ag = crowd.getEditableAgent(i);
-    if (ag->active) agents_.push_back(ag);
+    if (slots_[i].active) agents_.push_back(&slots_[i]);
   }
   const int n = static_cast<int>(agents_.size());
-  if (n >= kParallelFrom && nav_ && queries_.size() + 1 < static_cast<size_t>(workers_->Threads())) {
-    while (queries_.size() + 1 < static_cast<size_t>(workers_->Threads())) {
-      queries_.emplace_back(dtAllocNavMeshQuery());
-      queries_.back()->init(nav_, kQueryNodes);
-    }
-  }
-  const bool parallel = n >= kParallelFrom && queries_.size() + 1 == static_cast<size_t>(workers_->Threads());
-  auto forAgents = [&](const NavWorkers::Job& job) {
-    if (parallel) {
-      workers_->For(n, kChunk, job);
-    } else {
-      job(0, n, 0);
-    }
-  };
+  auto forAgents = [&](auto&& job) { workers_->For(n, kChunk, std::ref(job)); };
 
   forAgents([&](int begin, int end, int worker) {
     dtNavMeshQuery& query = QueryFor(crowd, worker);
@@ -226,7 +227,7 @@ void NavCrowdStep::Update(dtCrowd& crowd, float dt) {
   for (dtCrowdAgent* ag : agents_) {
     if (Walking(*ag)) Integrate(*ag, dt);
   }
-  Collide(crowd);
+  Collide();
   forAgents([&](int begin, int end, int worker) {
     dtNavMeshQuery& query = QueryFor(crowd, worker);
     for (int i = begin; i < end; ++i) {
@@ -320,7 +321,7 @@ void NavCrowdStep::SenseAndSteer(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuer
   }
   ag.nneis = FindNeighbours(ag.npos, ag.params.height, ag.params.collisionQueryRange, &ag, ag.neis, DT_CROWDAGENT_MAX_NEIGHBOURS,
                             agents_.data(), *crowd.getGrid());
-  for (int j = 0; j < ag.nneis; ++j) ag.neis[j].idx = IndexOf(crowd, agents_[static_cast<size_t>(ag.neis[j].idx)]);
+  for (int j = 0; j < ag.nneis; ++j) ag.neis[j].idx = static_cast<int>(agents_[static_cast<size_t>(ag.neis[j].idx)] - slots_);
 
   if (FollowsPath(ag)) {
     ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, &query, filter);
@@ -355,7 +356,7 @@ void NavCrowdStep::SenseAndSteer(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuer
     float w = 0;
     float disp[3] = {0, 0, 0};
     for (int j = 0; j < ag.nneis; ++j) {
-      const dtCrowdAgent* nei = crowd.getAgent(ag.neis[j].idx);
+      const dtCrowdAgent* nei = &slots_[ag.neis[j].idx];
       float diff[3];
       dtVsub(diff, ag.npos, nei->npos);
       diff[1] = 0;
@@ -386,7 +387,7 @@ void NavCrowdStep::PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoi
   }
   avoid.reset();
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent* nei = crowd.getAgent(ag.neis[j].idx);
+    const dtCrowdAgent* nei = &slots_[ag.neis[j].idx];
     avoid.addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
   }
   // Only the walls that face the agent.
@@ -399,18 +400,18 @@ void NavCrowdStep::PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoi
                                crowd.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType), nullptr);
 }
 
-void NavCrowdStep::Collide(dtCrowd& crowd) {
+void NavCrowdStep::Collide() {
   // Overlapping agents are pushed apart, each by half the overlap, a few times over.
   for (int iter = 0; iter < kCollisionIterations; ++iter) {
     for (dtCrowdAgent* agp : agents_) {
       dtCrowdAgent& ag = *agp;
-      const int idx0 = IndexOf(crowd, &ag);
+      const int idx0 = static_cast<int>(&ag - slots_);
       if (!Walking(ag)) continue;
       dtVset(ag.disp, 0, 0, 0);
       float w = 0;
       for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent* nei = crowd.getAgent(ag.neis[j].idx);
-        const int idx1 = IndexOf(crowd, nei);
+        const dtCrowdAgent* nei = &slots_[ag.neis[j].idx];
+        const int idx1 = static_cast<int>(nei - slots_);
         float diff[3];
         dtVsub(diff, ag.npos, nei->npos);
         diff[1] = 0;

@@ -603,7 +603,7 @@ void NavSystem::FrameStep(Scene&, float dt) {
     if (crowdsOwnUpdate_) {
       impl_->crowd->update(h, nullptr);
     } else {
-      impl_->step->Update(*impl_->crowd, h);
+      impl_->step->Update(*impl_->crowd, h, AgentCount());
     }
     NoteCrowdWalls();
     AfterCrowdUpdate();

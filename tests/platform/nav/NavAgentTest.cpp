@@ -515,7 +515,7 @@ CrowdTrack CrowdWalks(int threads) {
 // crowd's own update does, bit for bit, whatever the number of threads.
 TEST(NavThreadsTest, WalksAreTheCrowdsOwnWhateverTheThreads) {
   const CrowdTrack own = CrowdWalks(0);
-  for (int threads : {1, 3, 4}) {
+  for (int threads : {2, 3, 4}) {
     const CrowdTrack track = CrowdWalks(threads);
     ASSERT_EQ(track.positions.size(), own.positions.size()) << threads << " threads";
     for (size_t i = 0; i < own.positions.size(); ++i) {
