@@ -78,7 +78,7 @@ BENCHMARK(BM_ShippedVillageTenDays)->UseManualTime()->Iterations(1)->Unit(benchm
 void DayFrame(benchmark::State& state, bool treeObstacles, int crowdThreads = 0) {
   auto village = StressVillage::Start({.citizens = 1000, .trees = 2000, .treeObstacles = treeObstacles, .towers = 20});
   if (!village) return state.SkipWithError("the village did not start");
-  if (crowdThreads > 0) NavSystem::Of(village->GetScene()).SetThreads(crowdThreads);
+  if (crowdThreads > 0) NavSystem::Of(village->GetScene()).SetThreads(crowdThreads, 1);
   for (int i = 0; i < 600; ++i) village->Frame();  // every citizen on a trip
   TimeFrames(state, *village);
   state.counters["citizens"] = Alive(EntitiesManager::Instance()->Citizens);

@@ -31,9 +31,6 @@ constexpr float kTopologyOptTime = 0.5f;
 constexpr int kNeighbourCandidates = 32;
 constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCollisionIterations = 4;
-// Below this many agents the threads would cost more than they save, and
-// the crowd's own update runs.
-constexpr int kParallelFrom = 96;
 constexpr int kChunk = 16;
 
 bool Walking(const dtCrowdAgent& ag) { return ag.state == DT_CROWDAGENT_STATE_WALKING; }
@@ -153,7 +150,7 @@ void ReplanTo(dtCrowdAgent& ag, dtPolyRef ref, const float* pos) {
 void NavCrowdStep::QueryFree::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 void NavCrowdStep::QueryFree::operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
 
-NavCrowdStep::NavCrowdStep(int threads) : workers_(std::make_unique<NavWorkers>(threads)) {
+NavCrowdStep::NavCrowdStep(int threads, int fromAgents) : workers_(std::make_unique<NavWorkers>(threads)), fromAgents_(fromAgents) {
   for (int w = 0; w < workers_->Threads(); ++w) {
     avoids_.emplace_back(dtAllocObstacleAvoidanceQuery());
     avoids_.back()->init(kAvoidCircles, kAvoidSegments);
@@ -178,14 +175,14 @@ dtNavMeshQuery& NavCrowdStep::QueryFor(dtCrowd& crowd, int worker) {
 
 void NavCrowdStep::Update(dtCrowd& crowd, float dt, int agents) {
   const size_t threads = static_cast<size_t>(workers_->Threads());
-  if (agents >= kParallelFrom && nav_) {
+  if (agents >= fromAgents_ && nav_) {
     while (queries_.size() + 1 < threads) {
       std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
       if (!query || dtStatusFailed(query->init(nav_, kQueryNodes))) break;
       queries_.push_back(std::move(query));
     }
   }
-  if (agents < kParallelFrom || threads == 1 || queries_.size() + 1 != threads) {
+  if (agents < fromAgents_ || threads == 1 || queries_.size() + 1 != threads) {
     // The same walks, on this thread alone.
     crowd.update(dt, nullptr);
     return;

@@ -22,8 +22,9 @@ class NavWorkers;
 
 class NavCrowdStep {
  public:
-  /// `threads` threads share the work (at least 1, the calling one included).
-  explicit NavCrowdStep(int threads);
+  /// `threads` threads share the work (at least 1, the calling one included)
+  /// of a crowd of at least `fromAgents` agents.
+  NavCrowdStep(int threads, int fromAgents);
   ~NavCrowdStep();
   NavCrowdStep(const NavCrowdStep&) = delete;
   NavCrowdStep& operator=(const NavCrowdStep&) = delete;
@@ -50,6 +51,7 @@ class NavCrowdStep {
   dtNavMeshQuery& QueryFor(dtCrowd& crowd, int worker);
 
   std::unique_ptr<NavWorkers> workers_;
+  int fromAgents_;
   dtNavMesh* nav_ = nullptr;
   std::vector<std::unique_ptr<dtNavMeshQuery, QueryFree>> queries_;           // per worker past the first
   std::vector<std::unique_ptr<dtObstacleAvoidanceQuery, QueryFree>> avoids_;  // per worker

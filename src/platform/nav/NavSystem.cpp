@@ -48,8 +48,12 @@ constexpr float kTurnMinSpeed = 0.1f;
 constexpr float kMovedSqr = 1e-6f;
 // How far an agent looks for neighbours and walls to steer around, in radii.
 constexpr float kQueryRadii = 12;
-// Threads that share the crowd's update unless told otherwise.
+// Threads that share the crowd's update unless told otherwise, and the
+// crowd it takes: a smaller one takes under about 2 ms on one thread, where
+// a thread that a busy machine puts aside for a moment holds up the frame
+// for longer than the threads save (its worst frames grow, not its usual ones).
 constexpr int kMaxThreads = 4;
+constexpr int kThreadsFromAgents = 512;
 
 void ToArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -129,7 +133,7 @@ struct NavSystem::Impl {
 };
 
 NavSystem::NavSystem(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
-  SetThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads));
+  SetThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads), kThreadsFromAgents);
 }
 NavSystem::~NavSystem() {
   // Components unregister before the scene drops its systems; if any is left
@@ -150,8 +154,8 @@ bool NavSystem::IsBaked() const { return impl_->mesh.has_value(); }
 const NavMesh* NavSystem::Surface() const { return impl_->mesh ? &*impl_->mesh : nullptr; }
 int NavSystem::CrowdCapacity() const { return impl_->capacity; }
 
-void NavSystem::SetThreads(int threads) {
-  impl_->step = std::make_unique<NavCrowdStep>(std::max(1, threads));
+void NavSystem::SetThreads(int threads, int fromAgents) {
+  impl_->step = std::make_unique<NavCrowdStep>(std::max(1, threads), fromAgents);
   if (impl_->mesh) impl_->step->Attach(NavMeshAccess::Mesh(*impl_->mesh));
 }
 

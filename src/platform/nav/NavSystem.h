@@ -73,10 +73,11 @@ class NavSystem final : public SceneSystem {
   /// When true, every agent's walls are looked up as the crowd itself does,
   /// also while it does not avoid (the same walks, more work; for comparison).
   void SetFullWallLookups(bool full) { fullWallLookups_ = full; }
-  /// Threads that share each crowd update, the calling one included (at
-  /// least 1; by default as many as the machine has, up to 4). Walks are the
-  /// same whatever the number; every thread is done before the frame goes on.
-  void SetThreads(int threads);
+  /// Threads that share each update of a crowd of at least `fromAgents`
+  /// agents, the calling one included (at least 1; by default as many as the
+  /// machine has, up to 4, from 512 agents). Walks are the same whatever the
+  /// number; every thread is done before the frame goes on.
+  void SetThreads(int threads, int fromAgents);
   int Threads() const;
   /// When true, DetourCrowd's own update runs instead, on the calling thread
   /// alone (the same walks, slower; for comparison).

@@ -472,7 +472,7 @@ CrowdTrack CrowdWalks(int threads) {
   if (threads == 0) {
     nav.SetCrowdsOwnUpdate(true);
   } else {
-    nav.SetThreads(threads);
+    nav.SetThreads(threads, 1);
   }
   std::vector<std::pair<NavAgent*, Vec3>> agents;
   auto agent = [&](Vec3 from, Vec3 to) { agents.emplace_back(&AddWalker(scene, from, to, 0.4f), to); };
