@@ -15,6 +15,7 @@
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
 #include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavSystem.h"
 #include "units/Citizen.h"
 
 namespace hg::bench {
@@ -72,18 +73,23 @@ BENCHMARK(BM_ShippedVillageTenDays)->UseManualTime()->Iterations(1)->Unit(benchm
 // 1,000 citizens by day among 2,000 trees and 20 towers. The trees are not
 // navigation obstacles in the first row, so its figures compare with those of
 // code that baked the walkable surface as one tile (minutes for 2,000
-// obstacles); the second has them as the shipped trees are.
-void DayFrame(benchmark::State& state, bool treeObstacles) {
+// obstacles); the second has them as the shipped trees are; the third is the
+// second with the crowd's update on one thread (as on a machine with one core).
+void DayFrame(benchmark::State& state, bool treeObstacles, int crowdThreads = 0) {
   auto village = StressVillage::Start({.citizens = 1000, .trees = 2000, .treeObstacles = treeObstacles, .towers = 20});
   if (!village) return state.SkipWithError("the village did not start");
+  if (crowdThreads > 0) NavSystem::Of(village->GetScene()).SetThreads(crowdThreads, 1);
   for (int i = 0; i < 600; ++i) village->Frame();  // every citizen on a trip
   TimeFrames(state, *village);
   state.counters["citizens"] = Alive(EntitiesManager::Instance()->Citizens);
+  state.counters["crowd_threads"] = NavSystem::Of(village->GetScene()).Threads();
 }
 void BM_DayFrame(benchmark::State& state) { DayFrame(state, false); }
 void BM_DayFrameTreesAsObstacles(benchmark::State& state) { DayFrame(state, true); }
+void BM_DayFrameTreesAsObstaclesOneThread(benchmark::State& state) { DayFrame(state, true, 1); }
 BENCHMARK(BM_DayFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayFrameTreesAsObstacles)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayFrameTreesAsObstaclesOneThread)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // n units by night, half warriors, half enemies, met at the rally point.
 void BM_NightFrame(benchmark::State& state) {

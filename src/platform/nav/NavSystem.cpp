@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavCrowdStep.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAccess.h"
 #include "platform/nav/NavObstacle.h"
@@ -46,6 +48,12 @@ constexpr float kTurnMinSpeed = 0.1f;
 constexpr float kMovedSqr = 1e-6f;
 // How far an agent looks for neighbours and walls to steer around, in radii.
 constexpr float kQueryRadii = 12;
+// Threads that share the crowd's update unless told otherwise, and the
+// crowd it takes: a smaller one takes under about 2 ms on one thread, where
+// a thread that a busy machine puts aside for a moment holds up the frame
+// for longer than the threads save (its worst frames grow, not its usual ones).
+constexpr int kMaxThreads = 4;
+constexpr int kThreadsFromAgents = 512;
 
 void ToArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -121,9 +129,12 @@ struct NavSystem::Impl {
   int capacity = 0;
   std::vector<Walls> walls;  // per crowd slot
   int slotsUsed = 0;         // no agent has had a slot at or past this one
+  std::unique_ptr<NavCrowdStep> step;
 };
 
-NavSystem::NavSystem(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+NavSystem::NavSystem(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
+  SetThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads), kThreadsFromAgents);
+}
 NavSystem::~NavSystem() {
   // Components unregister before the scene drops its systems; if any is left
   // (a system torn down early), make sure it no longer points here.
@@ -142,6 +153,13 @@ NavSystem& NavSystem::Of(Scene& scene) {
 bool NavSystem::IsBaked() const { return impl_->mesh.has_value(); }
 const NavMesh* NavSystem::Surface() const { return impl_->mesh ? &*impl_->mesh : nullptr; }
 int NavSystem::CrowdCapacity() const { return impl_->capacity; }
+
+void NavSystem::SetThreads(int threads, int fromAgents) {
+  impl_->step = std::make_unique<NavCrowdStep>(std::max(1, threads), fromAgents);
+  if (impl_->mesh) impl_->step->Attach(NavMeshAccess::Mesh(*impl_->mesh));
+}
+
+int NavSystem::Threads() const { return impl_->step->Threads(); }
 
 Result<void> NavSystem::Bake() {
   if (bakeDue_ || (!impl_->mesh && bakeError_.empty())) return BakeFromScene(true);
@@ -340,6 +358,7 @@ std::unique_ptr<dtCrowd, NavSystem::CrowdFree> NavSystem::NewCrowd(int capacity)
     params.adaptiveDepth = presets[i][2];
     crowd->setObstacleAvoidanceParams(i, &params);
   }
+  impl_->step->Attach(NavMeshAccess::Mesh(*impl_->mesh));
   return crowd;
 }
 
@@ -585,7 +604,11 @@ void NavSystem::FrameStep(Scene&, float dt) {
   float h = dt / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     StandInWalls();
-    impl_->crowd->update(h, nullptr);
+    if (crowdsOwnUpdate_) {
+      impl_->crowd->update(h, nullptr);
+    } else {
+      impl_->step->Update(*impl_->crowd, h, AgentCount());
+    }
     NoteCrowdWalls();
     AfterCrowdUpdate();
   }

@@ -4,7 +4,9 @@
 // runs every active NavAgent as a DetourCrowd agent with separation and
 // obstacle avoidance, and writes the agents' positions and turns to their
 // nodes once per frame, with the scaled frame time (a time scale of 0 holds
-// every agent).
+// every agent). A large crowd's update is shared out over a few threads,
+// which are all done before the frame goes on; the walks are the same as on
+// one thread.
 //
 // The bake happens once the scene has been created, so it does not matter in
 // which order the surface, the obstacles and the agents are created: agents
@@ -71,6 +73,15 @@ class NavSystem final : public SceneSystem {
   /// When true, every agent's walls are looked up as the crowd itself does,
   /// also while it does not avoid (the same walks, more work; for comparison).
   void SetFullWallLookups(bool full) { fullWallLookups_ = full; }
+  /// Threads that share each update of a crowd of at least `fromAgents`
+  /// agents, the calling one included (at least 1; by default as many as the
+  /// machine has, up to 4, from 512 agents). Walks are the same whatever the
+  /// number; every thread is done before the frame goes on.
+  void SetThreads(int threads, int fromAgents);
+  int Threads() const;
+  /// When true, DetourCrowd's own update runs instead, on the calling thread
+  /// alone (the same walks, slower; for comparison).
+  void SetCrowdsOwnUpdate(bool own) { crowdsOwnUpdate_ = own; }
 
   void FrameStep(Scene& scene, float dt) override;
 
@@ -137,6 +148,7 @@ class NavSystem final : public SceneSystem {
   std::vector<std::vector<int>> dirtyTiles_;    // per new obstacle, the tiles to bake again
   int bakeSerial_ = 0;
   bool fullWallLookups_ = false;
+  bool crowdsOwnUpdate_ = false;
   int surfaceSerial_ = 0;  // moves on whenever the surface is baked or its tiles are
 };
 

@@ -384,17 +384,35 @@ TEST_F(NavAgentTest, WalkersTurnAroundABuildingThatAppearsOnTheirWay) {
 // by a wall's end (avoidance against the walls), one waits and sets off
 // later, and buildings appear beside them on the way (the surface changes
 // under walls looked up before).
+// The walks compared below: a ground, walls on it and walkers at 3 m/s.
+void AddGround(Scene& scene, Vec2 size) {
+  SceneObject& ground = scene.CreateObject("Ground");
+  ground.AddComponent<NavSurface>().SetSize(size);
+  scene.Awaken(ground);
+}
+
+void AddWall(Scene& scene, Vec3 center, Vec3 size) {
+  SceneObject& o = scene.CreateObject("Wall");
+  o.Node().SetPosition(center);
+  o.AddComponent<NavObstacle>().SetSize(size);
+  scene.Awaken(o);
+}
+
+NavAgent& AddWalker(Scene& scene, Vec3 from, Vec3 to, float radius = 0.5f) {
+  SceneObject& o = scene.CreateObject("Agent");
+  o.Node().SetPosition(from);
+  NavAgent& a = o.AddComponent<NavAgent>();
+  a.SetSpeed(3);
+  a.SetRadius(radius);
+  scene.Awaken(o);
+  a.SetDestination(to);
+  return a;
+}
+
 std::vector<Vec3> WalksBesideWalls(bool fullWallLookups) {
   Scene scene;
-  auto box = [&](Vec3 center, Vec3 size) {
-    SceneObject& o = scene.CreateObject("Wall");
-    o.Node().SetPosition(center);
-    o.AddComponent<NavObstacle>().SetSize(size);
-    scene.Awaken(o);
-  };
-  SceneObject& ground = scene.CreateObject("Ground");
-  ground.AddComponent<NavSurface>().SetSize({50, 50});
-  scene.Awaken(ground);
+  auto box = [&](Vec3 center, Vec3 size) { AddWall(scene, center, size); };
+  AddGround(scene, {50, 50});
   box({0, 1, -3}, {30, 2, 1});
   box({-9, 1, 3}, {12, 2, 1});
   box({9, 1, 3}, {12, 2, 1});
@@ -404,15 +422,7 @@ std::vector<Vec3> WalksBesideWalls(bool fullWallLookups) {
       {{18, 0, 8}, {-12, 0, -8}},
   };
   std::vector<NavAgent*> agents;
-  for (const auto& [from, to] : walks) {
-    SceneObject& o = scene.CreateObject("Agent");
-    o.Node().SetPosition(from);
-    NavAgent& a = o.AddComponent<NavAgent>();
-    a.SetSpeed(3);
-    scene.Awaken(o);
-    a.SetDestination(to);
-    agents.push_back(&a);
-  }
+  for (const auto& [from, to] : walks) agents.push_back(&AddWalker(scene, from, to));
   agents.back()->SetStopped(true);
   std::vector<Vec3> track;
   for (int f = 0; f < 20 * 60; ++f) {
@@ -437,6 +447,85 @@ TEST(NavWallsTest, WalksMatchThoseWithEveryAgentsWallsLookedUp) {
   float offLine = 0;
   for (size_t i = 0; i < full.size(); i += 5) offLine = std::max(offLine, std::abs(full[i].z + 2 - (full[i].x + 20) / 40));
   EXPECT_GT(offLine, 0.3f);
+}
+
+// A crowd large enough for the update to be shared out over threads: two
+// files of walkers meet head-on in a gap between walls, a crowd crosses
+// them, some wait and set off later, and a building appears on the way (the
+// surface changes under walkers on their way). `threads` 0 stands for the
+// crowd's own update.
+struct CrowdTrack {
+  std::vector<Vec3> positions;  // every agent, every frame
+  float closest = 1e9f;         // nearest two walkers ever came
+  int arrived = 0;              // within half a metre of the end
+  int onTheirWay = 0;           // at least halfway there
+};
+
+CrowdTrack CrowdWalks(int threads) {
+  Scene scene;
+  auto box = [&](Vec3 center, Vec3 size) { AddWall(scene, center, size); };
+  AddGround(scene, {60, 60});
+  box({0, 1, -9}, {4, 2, 12});
+  box({0, 1, 9}, {4, 2, 12});
+  for (int i = 0; i < 6; ++i) box({-14.f + 5.6f * i, 1, 20}, {0.8f, 2, 0.8f});
+  NavSystem& nav = NavSystem::Of(scene);
+  if (threads == 0) {
+    nav.SetCrowdsOwnUpdate(true);
+  } else {
+    nav.SetThreads(threads, 1);
+  }
+  std::vector<std::pair<NavAgent*, Vec3>> agents;
+  auto agent = [&](Vec3 from, Vec3 to) { agents.emplace_back(&AddWalker(scene, from, to, 0.4f), to); };
+  for (int i = 0; i < 60; ++i) {
+    const float row = -2.f + 0.8f * static_cast<float>(i % 6);
+    const float file = 2.f * static_cast<float>(i / 6);
+    agent({-12.f - file, 0, row}, {12.f + file, 0, -row});
+    agent({12.f + file, 0, row}, {-12.f - file, 0, -row});
+  }
+  for (int i = 0; i < 60; ++i) {
+    const float x = -18.f + 0.9f * static_cast<float>(i % 40);
+    agent({x, 0, 24.f + 1.2f * static_cast<float>(i / 40)}, {-x, 0, -24});
+  }
+  for (int i = 0; i < 180; i += 7) agents[static_cast<size_t>(i)].first->SetStopped(true);
+  CrowdTrack track;
+  for (int f = 0; f < 24 * 60; ++f) {
+    if (f == 2 * 60) {
+      for (int i = 0; i < 180; i += 7) agents[static_cast<size_t>(i)].first->SetStopped(false);
+    }
+    if (f == 150) box({8, 1, -18}, {3, 2, 3});
+    scene.Step(test::kFrame);
+    for (size_t i = 0; i < agents.size(); ++i) {
+      const Vec3 p = agents[i].first->Node().Position();
+      track.positions.push_back(p);
+      for (size_t j = i + 1; j < agents.size() && f % 10 == 0; ++j) {
+        track.closest = std::min(track.closest, FlatDistance(p, agents[j].first->Node().Position()));
+      }
+    }
+  }
+  for (size_t i = 0; i < agents.size(); ++i) {
+    const auto& [a, to] = agents[i];
+    const float left = FlatDistance(a->Node().Position(), to);
+    track.arrived += left < 0.5f ? 1 : 0;
+    track.onTheirWay += left < 0.5f * FlatDistance(track.positions[i], to) ? 1 : 0;
+  }
+  return track;
+}
+
+// The update shared out over threads walks every agent exactly as the
+// crowd's own update does, bit for bit, whatever the number of threads.
+TEST(NavThreadsTest, WalksAreTheCrowdsOwnWhateverTheThreads) {
+  const CrowdTrack own = CrowdWalks(0);
+  for (int threads : {2, 3, 4}) {
+    const CrowdTrack track = CrowdWalks(threads);
+    ASSERT_EQ(track.positions.size(), own.positions.size()) << threads << " threads";
+    for (size_t i = 0; i < own.positions.size(); ++i) {
+      ASSERT_EQ(track.positions[i], own.positions[i]) << threads << " threads, frame " << i / 180 << ", agent " << i % 180;
+    }
+  }
+  // They did meet, and most got through the crowd.
+  EXPECT_LT(own.closest, 0.8f);
+  EXPECT_GT(own.onTheirWay, 150) << own.arrived << " arrived";
+  EXPECT_GT(own.arrived, 60);
 }
 
 // A bad surface stops the level with a message instead of a crash; agents
