@@ -400,6 +400,8 @@ void SceneRenderer::Submit(const Submission& f) {
   } else {
     target_.Release();
   }
+  stats_.storageWidth = target_.StorageWidth();
+  stats_.storageHeight = target_.StorageHeight();
   if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   const Lighting& light = f.light;

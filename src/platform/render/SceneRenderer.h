@@ -43,6 +43,9 @@ class SceneRenderer {
     int shadowMapSize = 0;
     /// Scale the scene was drawn at.
     float scale = 1;
+    /// Pixels of each side of the offscreen storage (0 while the scene is
+    /// drawn straight to the window).
+    int storageWidth = 0, storageHeight = 0;
   };
   /// What the active light rig gives: used for the sky and the overlay.
   using Lighting = SceneLighting;
