@@ -1,7 +1,9 @@
 // A scene drawn at a lower scale looks the same whether the window came
 // down to that scale from larger ones or drew at it from the start: the
 // offscreen storage and the shadow map kept from the larger pictures never
-// show past the picture's edges or in its shadows. The drawing runs in a
+// show past the picture's edges or in its shadows, and storage made again
+// for a scale that settled lower draws the same picture. Frames without
+// shadows draw every face lit. The drawing runs in a
 // child run of this test (under Xvfb without a display), as the window
 // tests' games do, so what the window system's libraries never free is
 // not taken for the test's leak.
@@ -165,6 +167,43 @@ TEST(ScaledPictureTest, StorageShrinksToAPictureThatStaysMuchSmaller) {
   ASSERT_TRUE(fresh) << fresh.Error();
   fresh.Value()->Render(scene, drawable, 0.6f);
   EXPECT_EQ(PixelsApart(shrunk, window->ReadBack(), 0), 0);
+}
+
+// Frames without shadows take a program that makes no lookups into the
+// shadow map: the scene is drawn with every face in the light, and with
+// shadows on again the shadowed picture comes back exactly.
+TEST(ScaledPictureTest, ShadowsOffDrawEveryFaceLitAndOnAgainAsBefore) {
+  if (RanInChild("ShadowsOffDrawEveryFaceLitAndOnAgainAsBefore")) return;
+  auto window = OpenWindow();
+  ASSERT_TRUE(window);
+  const Vec2 drawable = window->DrawableSize();
+  Scene scene;
+  BuildVillage(scene);
+  SceneRenderer& renderer = window->Renderer();
+  for (float scale : {1.f, 0.6f}) {
+    SCOPED_TRACE(scale);
+    renderer.SetShadows(true);
+    renderer.Render(scene, drawable, scale);
+    ASSERT_GT(renderer.LastStats().shadowMapSize, 0);
+    const Image shadowed = window->ReadBack();
+    renderer.SetShadows(false);
+    renderer.Render(scene, drawable, scale);
+    EXPECT_EQ(renderer.LastStats().shadowMapSize, 0);
+    const Image unshadowed = window->ReadBack();
+    // Shadows fall beside the house and the trees, and only darken.
+    int darker = 0, lighter = 0;
+    for (size_t i = 0; i + 3 < shadowed.rgba.size(); i += 4) {
+      const int s = shadowed.rgba[i] + shadowed.rgba[i + 1] + shadowed.rgba[i + 2];
+      const int u = unshadowed.rgba[i] + unshadowed.rgba[i + 1] + unshadowed.rgba[i + 2];
+      darker += s + 6 < u;
+      lighter += s > u + 6;
+    }
+    EXPECT_GT(darker, 1000) << "no shadows were drawn, or they were drawn without shadows too";
+    EXPECT_EQ(lighter, 0) << "without shadows some faces came out darker";
+    renderer.SetShadows(true);
+    renderer.Render(scene, drawable, scale);
+    EXPECT_EQ(PixelsApart(shadowed, window->ReadBack(), 0), 0);
+  }
 }
 
 }  // namespace
