@@ -13,7 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   dpkg-dev file
   libcurl4-openssl-dev libcpp-httplib-dev
-  libsdl2-mixer-dev sox
+  sox
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,10 +1,9 @@
 #include "platform/net/AnalyticsUploader.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/scene/Log.h"
 #include "platform/store/AnalyticsOutbox.h"
 
@@ -12,26 +11,17 @@ namespace hg {
 namespace {
 
 struct CurlCleanup {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { CurlLibrary::Get()->easyCleanup(curl); }
 };
 struct HeaderListCleanup {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { CurlLibrary::Get()->slistFreeAll(list); }
 };
 struct UrlCleanup {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { CurlLibrary::Get()->urlCleanup(url); }
 };
 struct CurlText {
-  void operator()(char* text) const { curl_free(text); }
+  void operator()(char* text) const { CurlLibrary::Get()->freeText(text); }
 };
-
-void GlobalInit() {
-  // curl's global set-up is not thread-safe; it runs once, before any worker.
-  static const bool done = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return true;
-  }();
-  (void)done;
-}
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -54,27 +44,31 @@ std::string BatchBody(const std::string& installId, std::int64_t dropped, const 
 }  // namespace
 
 std::string AnalyticsUploader::Redacted(const std::string& url) {
-  std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "(an address that does not parse)";
+  const CurlLibrary* curl = CurlLibrary::Get();
+  // Without the parser nothing of the address can be shown safely.
+  if (!curl) return "(an address not shown: " + CurlLibrary::LoadError() + ")";
+  std::unique_ptr<CURLU, UrlCleanup> parsed(curl->url());
+  if (!parsed || curl->urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "(an address that does not parse)";
   for (CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
-    curl_url_set(parsed.get(), part, nullptr, 0);
+    curl->urlSet(parsed.get(), part, nullptr, 0);
   }
   char* raw = nullptr;
-  if (curl_url_get(parsed.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK) return "(an address that does not parse)";
+  if (curl->urlGet(parsed.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK) return "(an address that does not parse)";
   std::unique_ptr<char, CurlText> text(raw);
   return text.get();
 }
 
 Result<std::unique_ptr<AnalyticsUploader>> AnalyticsUploader::Start(const Options& options) {
-  GlobalInit();
-  std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
+  const CurlLibrary* curl = CurlLibrary::Get();
+  if (!curl) return Fail("analytics: " + CurlLibrary::LoadError());
+  std::unique_ptr<CURLU, UrlCleanup> parsed(curl->url());
   char* scheme = nullptr;
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, options.url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+  if (!parsed || curl->urlSet(parsed.get(), CURLUPART_URL, options.url.c_str(), 0) != CURLUE_OK ||
+      curl->urlGet(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
     return Fail("analytics address " + Redacted(options.url) + ": not an address");
   }
   const std::string schemeText = scheme;
-  curl_free(scheme);
+  curl->freeText(scheme);
   if (schemeText != "http" && schemeText != "https") {
     return Fail("analytics address " + Redacted(options.url) + ": only http and https are sent to");
   }
@@ -124,8 +118,10 @@ void AnalyticsUploader::Run() {
     stats_.lastError = outbox.Error();
     return;
   }
-  std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-  std::unique_ptr<curl_slist, HeaderListCleanup> headers(curl_slist_append(nullptr, "Content-Type: application/json"));
+  // Start() made sure the library is there.
+  const CurlLibrary& lib = *CurlLibrary::Get();
+  std::unique_ptr<CURL, CurlCleanup> curl(lib.easyInit());
+  std::unique_ptr<curl_slist, HeaderListCleanup> headers(lib.slistAppend(nullptr, "Content-Type: application/json"));
   double retry = options_.firstRetrySeconds;
   double wait = 0;
   while (Wait(wait)) {
@@ -141,23 +137,23 @@ void AnalyticsUploader::Run() {
     } else {
       const std::string body = BatchBody(outbox.Value()->InstallId(), outbox.Value()->Dropped(), rows.Value());
       CURL* c = curl.get();
-      curl_easy_reset(c);
-      curl_easy_setopt(c, CURLOPT_URL, options_.url.c_str());
-      curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(c, CURLOPT_TIMEOUT, options_.timeoutSeconds);
-      curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Discard);
-      curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
-      curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop_);
-      const CURLcode rc = curl_easy_perform(c);
+      lib.easyReset(c);
+      lib.easySetopt(c, CURLOPT_URL, options_.url.c_str());
+      lib.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+      lib.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+      lib.easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
+      lib.easySetopt(c, CURLOPT_POSTFIELDS, body.c_str());
+      lib.easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      lib.easySetopt(c, CURLOPT_TIMEOUT, options_.timeoutSeconds);
+      lib.easySetopt(c, CURLOPT_WRITEFUNCTION, &Discard);
+      lib.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+      lib.easySetopt(c, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
+      lib.easySetopt(c, CURLOPT_XFERINFODATA, &stop_);
+      const CURLcode rc = lib.easyPerform(c);
       if (rc != CURLE_OK) {
-        error = curl_easy_strerror(rc);
+        error = lib.easyStrerror(rc);
       } else {
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        lib.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status >= 300) error = "the service answered " + std::to_string(status);
       }
     }

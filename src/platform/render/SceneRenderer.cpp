@@ -325,6 +325,8 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     shadows = shadow_->Complete();
   }
 
+  if (!shadows && !litUnshadowed_ && !unshadowedFailed_) MakeUnshadowed(drawable);
+
   // Every copy of the frame goes up in one buffer.
   std::vector<GpuModel::InstanceData> data;
   data.reserve(opaque.size() * 2 + blended.size() + casters.size());
@@ -400,26 +402,30 @@ void SceneRenderer::Submit(const Submission& f) {
   } else {
     target_.Release();
   }
+  stats_.storageWidth = target_.StorageWidth();
+  stats_.storageHeight = target_.StorageHeight();
   if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   const Lighting& light = f.light;
   glClearColor(light.sky.x, light.sky.y, light.sky.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  lit_->Use();
-  lit_->Set("uViewProjection", f.cam);
-  lit_->Set("uLightViewProjection", f.sun);
-  lit_->Set("uLightDirection", ToGlm(light.direction));
-  lit_->Set("uLightColour", ToGlm(light.hasSun ? light.colour : Vec3{}));
-  lit_->Set("uAmbient", ToGlm(light.ambient));
-  lit_->Set("uFogColour", ToGlm(light.sky));
-  lit_->Set("uCameraPosition", ToGlm(f.camPos));
-  lit_->Set("uFogRange", glm::vec2(kFogStart, kFogEnd));
-  lit_->Set("uShadowStrength", f.shadows ? 1.f : 0.f);
-  lit_->Set("uShadowMap", 0);
+  // Without a shadow map this frame, the program that makes no lookups into it.
+  ShaderProgram& lit = f.shadows || !litUnshadowed_ ? *lit_ : *litUnshadowed_;
+  lit.Use();
+  lit.Set("uViewProjection", f.cam);
+  lit.Set("uLightViewProjection", f.sun);
+  lit.Set("uLightDirection", ToGlm(light.direction));
+  lit.Set("uLightColour", ToGlm(light.hasSun ? light.colour : Vec3{}));
+  lit.Set("uAmbient", ToGlm(light.ambient));
+  lit.Set("uFogColour", ToGlm(light.sky));
+  lit.Set("uCameraPosition", ToGlm(f.camPos));
+  lit.Set("uFogRange", glm::vec2(kFogStart, kFogEnd));
+  lit.Set("uShadowStrength", f.shadows ? 1.f : 0.f);
+  lit.Set("uShadowMap", 0);
   if (shadow_) {
     shadow_->BindTexture(0);
-    lit_->Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->StorageSize())));
-    lit_->Set("uShadowExtent", shadow_->Extent());
+    lit.Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(shadow_->StorageSize())));
+    lit.Set("uShadowExtent", shadow_->Extent());
   }
   DrawBatches(f.opaque, instanceBuffer_, stats_);
   if (!f.blended.empty()) {
@@ -439,6 +445,36 @@ void SceneRenderer::Submit(const Submission& f) {
 }
 
 void SceneRenderer::Warm(Vec2 drawable, bool scaled) {
+  bool shadows = false;
+  if (shadow_) {
+    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable));
+    shadows = shadow_->Complete();
+  }
+  WarmPasses(drawable, scaled, shadows);
+  stats_ = {};
+}
+
+bool SceneRenderer::MakeUnshadowed(Vec2 drawable) {
+  using S = SceneShaders;
+  auto program = ShaderProgram::Build("lit without shadows",
+                                      S::Source(S::Program::LitUnshadowed, S::Stage::Vertex, S::Dialect::Desktop330),
+                                      S::Source(S::Program::LitUnshadowed, S::Stage::Fragment, S::Dialect::Desktop330));
+  if (!program) {
+    // The shadowed program draws these frames as well, lookups and all.
+    Log::Warning("Renderer: " + program.Error() + "; frames without shadows use the shadowed program");
+    unshadowedFailed_ = true;
+    return false;
+  }
+  litUnshadowed_ = std::move(program).Value();
+  // Its driver code is built now, in one go, rather than at each of its
+  // first draws on each target; the frame under way keeps its figures.
+  const Stats kept = stats_;
+  WarmPasses(drawable, true, false);
+  stats_ = kept;
+  return true;
+}
+
+void SceneRenderer::WarmPasses(Vec2 drawable, bool scaled, bool shadows) {
   // The software driver builds its code for a draw on the first use of each
   // combination of program, target and state, which takes longer than a
   // frame; one small triangle through each pass builds all of it here.
@@ -458,10 +494,7 @@ void SceneRenderer::Warm(Vec2 drawable, bool scaled) {
   frame.data = &data;
   frame.shadow = frame.opaque = frame.blended = {Batch{&speck, -1, 0, 1}};
   frame.drawable = drawable;
-  if (shadow_) {
-    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable));
-    frame.shadows = shadow_->Complete();
-  }
+  frame.shadows = shadows;
   // Offscreen first: the last pass leaves the window's own target as a frame at full size does.
   if (scaled) {
     frame.scale = 0.95f;
@@ -469,7 +502,6 @@ void SceneRenderer::Warm(Vec2 drawable, bool scaled) {
   }
   frame.scale = 1;
   Submit(frame);
-  stats_ = {};
 }
 
 }  // namespace hg

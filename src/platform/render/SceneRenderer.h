@@ -43,6 +43,9 @@ class SceneRenderer {
     int shadowMapSize = 0;
     /// Scale the scene was drawn at.
     float scale = 1;
+    /// Pixels of each side of the offscreen storage (0 while the scene is
+    /// drawn straight to the window).
+    int storageWidth = 0, storageHeight = 0;
   };
   /// What the active light rig gives: used for the sky and the overlay.
   using Lighting = SceneLighting;
@@ -109,6 +112,13 @@ class SceneRenderer {
   // opaque and see-through copies, offscreen when `scale` is below 1.
   void Submit(const Submission& frame);
   GpuModel* ModelFor(const MeshRenderer& mr);
+  // One small copy through every pass of a frame with or without shadows,
+  // on the window and (with `scaled`) offscreen.
+  void WarmPasses(Vec2 drawable, bool scaled, bool shadows);
+  // Builds the program for frames without shadows (on the first such
+  // frame: most games never draw one) and its driver code; false, and the
+  // shadowed program stands in from then on, when the driver refuses it.
+  bool MakeUnshadowed(Vec2 drawable);
 
   struct Tracked {
     std::weak_ptr<LifeToken> alive;
@@ -123,6 +133,8 @@ class SceneRenderer {
   std::map<std::string, std::unique_ptr<GpuModel>, std::less<>> gpuModels_;
   std::unordered_map<const MeshRenderer*, Tracked> tracked_;
   std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> litUnshadowed_;  // made on the first frame without shadows
+  bool unshadowedFailed_ = false;
   std::unique_ptr<ShaderProgram> depth_;
   std::unique_ptr<ShadowMap> shadow_;
   int fixedShadowSize_ = 0;

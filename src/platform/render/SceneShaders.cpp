@@ -25,7 +25,9 @@ uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec3 vColour;
 out vec3 vWorld;
+#ifndef UNSHADOWED
 out vec4 vLightClip;
+#endif
 flat out vec4 vTint;
 flat out vec3 vGlow;
 
@@ -37,7 +39,9 @@ void main() {
   vTint = aTint;
   vGlow = aGlow;
   vWorld = world.xyz;
+#ifndef UNSHADOWED
   vLightClip = uLightViewProjection * world;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -46,7 +50,9 @@ constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vColour;
 in vec3 vWorld;
+#ifndef UNSHADOWED
 in vec4 vLightClip;
+#endif
 flat in vec4 vTint;
 flat in vec3 vGlow;
 
@@ -64,6 +70,11 @@ uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColour;
 
 float Shadow(vec3 n) {
+#ifdef UNSHADOWED
+  // Drawn without a shadow map: every face is in the light, and none of the
+  // filter's lookups is made.
+  return 1.0;
+#else
   vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.xy *= uShadowExtent;
@@ -76,6 +87,7 @@ float Shadow(vec3 n) {
     }
   }
   return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 
 void main() {
@@ -114,7 +126,8 @@ void main() {
 std::string SceneShaders::Source(Program program, Stage stage, Dialect dialect) {
   std::string s = dialect == Dialect::Desktop330 ? "#version 330 core\n" : "#version 300 es\n";
   s += kPrelude;
-  if (program == Program::Lit) {
+  if (program == Program::LitUnshadowed) s += "#define UNSHADOWED 1\n";
+  if (program == Program::Lit || program == Program::LitUnshadowed) {
     s += stage == Stage::Vertex ? kLitVertex : kLitFragment;
   } else {
     s += stage == Stage::Vertex ? kDepthVertex : kDepthFragment;

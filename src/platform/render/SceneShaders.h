@@ -9,7 +9,11 @@ namespace hg {
 class SceneShaders {
  public:
   enum class Dialect { Desktop330, Es300 };
-  enum class Program { Lit, ShadowDepth };
+  /// Lit draws the scene with the sun's shadows; LitUnshadowed the same
+  /// lighting with every face in the light, for frames without a shadow
+  /// map (it makes none of the shadow filter's lookups); ShadowDepth the
+  /// sun's depth pass.
+  enum class Program { Lit, LitUnshadowed, ShadowDepth };
   enum class Stage { Vertex, Fragment };
 
   /// The complete source of one stage of one program in `dialect`.

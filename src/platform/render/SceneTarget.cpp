@@ -14,11 +14,27 @@ void SceneTarget::Release() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   fbo_ = colour_ = depth_ = 0;
   storageWidth_ = storageHeight_ = width_ = height_ = 0;
+  smallFrames_ = 0;
   complete_ = false;
 }
 
+namespace {
+// Storage is made again for a smaller picture only once the picture has
+// covered at most this share of it for this many frames in a row: a scale
+// that settles lower gives its memory back (up to 7 MB at 1920 x 1080), a
+// scale still moving by a step or two keeps the storage it has, and the
+// frame that makes it again (a few milliseconds) comes seldom.
+constexpr double kTrimArea = 0.7;
+constexpr int kTrimAfter = 120;
+}  // namespace
+
 bool SceneTarget::Begin(int width, int height) {
-  if (width > storageWidth_ || height > storageHeight_ || !fbo_) {
+  const bool fits = fbo_ && width <= storageWidth_ && height <= storageHeight_;
+  const bool small = fits && static_cast<double>(width) * height <=
+                                 kTrimArea * static_cast<double>(storageWidth_) * storageHeight_;
+  smallFrames_ = small ? smallFrames_ + 1 : 0;
+  if (!fits || smallFrames_ >= kTrimAfter) {
+    smallFrames_ = 0;
     Release();
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colour_);

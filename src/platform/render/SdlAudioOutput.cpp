@@ -1,7 +1,6 @@
 #include "platform/render/SdlAudioOutput.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,20 +21,29 @@ SdlAudioOutput::SdlAudioOutput(int sampleRate)
 
 Result<std::unique_ptr<SdlAudioOutput>> SdlAudioOutput::Open(int sampleRate) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(std::string("no audio: ") + SDL_GetError());
-  // Exactly the format the game mixes; SDL converts for the hardware.
-  if (Mix_OpenAudioDevice(sampleRate, AUDIO_F32SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
-    std::string reason = Mix_GetError();
+  std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(sampleRate));
+  // Exactly the format the game mixes and no changes allowed: SDL converts
+  // for the hardware, so the device plays the frames the game made.
+  SDL_AudioSpec want{};
+  want.freq = sampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = kDeviceFrames;
+  want.callback = &SdlAudioOutput::Fill;
+  want.userdata = out.get();
+  SDL_AudioSpec got{};
+  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (out->device_ == 0) {
+    std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Fail("cannot open the audio device: " + reason);
   }
-  std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(sampleRate));
-  Mix_HookMusic(&SdlAudioOutput::Fill, out.get());
+  SDL_PauseAudioDevice(out->device_, 0);
   return out;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-  Mix_HookMusic(nullptr, nullptr);  // waits for a running callback (the device is locked)
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_);  // waits for a running callback
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

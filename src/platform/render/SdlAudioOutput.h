@@ -1,8 +1,9 @@
 #pragma once
-// The window host's sound device, opened through SDL2_mixer. It plays the
+// The window host's sound device, opened through SDL2's audio. It plays the
 // game's own mix (the same frames --audio-out writes) from a short queue
 // the game thread fills once per frame; SDL's audio thread drains it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -33,6 +34,7 @@ class SdlAudioOutput final : public AudioSink {
   std::size_t read_ = 0, size_ = 0;  // in samples
   std::size_t maxQueued_;            // samples kept at most (older ones are dropped)
   bool paused_ = false;
+  std::uint32_t device_ = 0;  // SDL's audio device id
 };
 
 }  // namespace hg

@@ -1,7 +1,6 @@
 #include "platform/render/WindowLibraryVersions.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <imgui.h>
 
 #include <string>
@@ -18,8 +17,7 @@ std::vector<LibraryVersion> WindowLibraryVersions() {
   };
   std::string sdl = text(loaded);
   if (text(built) != sdl) sdl += " (built against " + text(built) + ")";
-  std::string mixer = text(*Mix_Linked_Version());
-  return {{"SDL", sdl}, {"SDL_mixer", mixer}, {"Dear ImGui", IMGUI_VERSION}, {"libepoxy", "(OpenGL loader)"}};
+  return {{"SDL", sdl}, {"Dear ImGui", IMGUI_VERSION}, {"libepoxy", "(OpenGL loader)"}};
 }
 
 }  // namespace hg

@@ -45,12 +45,13 @@ TEST(SceneShadersTest, EsDialectIsValidGlslEs300) {
   using S = SceneShaders;
   auto dir = std::filesystem::temp_directory_path() / ("hg-glsl-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  for (auto program : {S::Program::Lit, S::Program::ShadowDepth}) {
+  for (auto [program, name] : {std::pair{S::Program::Lit, "lit."}, std::pair{S::Program::LitUnshadowed, "unshadowed."},
+                               std::pair{S::Program::ShadowDepth, "depth."}}) {
     for (auto [stage, ext] : {std::pair{S::Stage::Vertex, "vert"}, std::pair{S::Stage::Fragment, "frag"}}) {
       std::string es = S::Source(program, stage, S::Dialect::Es300);
       std::string desktop = S::Source(program, stage, S::Dialect::Desktop330);
       EXPECT_EQ(es.substr(es.find('\n')), desktop.substr(desktop.find('\n')));  // same body
-      auto file = dir / (std::string(program == S::Program::Lit ? "lit." : "depth.") + ext);
+      auto file = dir / (std::string(name) + ext);
       std::ofstream(file) << es;
       std::string cmd = "glslangValidator " + file.string() + " >" + (dir / "log").string() + " 2>&1";
       EXPECT_EQ(std::system(cmd.c_str()), 0) << file << ":\n" << std::ifstream(dir / "log").rdbuf();
