@@ -169,6 +169,16 @@ struct PhysicsSystem::Impl {
     }
   }
 
+  /// The volumes a simulation step may have moved (MarkRiders), after it:
+  /// nothing else runs during the step, so every other node is where the
+  /// placement before it found it.
+  void PlaceRiders() {
+    for (Volume* v : volumeList) {
+      if (!v->ridesStep || (v->collider->IsStatic && v->placed && !v->onBody)) continue;
+      if (Place(*v, false)) v->placed = true;
+    }
+  }
+
   /// The object gained or lost its body: its volumes leave the pushing to it,
   /// or take it back.
   void SetVolumesOnBody(const SceneObject* owner, bool onBody) {
@@ -225,7 +235,8 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& m = *impl_;
   m.bodies.Prepare();
-  if (m.bodies.AnySimulated()) {
+  const bool stepped = m.bodies.AnySimulated();
+  if (stepped) {
     m.PlaceFollowers(false);
     // One step of exactly dt: the scene already runs the fixed rate. Its
     // collision pass is for the bodies; the pass below finds what touches.
@@ -237,7 +248,11 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   }
   // Volumes go where their nodes are now (bodies included), then the world
   // finds what touches at the end of the step.
-  m.PlaceFollowers(false);
+  if (stepped) {
+    m.PlaceRiders();
+  } else {
+    m.PlaceFollowers(false);
+  }
   m.world.performDiscreteCollisionDetection();
   m.CollectTouching(m.touchBuffer);
   m.entries.Step(m.touchBuffer);
