@@ -75,7 +75,8 @@ struct PhysicsSystem::Impl {
   btBroadphaseInterface& broadphase = *broadphaseOwned;
   VolumeQueries queries{broadphase};
   btSequentialImpulseConstraintSolver solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> worldOwned = MakeVolumeWorld(dispatcher, broadphase, solver, config);
+  StaleBounds stale;
+  std::unique_ptr<btDiscreteDynamicsWorld> worldOwned = MakeVolumeWorld(dispatcher, broadphase, solver, config, stale);
   btDiscreteDynamicsWorld& world = *worldOwned;
 
   std::unordered_map<const Collider*, std::unique_ptr<Volume>> volumes;
@@ -106,7 +107,7 @@ struct PhysicsSystem::Impl {
     // them by the contact threshold.
     world.addCollisionObject(v.object.get());
     v.inBullet = true;
-    v.boundsStale = true;
+    stale.Mark(v);
   }
 
   void Reinsert(Volume& v) {
@@ -152,11 +153,11 @@ struct PhysicsSystem::Impl {
     // village stands still from one step to the next.
     if (!SameBits(t, v.object->getWorldTransform())) {
       v.object->setWorldTransform(t);
-      v.boundsStale = true;
+      stale.Mark(v);
     }
     if (updateAabb && v.boundsStale) {
       world.updateSingleAabb(v.object.get());
-      v.boundsStale = false;
+      StaleBounds::Clear(v);
     }
     return true;
   }
@@ -321,6 +322,7 @@ void PhysicsSystem::RemoveVolume(Collider& collider) {
   if (it == m.volumes.end()) return;
   Volume& v = *it->second;
   if (v.inBullet) m.world.removeCollisionObject(v.object.get());
+  m.stale.Forget(v);
   // Whatever it touched, touching it again later is a new entry.
   m.entries.Forget(v.serial);
   m.bodies.VolumesChanged(v.owner);
