@@ -164,7 +164,20 @@ struct PhysicsSystem::Impl {
 
   /// Every volume that follows its node; static ones only until placed twice.
   void PlaceFollowers(bool updateAabb) {
-    for (Volume* v : volumeList) {
+    // A crowd's volumes, their components, nodes and Bullet objects lie all
+    // over the heap, and each placement waits on them in turn: they are asked
+    // for a few volumes ahead, the volume itself further ahead still.
+    constexpr size_t kAhead = 6;
+    const size_t n = volumeList.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAhead < n) __builtin_prefetch(volumeList[i + 2 * kAhead]);
+      if (i + kAhead < n) {
+        const Volume* next = volumeList[i + kAhead];
+        __builtin_prefetch(next->collider);
+        __builtin_prefetch(&next->owner->Node());
+        __builtin_prefetch(next->object.get());
+      }
+      Volume* v = volumeList[i];
       if (v->collider->IsStatic && v->placed && !v->onBody) continue;
       if (Place(*v, updateAabb)) v->placed = true;
     }

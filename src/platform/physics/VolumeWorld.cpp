@@ -6,7 +6,6 @@
 #include <cassert>
 #include <vector>
 
-#include "platform/physics/BulletFilters.h"
 #include "platform/physics/PhysicsProxy.h"
 #include "platform/physics/WorldVolume.h"
 
@@ -28,21 +27,35 @@ class VolumeWorld final : public btDiscreteDynamicsWorld {
   // marked stale; sorted by their place in the world's array, they come in
   // the walk's order without the walk.
   void updateAabbs() override {
+    // Each object's place is read once (the sort compares the copies).
     due_.clear();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) due_.push_back(m_nonStaticRigidBodies[i]);
-    std::vector<WorldVolume*>& listed = stale_.Listed();
-    for (WorldVolume* v : listed) {
-      if (v->boundsStale) due_.push_back(v->object.get());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btCollisionObject* o = m_nonStaticRigidBodies[i];
+      due_.push_back({o->getWorldArrayIndex(), o, nullptr});
     }
-    std::sort(due_.begin(), due_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-    });
-    for (btCollisionObject* o : due_) {
-      assert(o->getWorldArrayIndex() >= 0 && o->getWorldArrayIndex() < m_collisionObjects.size() &&
-             m_collisionObjects[o->getWorldArrayIndex()] == o && "an object due for new bounds is not in the world");
+    std::vector<WorldVolume*>& listed = stale_.Listed();
+    // The objects lie all over the heap: each is asked for a few ahead of its
+    // turn, and what its update reads (its shape, its broadphase entry) once
+    // it has come.
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < listed.size(); ++i) {
+      if (i + kAhead < listed.size()) __builtin_prefetch(listed[i + kAhead]->object.get());
+      WorldVolume* v = listed[i];
+      if (v->boundsStale) due_.push_back({v->object->getWorldArrayIndex(), v->object.get(), v});
+    }
+    std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.place < b.place; });
+    for (size_t i = 0; i < due_.size(); ++i) {
+      if (i + kAhead < due_.size()) {
+        const btCollisionObject* next = due_[i + kAhead].object;
+        __builtin_prefetch(next->getBroadphaseHandle());
+        __builtin_prefetch(next->getCollisionShape());
+      }
+      const Due& d = due_[i];
+      btCollisionObject* o = d.object;
+      assert(d.place >= 0 && d.place < m_collisionObjects.size() && m_collisionObjects[d.place] == o &&
+             "an object due for new bounds is not in the world");
       if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-      auto* proxy = const_cast<PhysicsProxy*>(ProxyOf(o));
-      if (proxy && proxy->kind == PhysicsProxy::Kind::Volume) StaleBounds::Clear(*static_cast<WorldVolume*>(proxy));
+      if (d.volume) StaleBounds::Clear(*d.volume);
       updateSingleAabb(o);
     }
     // Those left marked (asleep, when not every object is updated) wait for the next pass.
@@ -54,8 +67,13 @@ class VolumeWorld final : public btDiscreteDynamicsWorld {
   }
 
  private:
+  struct Due {
+    int place;                 // in the world's array of objects
+    btCollisionObject* object;
+    WorldVolume* volume;       // or nullptr for a body
+  };
   StaleBounds& stale_;
-  std::vector<btCollisionObject*> due_;  // reused from pass to pass
+  std::vector<Due> due_;  // reused from pass to pass
 };
 
 }  // namespace
