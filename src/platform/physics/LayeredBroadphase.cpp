@@ -112,14 +112,19 @@ class PairCache final : public btHashedOverlappingPairCache {
 };
 
 // Every leaf of a tree that overlaps a volume becomes a pair with `proxy`.
+// Leaves that also overlap `known`, the proxy's kept bounds before they
+// changed, are its partners already (see LayeredBroadphase::setAabb) and are
+// passed over: asking the cache for a pair it holds changes nothing.
 struct PairMaker final : btDbvt::ICollide {
-  PairMaker(btOverlappingPairCache& c, LaneProxy* p) : cache(c), proxy(p) {}
+  PairMaker(btOverlappingPairCache& c, LaneProxy* p, const btDbvtVolume* k) : cache(c), proxy(p), known(k) {}
   void Process(const btDbvtNode* leaf) override {
     auto* other = static_cast<LaneProxy*>(leaf->data);
-    if (other != proxy) cache.addOverlappingPair(proxy, other);
+    if (other == proxy || (known && Intersect(*known, leaf->volume))) return;
+    cache.addOverlappingPair(proxy, other);
   }
   btOverlappingPairCache& cache;
   LaneProxy* proxy;
+  const btDbvtVolume* known;
 };
 
 struct RayTester final : btDbvt::ICollide {
@@ -151,7 +156,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     proxy->m_uniqueId = ++lastId_;
     proxy->lane = LaneOf(*kind);
     proxy->leaf = lanes_[static_cast<size_t>(proxy->lane)]->tree.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
-    MakePairs(*proxy);
+    MakePairs(*proxy, nullptr);
     return proxy;
   }
 
@@ -166,6 +171,12 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     auto* proxy = static_cast<LaneProxy*>(p);
     btDbvt& tree = lanes_[static_cast<size_t>(proxy->lane)]->tree;
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    // Two things whose kept bounds overlap always have their pair: it is
+    // made when the later of the two got its bounds (here or at creation,
+    // with every tree it meets searched), and only the clean-up, which keeps
+    // overlapping ones, takes pairs away. So only the leaves the new bounds
+    // reach and the old ones did not can be new partners.
+    const btDbvtVolume before = proxy->leaf->volume;
     bool changed = false;
     if (!Intersect(proxy->leaf->volume, aabb)) {
       // Jumped clear of its kept bounds: start again from the exact ones.
@@ -184,7 +195,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     if (changed) {
-      MakePairs(*proxy);
+      MakePairs(*proxy, &before);
       cleanupNeeded_ = true;
     }
   }
@@ -284,8 +295,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
     return added;
   }
 
-  void MakePairs(LaneProxy& proxy) {
-    PairMaker maker(cache_, &proxy);
+  void MakePairs(LaneProxy& proxy, const btDbvtVolume* known) {
+    PairMaker maker(cache_, &proxy, known);
     for (int other : lanes_[static_cast<size_t>(proxy.lane)]->meets) {
       btDbvt& tree = lanes_[static_cast<size_t>(other)]->tree;
       tree.collideTV(tree.m_root, proxy.leaf->volume, maker);

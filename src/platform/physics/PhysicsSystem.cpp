@@ -75,7 +75,8 @@ struct PhysicsSystem::Impl {
   btBroadphaseInterface& broadphase = *broadphaseOwned;
   VolumeQueries queries{broadphase};
   btSequentialImpulseConstraintSolver solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> worldOwned = MakeVolumeWorld(dispatcher, broadphase, solver, config);
+  StaleBounds stale;
+  std::unique_ptr<btDiscreteDynamicsWorld> worldOwned = MakeVolumeWorld(dispatcher, broadphase, solver, config, stale);
   btDiscreteDynamicsWorld& world = *worldOwned;
 
   std::unordered_map<const Collider*, std::unique_ptr<Volume>> volumes;
@@ -106,7 +107,7 @@ struct PhysicsSystem::Impl {
     // them by the contact threshold.
     world.addCollisionObject(v.object.get());
     v.inBullet = true;
-    v.boundsStale = true;
+    stale.Mark(v);
   }
 
   void Reinsert(Volume& v) {
@@ -152,20 +153,43 @@ struct PhysicsSystem::Impl {
     // village stands still from one step to the next.
     if (!SameBits(t, v.object->getWorldTransform())) {
       v.object->setWorldTransform(t);
-      v.boundsStale = true;
+      stale.Mark(v);
     }
     if (updateAabb && v.boundsStale) {
       world.updateSingleAabb(v.object.get());
-      v.boundsStale = false;
+      StaleBounds::Clear(v);
     }
     return true;
   }
 
   /// Every volume that follows its node; static ones only until placed twice.
   void PlaceFollowers(bool updateAabb) {
-    for (Volume* v : volumeList) {
+    // A crowd's volumes, their components, nodes and Bullet objects lie all
+    // over the heap, and each placement waits on them in turn: they are asked
+    // for a few volumes ahead, the volume itself further ahead still.
+    constexpr size_t kAhead = 6;
+    const size_t n = volumeList.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAhead < n) __builtin_prefetch(volumeList[i + 2 * kAhead]);
+      if (i + kAhead < n) {
+        const Volume* next = volumeList[i + kAhead];
+        __builtin_prefetch(next->collider);
+        __builtin_prefetch(&next->owner->Node());
+        __builtin_prefetch(next->object.get());
+      }
+      Volume* v = volumeList[i];
       if (v->collider->IsStatic && v->placed && !v->onBody) continue;
       if (Place(*v, updateAabb)) v->placed = true;
+    }
+  }
+
+  /// The volumes a simulation step may have moved (MarkRiders), after it:
+  /// nothing else runs during the step, so every other node is where the
+  /// placement before it found it.
+  void PlaceRiders() {
+    for (Volume* v : volumeList) {
+      if (!v->ridesStep || (v->collider->IsStatic && v->placed && !v->onBody)) continue;
+      if (Place(*v, false)) v->placed = true;
     }
   }
 
@@ -225,7 +249,8 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& m = *impl_;
   m.bodies.Prepare();
-  if (m.bodies.AnySimulated()) {
+  const bool stepped = m.bodies.AnySimulated();
+  if (stepped) {
     m.PlaceFollowers(false);
     // One step of exactly dt: the scene already runs the fixed rate. Its
     // collision pass is for the bodies; the pass below finds what touches.
@@ -237,7 +262,11 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
   }
   // Volumes go where their nodes are now (bodies included), then the world
   // finds what touches at the end of the step.
-  m.PlaceFollowers(false);
+  if (stepped) {
+    m.PlaceRiders();
+  } else {
+    m.PlaceFollowers(false);
+  }
   m.world.performDiscreteCollisionDetection();
   m.CollectTouching(m.touchBuffer);
   m.entries.Step(m.touchBuffer);
@@ -306,6 +335,7 @@ void PhysicsSystem::RemoveVolume(Collider& collider) {
   if (it == m.volumes.end()) return;
   Volume& v = *it->second;
   if (v.inBullet) m.world.removeCollisionObject(v.object.get());
+  m.stale.Forget(v);
   // Whatever it touched, touching it again later is a new entry.
   m.entries.Forget(v.serial);
   m.bodies.VolumesChanged(v.owner);

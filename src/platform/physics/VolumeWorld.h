@@ -5,10 +5,11 @@
 // warrior waiting), and bounds computed again from an unchanged placement
 // and shape come out as they were and leave the broadphase as it was. This
 // world recomputes them only for bodies (always: the simulation moves them)
-// and for volumes marked WorldVolume::boundsStale (then clears the mark),
-// in the order Bullet would, so the broadphase sees the same calls for the
+// and for volumes marked stale (then clears the mark), in the order Bullet
+// would, so the broadphase sees the same calls for the
 // objects that changed and none for the rest.
 #include <memory>
+#include <vector>
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -18,12 +19,32 @@ class btDispatcher;
 
 namespace hg {
 
+struct WorldVolume;
+
+/// The volumes whose bounds are due at the world's next collision pass, so
+/// that the pass looks at them alone and not at every object it holds.
+class StaleBounds {
+ public:
+  /// `v`, in the world, was placed anew, got a new shape or entered it.
+  void Mark(WorldVolume& v);
+  /// Its bounds were taken another way (the mark is cleared, the entry stays).
+  static void Clear(WorldVolume& v);
+  /// `v` leaves the world (or is freed): it is no longer listed.
+  void Forget(WorldVolume& v);
+  /// The listed volumes, in the order they were marked; some may be cleared.
+  std::vector<WorldVolume*>& Listed() { return listed_; }
+
+ private:
+  std::vector<WorldVolume*> listed_;
+};
+
 /// A dynamics world over the given parts (which must outlive it); every
 /// object added to it must carry its PhysicsProxy as user pointer
 /// (BulletFilters), and a volume whose Bullet object was placed anew, got a
-/// new shape or entered the world must be marked WorldVolume::boundsStale
-/// before the next collision pass.
+/// new shape or entered the world must be marked in `stale` (which also
+/// outlives it) before the next collision pass; bodies are always updated.
 std::unique_ptr<btDiscreteDynamicsWorld> MakeVolumeWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
-                                                         btConstraintSolver& solver, btCollisionConfiguration& config);
+                                                         btConstraintSolver& solver, btCollisionConfiguration& config,
+                                                         StaleBounds& stale);
 
 }  // namespace hg

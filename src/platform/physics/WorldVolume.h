@@ -30,8 +30,10 @@ struct WorldVolume final : PhysicsProxy {
   bool placed = false;    // a static volume has had its second placement
   bool badPoseReported = false;
   // Its Bullet object was placed anew, got a shape or entered the world
-  // since the broadphase last took its bounds (VolumeWorld).
-  bool boundsStale = true;
+  // since the broadphase last took its bounds (VolumeWorld); set through
+  // StaleBounds::Mark, which lists it.
+  bool boundsStale = false;
+  bool staleListed = false;  // in its world's StaleBounds list
   std::size_t index = 0;  // in the world's list of volumes
 };
 
