@@ -399,9 +399,18 @@ void NavCrowdStep::PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoi
 
 void NavCrowdStep::Collide() {
   // Overlapping agents are pushed apart, each by half the overlap, a few times over.
+  // The agents' entries are large and their neighbours anywhere in the
+  // array: each agent's neighbour list is asked for a few agents ahead, and
+  // its neighbours' positions two agents ahead.
+  const size_t n = agents_.size();
   for (int iter = 0; iter < kCollisionIterations; ++iter) {
-    for (dtCrowdAgent* agp : agents_) {
-      dtCrowdAgent& ag = *agp;
+    for (size_t k = 0; k < n; ++k) {
+      if (k + 4 < n) __builtin_prefetch(agents_[k + 4]->neis);
+      if (k + 2 < n) {
+        const dtCrowdAgent& next = *agents_[k + 2];
+        for (int j = 0; j < next.nneis; ++j) __builtin_prefetch(slots_[next.neis[j].idx].npos);
+      }
+      dtCrowdAgent& ag = *agents_[k];
       const int idx0 = static_cast<int>(&ag - slots_);
       if (!Walking(ag)) continue;
       dtVset(ag.disp, 0, 0, 0);

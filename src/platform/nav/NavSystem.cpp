@@ -698,10 +698,24 @@ void NavSystem::NoteCrowdWalls() {
   }
 }
 
+void NavSystem::PrefetchAhead(size_t i) const {
+  // A crowd's agents, their entries in the crowd and their nodes lie all
+  // over the heap: each is asked for a few agents before its turn, the agent
+  // itself further ahead, so that its entry's place is known by then.
+  constexpr size_t kAhead = 6;
+  if (i + 2 * kAhead < agents_.size()) __builtin_prefetch(agents_[i + 2 * kAhead]);
+  if (i + kAhead >= agents_.size()) return;
+  const NavAgent* next = agents_[i + kAhead];
+  if (next->crowdIndex_ >= 0 && impl_->crowd) __builtin_prefetch(impl_->crowd->getAgent(next->crowdIndex_)->npos);
+  __builtin_prefetch(&next->Node());
+}
+
 void NavSystem::FollowMovedNodes() {
   // Someone placed the object by hand (a spawn, a tween): the agent goes with it.
   std::vector<NavAgent*> moved;
-  for (NavAgent* a : agents_) {
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    PrefetchAhead(i);
+    NavAgent* a = agents_[i];
     if (a->crowdIndex_ >= 0 && (a->Node().Position() - a->lastWritten_).SqrLength() > kMovedSqr) moved.push_back(a);
   }
   for (NavAgent* a : moved) Relocate(*a);
@@ -709,7 +723,9 @@ void NavSystem::FollowMovedNodes() {
 
 void NavSystem::AfterCrowdUpdate() {
   dtCrowd& crowd = *impl_->crowd;
-  for (NavAgent* a : agents_) {
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    PrefetchAhead(i);
+    NavAgent* a = agents_[i];
     if (a->crowdIndex_ < 0) continue;
     dtCrowdAgent* ag = crowd.getEditableAgent(a->crowdIndex_);
     if (a->stopped_) {
@@ -755,7 +771,9 @@ void NavSystem::AfterCrowdUpdate() {
 
 void NavSystem::WriteNodes(float dt) {
   dtCrowd& crowd = *impl_->crowd;
-  for (NavAgent* a : agents_) {
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    PrefetchAhead(i);
+    NavAgent* a = agents_[i];
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = crowd.getAgent(a->crowdIndex_);
     SceneNode& node = a->Node();

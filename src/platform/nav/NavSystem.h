@@ -134,6 +134,9 @@ class NavSystem final : public SceneSystem {
   void NoteCrowdWalls();
   void WriteNodes(float dt);
   void FollowMovedNodes();
+  // Asks for the memory of the agents a few places after agents_[i] (loops
+  // over a crowd wait on the cache otherwise).
+  void PrefetchAhead(size_t i) const;
   /// Bakes again some of the tiles under obstacles that appeared since the bake.
   void UpdateTiles();
   /// The surface's input from the scene: its ground and every obstacle.
