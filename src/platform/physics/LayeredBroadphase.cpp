@@ -314,4 +314,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 
 std::unique_ptr<btBroadphaseInterface> MakeLayeredBroadphase() { return std::make_unique<LayeredBroadphase>(); }
 
+void PrefetchKeptBounds(const btBroadphaseProxy* proxy) {
+  if (const auto* lane = static_cast<const LaneProxy*>(proxy); lane && lane->leaf) __builtin_prefetch(lane->leaf);
+}
+
 }  // namespace hg
