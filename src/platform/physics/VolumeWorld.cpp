@@ -8,6 +8,7 @@
 
 #include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/StaleBounds.h"
 #include "platform/physics/WorldVolume.h"
 
 namespace hg {
@@ -84,22 +85,6 @@ class VolumeWorld final : public btDiscreteDynamicsWorld {
 };
 
 }  // namespace
-
-void StaleBounds::Mark(WorldVolume& v) {
-  v.boundsStale = true;
-  if (v.staleListed) return;
-  v.staleListed = true;
-  listed_.push_back(&v);
-}
-
-void StaleBounds::Clear(WorldVolume& v) { v.boundsStale = false; }
-
-void StaleBounds::Forget(WorldVolume& v) {
-  v.boundsStale = false;
-  if (!v.staleListed) return;
-  v.staleListed = false;
-  std::erase(listed_, &v);
-}
 
 std::unique_ptr<btDiscreteDynamicsWorld> MakeVolumeWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
                                                          btConstraintSolver& solver, btCollisionConfiguration& config,
