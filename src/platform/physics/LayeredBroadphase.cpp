@@ -45,6 +45,7 @@ struct LaneProxy final : btBroadphaseProxy {
 class PairCache final : public btHashedOverlappingPairCache {
  public:
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    slotsOf_ = nullptr;
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
     if (getNumOverlappingPairs() != before) {
@@ -55,6 +56,7 @@ class PairCache final : public btHashedOverlappingPairCache {
   }
 
   void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+    slotsOf_ = nullptr;
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
     if (getNumOverlappingPairs() != before) {
@@ -69,6 +71,10 @@ class PairCache final : public btHashedOverlappingPairCache {
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
     btBroadphasePairArray& pairs = getOverlappingPairArray();
     for (int i : PairSlots(Lane(proxy))) cleanOverlappingPair(pairs[i], dispatcher);
+    // The world destroys the proxy next; freeing contact state moves no pair,
+    // so the removal can start from these same slots.
+    slotsOf_ = proxy;
+    slotsCount_ = pairs.size();
   }
 
   // Bullet's walk goes up the array, and each removal moves the last pair
@@ -77,7 +83,11 @@ class PairCache final : public btHashedOverlappingPairCache {
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
     btBroadphasePairArray& pairs = getOverlappingPairArray();
     const auto holds = [proxy](const btBroadphasePair& p) { return p.m_pProxy0 == proxy || p.m_pProxy1 == proxy; };
-    for (int i : PairSlots(Lane(proxy))) {
+    const bool known = slotsOf_ == proxy && slotsCount_ == pairs.size();  // nothing added or removed since
+    slotsOf_ = nullptr;
+    std::vector<int>& slots = known ? slots_ : PairSlots(Lane(proxy));
+    assert(std::all_of(slots.begin(), slots.end(), [&](int i) { return holds(pairs[i]); }) && "a pair moved since its slots were found");
+    for (int i : slots) {
       // Slots past the end held pairs already moved down and removed.
       if (i >= pairs.size()) break;
       while (i < pairs.size() && holds(pairs[i])) removeOverlappingPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1, dispatcher);
@@ -109,6 +119,9 @@ class PairCache final : public btHashedOverlappingPairCache {
   }
 
   std::vector<int> slots_;  // reused from call to call
+  // The proxy slots_ was last found for by a clean-up, and the pair count then.
+  const btBroadphaseProxy* slotsOf_ = nullptr;
+  int slotsCount_ = 0;
 };
 
 // Every leaf of a tree that overlaps a volume becomes a pair with `proxy`.
@@ -313,5 +326,9 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 }  // namespace
 
 std::unique_ptr<btBroadphaseInterface> MakeLayeredBroadphase() { return std::make_unique<LayeredBroadphase>(); }
+
+void PrefetchKeptBounds(const btBroadphaseProxy* proxy) {
+  if (const auto* lane = static_cast<const LaneProxy*>(proxy); lane && lane->leaf) __builtin_prefetch(lane->leaf);
+}
 
 }  // namespace hg

@@ -10,11 +10,16 @@
 #include <memory>
 
 class btBroadphaseInterface;
+struct btBroadphaseProxy;
 
 namespace hg {
 
 /// A broadphase for Bullet's collision world; every object added to the
 /// world must carry its PhysicsProxy as user pointer (BulletFilters).
 std::unique_ptr<btBroadphaseInterface> MakeLayeredBroadphase();
+
+/// Asks for the memory that moving `proxy` (one of that broadphase's) will
+/// read, its kept bounds; a hint only, with no effect on what is computed.
+void PrefetchKeptBounds(const btBroadphaseProxy* proxy);
 
 }  // namespace hg

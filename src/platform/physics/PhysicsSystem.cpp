@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsProxy.h"
 #include "platform/physics/ShapeSpec.h"
+#include "platform/physics/StaleBounds.h"
 #include "platform/physics/TriggerEntries.h"
 #include "platform/physics/VolumeQueries.h"
 #include "platform/physics/VolumeWorld.h"

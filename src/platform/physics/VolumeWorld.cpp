@@ -6,7 +6,9 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsProxy.h"
+#include "platform/physics/StaleBounds.h"
 #include "platform/physics/WorldVolume.h"
 
 namespace hg {
@@ -39,6 +41,11 @@ class VolumeWorld final : public btDiscreteDynamicsWorld {
     // it has come.
     constexpr size_t kAhead = 6;
     for (size_t i = 0; i < listed.size(); ++i) {
+      if (i + 2 * kAhead < listed.size()) {
+        const WorldVolume* later = listed[i + 2 * kAhead];
+        __builtin_prefetch(&later->object);
+        __builtin_prefetch(&later->boundsStale);
+      }
       if (i + kAhead < listed.size()) __builtin_prefetch(listed[i + kAhead]->object.get());
       WorldVolume* v = listed[i];
       if (v->boundsStale) due_.push_back({v->object->getWorldArrayIndex(), v->object.get(), v});
@@ -50,6 +57,7 @@ class VolumeWorld final : public btDiscreteDynamicsWorld {
         __builtin_prefetch(next->getBroadphaseHandle());
         __builtin_prefetch(next->getCollisionShape());
       }
+      if (i + kAhead / 2 < due_.size()) PrefetchKeptBounds(due_[i + kAhead / 2].object->getBroadphaseHandle());
       const Due& d = due_[i];
       btCollisionObject* o = d.object;
       assert(d.place >= 0 && d.place < m_collisionObjects.size() && m_collisionObjects[d.place] == o &&
@@ -77,22 +85,6 @@ class VolumeWorld final : public btDiscreteDynamicsWorld {
 };
 
 }  // namespace
-
-void StaleBounds::Mark(WorldVolume& v) {
-  v.boundsStale = true;
-  if (v.staleListed) return;
-  v.staleListed = true;
-  listed_.push_back(&v);
-}
-
-void StaleBounds::Clear(WorldVolume& v) { v.boundsStale = false; }
-
-void StaleBounds::Forget(WorldVolume& v) {
-  v.boundsStale = false;
-  if (!v.staleListed) return;
-  v.staleListed = false;
-  std::erase(listed_, &v);
-}
 
 std::unique_ptr<btDiscreteDynamicsWorld> MakeVolumeWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
                                                          btConstraintSolver& solver, btCollisionConfiguration& config,

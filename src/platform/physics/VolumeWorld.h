@@ -9,7 +9,6 @@
 // would, so the broadphase sees the same calls for the
 // objects that changed and none for the rest.
 #include <memory>
-#include <vector>
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -19,24 +18,7 @@ class btDispatcher;
 
 namespace hg {
 
-struct WorldVolume;
-
-/// The volumes whose bounds are due at the world's next collision pass, so
-/// that the pass looks at them alone and not at every object it holds.
-class StaleBounds {
- public:
-  /// `v`, in the world, was placed anew, got a new shape or entered it.
-  void Mark(WorldVolume& v);
-  /// Its bounds were taken another way (the mark is cleared, the entry stays).
-  static void Clear(WorldVolume& v);
-  /// `v` leaves the world (or is freed): it is no longer listed.
-  void Forget(WorldVolume& v);
-  /// The listed volumes, in the order they were marked; some may be cleared.
-  std::vector<WorldVolume*>& Listed() { return listed_; }
-
- private:
-  std::vector<WorldVolume*> listed_;
-};
+class StaleBounds;
 
 /// A dynamics world over the given parts (which must outlive it); every
 /// object added to it must carry its PhysicsProxy as user pointer
