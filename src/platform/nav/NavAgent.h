@@ -82,6 +82,7 @@ class NavAgent final : public Component {
 
  private:
   friend class NavSystem;
+  friend class NavAgentOrders;
   void ParamsChanged();
 
   // Authored.
