@@ -12,12 +12,13 @@ static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the walls keep polygon r
 
 // The walls an agent steers around are used only while it avoids. The crowd
 // looks them up again (the polygons within its query reach, then their edges:
-// the largest single part of the shipped village's crowd update) whenever the agent has gone a
-// quarter of that reach from where they were last looked up, avoiding or
-// not. For an agent that does not avoid, the system does that lookup itself
-// over no reach at all: the crowd sees walls centred where it would have
-// centred them, still valid exactly when its own would be (the surface is
-// unchanged and the polygon underfoot is the same), and leaves them alone.
+// the largest single part of the shipped village's crowd update) whenever
+// the agent has gone a quarter of that reach from where they were last
+// looked up, avoiding or not. For an agent that does not avoid, StandIn
+// makes that lookup itself before the crowd's update, over no reach at
+// all: the crowd sees walls centred where it would have centred them, still
+// valid exactly when its own would be (the surface is unchanged and the
+// polygon underfoot is the same), and leaves them alone.
 // Once the agent avoids again, or before the surface changes, the walls are
 // looked up in full from the same polygon, point and reach, so they are the
 // very walls the crowd would have had.

@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavAgentOrders.h"
+#include "platform/nav/NavAgentPasses.h"
 #include "platform/nav/NavCrowdSetup.h"
 #include "platform/nav/NavCrowdStep.h"
 #include "platform/nav/NavCrowdWalls.h"
@@ -33,10 +34,6 @@ constexpr int kInitialCapacity = 64;
 // Long frames are split so avoidance still sees neighbours in time.
 constexpr float kMaxSubstep = 1.f / 30.f;
 constexpr int kMaxSubsteps = 8;
-// Below this speed an agent keeps its facing.
-constexpr float kTurnMinSpeed = 0.1f;
-// Node moves smaller than this are float noise, not someone moving the object.
-constexpr float kMovedSqr = 1e-6f;
 // Threads that share the crowd's update unless told otherwise, and the
 // crowd it takes: a smaller one takes under about 2 ms on one thread, where
 // a thread that a busy machine puts aside for a moment holds up the frame
@@ -368,58 +365,14 @@ void NavSystem::FrameStep(Scene&, float dt) {
       impl_->step->Update(*impl_->crowd, h, AgentCount());
     }
     impl_->walls.NoteCrowds(*impl_->crowd, impl_->slotsUsed);
-    AfterCrowdUpdate();
+    NavAgentPasses::Settle(agents_, *impl_->crowd);
   }
-  WriteNodes(dt);
-}
-
-void NavSystem::PrefetchAhead(size_t i) const {
-  // A crowd's agents, their entries in the crowd and their nodes lie all
-  // over the heap: each is asked for a few agents before its turn, the agent
-  // itself further ahead, so that its entry's place is known by then.
-  constexpr size_t kAhead = 6;
-  if (i + 2 * kAhead < agents_.size()) __builtin_prefetch(agents_[i + 2 * kAhead]);
-  if (i + kAhead >= agents_.size()) return;
-  const NavAgent* next = agents_[i + kAhead];
-  if (next->crowdIndex_ >= 0 && impl_->crowd) __builtin_prefetch(impl_->crowd->getAgent(next->crowdIndex_)->npos);
-  __builtin_prefetch(&next->Node());
+  NavAgentPasses::WriteNodes(agents_, *impl_->crowd, dt);
 }
 
 void NavSystem::FollowMovedNodes() {
   // Someone placed the object by hand (a spawn, a tween): the agent goes with it.
-  std::vector<NavAgent*> moved;
-  for (size_t i = 0; i < agents_.size(); ++i) {
-    PrefetchAhead(i);
-    NavAgent* a = agents_[i];
-    if (a->crowdIndex_ >= 0 && (a->Node().Position() - a->lastWritten_).SqrLength() > kMovedSqr) moved.push_back(a);
-  }
-  for (NavAgent* a : moved) Relocate(*a);
-}
-
-void NavSystem::AfterCrowdUpdate() {
-  dtCrowd& crowd = *impl_->crowd;
-  for (size_t i = 0; i < agents_.size(); ++i) {
-    PrefetchAhead(i);
-    NavAgentOrders::Settle(crowd, *agents_[i]);
-  }
-}
-
-void NavSystem::WriteNodes(float dt) {
-  dtCrowd& crowd = *impl_->crowd;
-  for (size_t i = 0; i < agents_.size(); ++i) {
-    PrefetchAhead(i);
-    NavAgent* a = agents_[i];
-    if (a->crowdIndex_ < 0) continue;
-    const dtCrowdAgent* ag = crowd.getAgent(a->crowdIndex_);
-    SceneNode& node = a->Node();
-    node.SetPosition(ToVec(ag->npos));
-    a->lastWritten_ = node.Position();
-    Vec3 flat{ag->vel[0], 0, ag->vel[2]};
-    if (!a->stopped_ && flat.SqrLength() > kTurnMinSpeed * kTurnMinSpeed) {
-      Quat want = Quat::LookRotation(flat);
-      node.SetRotation(Quat::RotateTowards(node.Rotation(), want, Clamped(a->angularSpeed_, 0) * dt));
-    }
-  }
+  for (NavAgent* a : NavAgentPasses::Moved(agents_, *impl_->crowd)) Relocate(*a);
 }
 
 }  // namespace hg

@@ -119,12 +119,7 @@ class NavSystem final : public SceneSystem {
   /// Doubles the crowd's room, keeping every agent's slot and walk; false on failure.
   bool GrowCrowd();
   void JoinCrowd(NavAgent& agent);
-  void AfterCrowdUpdate();
-  void WriteNodes(float dt);
   void FollowMovedNodes();
-  // Asks for the memory of the agents a few places after agents_[i] (loops
-  // over a crowd wait on the cache otherwise).
-  void PrefetchAhead(size_t i) const;
   /// Bakes again some of the tiles under obstacles that appeared since the bake.
   void UpdateTiles();
   /// The surface's input from the scene: its ground and every obstacle.
