@@ -82,6 +82,8 @@ class NavAgent final : public Component {
 
  private:
   friend class NavSystem;
+  friend class NavAgentOrders;
+  friend class NavAgentPasses;
   void ParamsChanged();
 
   // Authored.

@@ -90,7 +90,6 @@ class NavSystem final : public SceneSystem {
   friend class NavObstacle;
   friend class NavSurface;
   struct Impl;
-  struct Walls;
 
   // Agent side, called by NavAgent.
   void Register(NavAgent& agent);
@@ -120,23 +119,7 @@ class NavSystem final : public SceneSystem {
   /// Doubles the crowd's room, keeping every agent's slot and walk; false on failure.
   bool GrowCrowd();
   void JoinCrowd(NavAgent& agent);
-  void AfterCrowdUpdate();
-  Walls& WallsOf(int crowdIndex);
-  /// The agent in that slot has walls the crowd looks up afresh (new, reset).
-  void ForgetWalls(int crowdIndex);
-  /// Replaces the agent's stand-in walls by the full lookup they stand for.
-  void LookUpWallsInFull(int crowdIndex);
-  /// Full walls for every agent, on the surface as it still is.
-  void LookUpAllWallsInFull();
-  /// Before a crowd update: stand-in walls for agents that do not avoid.
-  void StandInWalls();
-  /// After it: notes the walls the crowd looked up itself.
-  void NoteCrowdWalls();
-  void WriteNodes(float dt);
   void FollowMovedNodes();
-  // Asks for the memory of the agents a few places after agents_[i] (loops
-  // over a crowd wait on the cache otherwise).
-  void PrefetchAhead(size_t i) const;
   /// Bakes again some of the tiles under obstacles that appeared since the bake.
   void UpdateTiles();
   /// The surface's input from the scene: its ground and every obstacle.
@@ -147,8 +130,6 @@ class NavSystem final : public SceneSystem {
   std::vector<NavAgent*> agents_;  // active agents; each leaves in its OnDisable
   std::string bakeError_;
   bool bakeDue_ = true;
-  std::vector<Ref<NavObstacle>> newObstacles_;  // appeared since the bake, tiles not yet marked
-  std::vector<std::vector<int>> dirtyTiles_;    // per new obstacle, the tiles to bake again
   int bakeSerial_ = 0;
   bool fullWallLookups_ = false;
   bool crowdsOwnUpdate_ = false;
