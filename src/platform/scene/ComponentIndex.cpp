@@ -1,7 +1,6 @@
 #include "platform/scene/ComponentIndex.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/scene/SceneObject.h"
 
@@ -53,9 +52,7 @@ void ComponentIndex::RemoveDead(const std::vector<const Component*>& dead) {
     auto it = buckets_.find(typeid(*c));
     if (it == buckets_.end() || std::find(swept.begin(), swept.end(), &it->second) != swept.end()) continue;
     swept.push_back(&it->second);
-    std::erase_if(it->second.items, [&dead](const Component* item) {
-      return std::binary_search(dead.begin(), dead.end(), item, std::less<>());
-    });
+    std::erase_if(it->second.items, [](const Component* item) { return !item->Alive(); });
   }
 }
 

@@ -19,7 +19,7 @@ class ComponentIndex {
   /// their scene order already).
   void Add(Component& component);
   /// Drops every component whose object's destruction has taken effect;
-  /// `dead` holds exactly them (still in memory), sorted by address.
+  /// `dead` holds them all (still in memory), and maybe more.
   void RemoveDead(const std::vector<const Component*>& dead);
 
   /// First component of type T on an active object, in scene order; nullptr

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "platform/scene/Log.h"
@@ -188,7 +187,6 @@ void Scene::DestroyNow(SceneObject& root) {
   ++runnableSerial_;
   for (SceneObject* o : subtree) {
     o->liveness_.Kill();
-    deadObjects_.push_back(o);
     for (const auto& c : o->components_) {
       c->liveness_.Kill();
       deadComponents_.push_back(c.get());
@@ -213,13 +211,7 @@ void Scene::DestroyNow(SceneObject& root) {
 void Scene::ReleaseDead() {
   if (stepDepth_ > 0 || !hasDead_) return;
   hasDead_ = false;
-  // The dead are listed: the lists are swept by looking their entries' addresses
-  // up among the dead ones' rather than by reaching into every living
-  // component and object (a cache miss apiece in a crowd).
-  std::sort(deadComponents_.begin(), deadComponents_.end(), std::less<>());
-  auto dead = [this](const Component* c) {
-    return std::binary_search(deadComponents_.begin(), deadComponents_.end(), c, std::less<>());
-  };
+  auto dead = [](Component* c) { return !c->Alive(); };
   std::erase_if(components_, dead);
   std::erase_if(pendingStarts_, dead);
   std::erase_if(fixedUpdates_.all, dead);
@@ -227,11 +219,7 @@ void Scene::ReleaseDead() {
   ++runnableSerial_;
   index_.RemoveDead(deadComponents_);
   deadComponents_.clear();
-  std::sort(deadObjects_.begin(), deadObjects_.end(), std::less<>());
-  std::erase_if(objects_, [this](const std::unique_ptr<SceneObject>& o) {
-    return std::binary_search(deadObjects_.begin(), deadObjects_.end(), o.get(), std::less<>());
-  });
-  deadObjects_.clear();
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
 }
 
 void Scene::RunStarts() {

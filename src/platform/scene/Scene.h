@@ -151,10 +151,9 @@ class Scene {
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
-  // What destructions killed since the last release (every dead component and
-  // object is in these): the release sweeps the lists for them alone.
+  // What destructions killed since the last release: the index sweeps only
+  // these components' classes.
   std::vector<const Component*> deadComponents_;
-  std::vector<const SceneObject*> deadObjects_;
   int stepDepth_ = 0;
 };
 
