@@ -231,12 +231,7 @@ void Scene::RunStarts() {
   startsDue_ = false;
   size_t n = pendingStarts_.size();
   bool anyStarted = false;
-  // Most of those waiting (a crowd's hidden skins) are spread over the
-  // heap: each one, and then its object, is asked for ahead of its turn.
-  constexpr size_t kAhead = 6;
   for (size_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) __builtin_prefetch(pendingStarts_[i + 2 * kAhead]);
-    if (i + kAhead < n) __builtin_prefetch(&pendingStarts_[i + kAhead]->object_->activeInHierarchy_);
     Component* c = pendingStarts_[i];
     if (c->started_ || !c->awoken_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
     c->started_ = true;
