@@ -471,6 +471,7 @@ bool SceneRenderer::MakeUnshadowed(Vec2 drawable) {
   const Stats kept = stats_;
   WarmPasses(drawable, true, false);
   stats_ = kept;
+  ShaderProgram::ReleaseCompiler();
   return true;
 }
 

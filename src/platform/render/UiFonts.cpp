@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,14 +30,6 @@ void UiFonts::Prepare(float scale) {
   const float wanted = std::max(0.5f, std::round(scale * 4) / 4);
   if (wanted == scale_) return;
   ImGuiIO& io = ImGui::GetIO();
-  if (scale_ <= 0) {
-    // The backend makes its shaders in its first frame and, with them, an
-    // RGBA texture of whatever atlas there is, which nothing would delete
-    // once this one replaced it. Made now, over an atlas of ImGui's small
-    // built-in face, and that texture dropped, it never makes another.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-  }
   io.Fonts->Clear();
   // The atlas as tall as its glyphs need: rounded up to a power of two it
   // held a fifth more rows than it used (2048 x 2048 at 1920 x 1080, where
