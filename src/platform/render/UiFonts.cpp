@@ -10,10 +10,13 @@
 namespace hg {
 namespace {
 
-// Latin text plus the symbols the HUD and hints use: suns and moons,
-// arrows, triangles and circles, pointing hands, the minus sign.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2190, 0x21FF, 0x2212, 0x2212,
-                                0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+// Latin text and its punctuation, and the few symbols the game draws: the
+// arrow of a figure now and at the next level, the minus sign of a
+// stepper, the badge's triangle, the sun and the moon of the clock. Whole
+// blocks of symbols (arrows, shapes, dingbats) held 60 % of the atlas and
+// were never drawn; a symbol the game comes to draw goes here.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2192, 0x2192, 0x2212, 0x2212,
+                                0x25B2, 0x25B2, 0x2600, 0x2600, 0x263E, 0x263E, 0};
 constexpr float kSmallFont = 22, kLargeFont = 46;
 
 }  // namespace
@@ -74,6 +77,13 @@ void UiFonts::Prepare(float scale) {
   io.Fonts->ClearTexData();
   io.Fonts->ClearInputData();
   scale_ = wanted;
+}
+
+bool UiFonts::Covers(char32_t codepoint) {
+  for (const ImWchar* r = kGlyphRanges; r[0]; r += 2) {
+    if (codepoint >= r[0] && codepoint <= r[1]) return true;
+  }
+  return false;
 }
 
 ImFont* UiFonts::For(float pixels) const {
