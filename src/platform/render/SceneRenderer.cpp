@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,7 @@ GpuModel* SceneRenderer::ModelFor(const MeshRenderer& mr) {
   auto gpu = std::make_unique<GpuModel>(*mesh.Value());
   // The vertices now live on the GPU; the library need not keep them too.
   models_.Forget(name);
+  modelLoaded_ = true;
   return gpuModels_.emplace(name, std::move(gpu)).first->second.get();
 }
 
@@ -349,6 +351,13 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   frame.drawable = drawable;
   frame.scale = scale;
   Submit(frame);
+  if (modelLoaded_) {
+    // Reading a model's file and its vertices went through many small
+    // blocks, freed now between blocks that stay; glibc would keep their
+    // pages. Models load in the first frames and when a new kind appears.
+    modelLoaded_ = false;
+    malloc_trim(0);
+  }
 }
 
 void SceneRenderer::Submit(const Submission& f) {

@@ -139,6 +139,7 @@ class SceneRenderer {
   std::unique_ptr<ShadowMap> shadow_;
   int fixedShadowSize_ = 0;
   bool shadowsOn_ = true;
+  bool modelLoaded_ = false;  // a model was loaded since the last frame ended
   unsigned instanceBuffer_ = 0;
   size_t instanceBytes_ = 0;
   SceneTarget target_;

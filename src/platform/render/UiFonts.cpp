@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,9 @@ void UiFonts::Prepare(float scale) {
   // font file's data (read once per face) is read again at the next rebuild.
   io.Fonts->ClearTexData();
   io.Fonts->ClearInputData();
+  // Rasterising the faces went through megabytes of small scratch blocks,
+  // freed now between blocks that stay; glibc would keep their pages.
+  malloc_trim(0);
   scale_ = wanted;
 }
 
