@@ -4,7 +4,8 @@
 // scene and its interface and showing it. Reports the median and the 99th
 // percentile over 300 frames, the scale the 3D scene was drawn at and the
 // shadow map's side. At 1920 x 1080 the scene is drawn at full size, then at
-// the scale the window chooses to hold 60 frames a second, and once without
+// the scale the window chooses to hold 60 frames a second, at a fixed three
+// quarters of each side, and once without
 // shadows, which gives the shadows' cost. Also the time from start (loading
 // content and scene, opening the window) to the first frame shown, and the
 // memory (peak resident set) of the game's own process playing in a window
@@ -222,6 +223,12 @@ void BM_VillageFrameByDay1080Auto(benchmark::State& state) {
 void BM_VillageFrameByNight1080Auto(benchmark::State& state) {
   FrameTime(state, "Night1080Auto", {"Game.dailyTime=30"}, 40, true, {kFullHd, 0});
 }
+// The scene at three quarters of each side, stretched over the window:
+// what a lower scale saves against BM_VillageFrameByDay1080, with the
+// stretch's own cost in it, whatever the machine's load makes the window choose.
+void BM_VillageFrameByDay1080Scaled(benchmark::State& state) {
+  FrameTime(state, "Day1080Scaled", {}, 12, false, {kFullHd, 0.75f});
+}
 // The shadows' cost is the difference from BM_VillageFrameByDay1080.
 void BM_VillageFrameByDay1080NoShadows(benchmark::State& state) {
   FrameTime(state, "Day1080NoShadows", {}, 12, false, {kFullHd, 1, false});
@@ -309,6 +316,7 @@ BENCHMARK(BM_VillageFrameByDay1080)->Iterations(kFrames)->Unit(benchmark::kMilli
 BENCHMARK(BM_VillageFrameByNight1080)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByDay1080Auto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByNight1080Auto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VillageFrameByDay1080Scaled)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByDay1080NoShadows)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMemory720)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WindowMemory1080)->Iterations(1)->Unit(benchmark::kSecond);

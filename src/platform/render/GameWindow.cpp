@@ -7,6 +7,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/render/UiLayer.h"
 #include "platform/render/UiLayout.h"
 #include "platform/view/Pointer.h"
@@ -36,6 +37,10 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
   }
   // A first scale change in play would otherwise stall on the driver's work.
   w->renderer_->Warm(w->DrawableSize(), w->governor_.has_value() || w->renderScale_ < 1);
+  // Every program of a frame is built (the renderer's and the interface's)
+  // and the driver has the code of each: the compiler is not needed again
+  // unless a frame without shadows comes.
+  ShaderProgram::ReleaseCompiler();
   Log::Info("Window: drawing with " + w->window_->RendererName());
   return w;
 }

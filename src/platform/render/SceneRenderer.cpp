@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,7 @@ GpuModel* SceneRenderer::ModelFor(const MeshRenderer& mr) {
   auto gpu = std::make_unique<GpuModel>(*mesh.Value());
   // The vertices now live on the GPU; the library need not keep them too.
   models_.Forget(name);
+  modelLoaded_ = true;
   return gpuModels_.emplace(name, std::move(gpu)).first->second.get();
 }
 
@@ -349,6 +351,13 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   frame.drawable = drawable;
   frame.scale = scale;
   Submit(frame);
+  if (modelLoaded_) {
+    // Reading a model's file and its vertices went through many small
+    // blocks, freed now between blocks that stay; glibc would keep their
+    // pages. Models load in the first frames and when a new kind appears.
+    modelLoaded_ = false;
+    malloc_trim(0);
+  }
 }
 
 void SceneRenderer::Submit(const Submission& f) {
@@ -380,11 +389,12 @@ void SceneRenderer::Submit(const Submission& f) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Main pass, offscreen when the scene is drawn smaller than the window.
+  // Main pass, into the window's corner when the scene is drawn smaller
+  // than the window, then stretched over it.
   const Vec2 drawable = f.drawable;
   const float scale = std::clamp(f.scale, 0.25f, 1.f);
   int width = static_cast<int>(drawable.x), height = static_cast<int>(drawable.y);
-  bool offscreen = false;
+  bool stretched = false;
   if (drawable != targetFor_) {
     // A new window size: storage made for the old one would be the wrong shape.
     target_.Release();
@@ -393,8 +403,8 @@ void SceneRenderer::Submit(const Submission& f) {
   if (scale < 0.999f) {
     int w = std::max(1, static_cast<int>(std::lround(drawable.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(drawable.y * scale)));
-    offscreen = target_.Begin(w, h);
-    if (offscreen) {
+    stretched = target_.Begin(w, h);
+    if (stretched) {
       width = w;
       height = h;
       stats_.scale = scale;
@@ -404,11 +414,17 @@ void SceneRenderer::Submit(const Submission& f) {
   }
   stats_.storageWidth = target_.StorageWidth();
   stats_.storageHeight = target_.StorageHeight();
-  if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!stretched) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   const Lighting& light = f.light;
   glClearColor(light.sky.x, light.sky.y, light.sky.z, 1);
+  // A smaller picture takes the window's corner; the stretch covers the rest.
+  if (stretched) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   // Without a shadow map this frame, the program that makes no lookups into it.
   ShaderProgram& lit = f.shadows || !litUnshadowed_ ? *lit_ : *litUnshadowed_;
   lit.Use();
@@ -438,7 +454,7 @@ void SceneRenderer::Submit(const Submission& f) {
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  if (offscreen) {
+  if (stretched) {
     glViewport(0, 0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     target_.Finish(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
   }
@@ -471,6 +487,7 @@ bool SceneRenderer::MakeUnshadowed(Vec2 drawable) {
   const Stats kept = stats_;
   WarmPasses(drawable, true, false);
   stats_ = kept;
+  ShaderProgram::ReleaseCompiler();
   return true;
 }
 
@@ -495,7 +512,7 @@ void SceneRenderer::WarmPasses(Vec2 drawable, bool scaled, bool shadows) {
   frame.shadow = frame.opaque = frame.blended = {Batch{&speck, -1, 0, 1}};
   frame.drawable = drawable;
   frame.shadows = shadows;
-  // Offscreen first: the last pass leaves the window's own target as a frame at full size does.
+  // Smaller first: the last pass leaves the window as a frame at full size does.
   if (scaled) {
     frame.scale = 0.95f;
     Submit(frame);

@@ -43,8 +43,8 @@ class SceneRenderer {
     int shadowMapSize = 0;
     /// Scale the scene was drawn at.
     float scale = 1;
-    /// Pixels of each side of the offscreen storage (0 while the scene is
-    /// drawn straight to the window).
+    /// Pixels of each side of the storage a smaller picture is stretched
+    /// from (0 while the scene is drawn at the window's size).
     int storageWidth = 0, storageHeight = 0;
   };
   /// What the active light rig gives: used for the sky and the overlay.
@@ -60,7 +60,7 @@ class SceneRenderer {
 
   /// Draws one frame of `scene` into the default framebuffer of `drawable`
   /// pixels; with `scale` in [0.25, 1) it is drawn at that fraction of each
-  /// side offscreen and stretched over the framebuffer.
+  /// side and stretched over the framebuffer.
   void Render(Scene& scene, Vec2 drawable, float scale = 1);
   /// Turns the sun's shadows on or off (on by default).
   void SetShadows(bool on) { shadowsOn_ = on; }
@@ -81,7 +81,7 @@ class SceneRenderer {
 
   /// Readies the driver for every way a frame can be drawn on `drawable`
   /// pixels (opaque and see-through copies, shadows, and with `scaled`
-  /// offscreen at a smaller scale too), so none of them stalls a frame of
+  /// at a smaller scale and stretched too), so none of them stalls a frame of
   /// play with its first use. Draws a speck into the back buffer, which
   /// the next frame clears.
   void Warm(Vec2 drawable, bool scaled);
@@ -109,11 +109,11 @@ class SceneRenderer {
     float scale = 1;
   };
   // Uploads the copies and draws the passes: the sun's depth, then the
-  // opaque and see-through copies, offscreen when `scale` is below 1.
+  // opaque and see-through copies, stretched when `scale` is below 1.
   void Submit(const Submission& frame);
   GpuModel* ModelFor(const MeshRenderer& mr);
   // One small copy through every pass of a frame with or without shadows,
-  // on the window and (with `scaled`) offscreen.
+  // at full size and (with `scaled`) smaller and stretched.
   void WarmPasses(Vec2 drawable, bool scaled, bool shadows);
   // Builds the program for frames without shadows (on the first such
   // frame: most games never draw one) and its driver code; false, and the
@@ -139,6 +139,7 @@ class SceneRenderer {
   std::unique_ptr<ShadowMap> shadow_;
   int fixedShadowSize_ = 0;
   bool shadowsOn_ = true;
+  bool modelLoaded_ = false;  // a model was loaded since the last frame ended
   unsigned instanceBuffer_ = 0;
   size_t instanceBytes_ = 0;
   SceneTarget target_;

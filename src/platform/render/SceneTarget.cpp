@@ -11,8 +11,7 @@ SceneTarget::~SceneTarget() { Release(); }
 void SceneTarget::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colour_) glDeleteRenderbuffers(1, &colour_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  fbo_ = colour_ = depth_ = 0;
+  fbo_ = colour_ = 0;
   storageWidth_ = storageHeight_ = width_ = height_ = 0;
   smallFrames_ = 0;
   complete_ = false;
@@ -21,7 +20,7 @@ void SceneTarget::Release() {
 namespace {
 // Storage is made again for a smaller picture only once the picture has
 // covered at most this share of it for this many frames in a row: a scale
-// that settles lower gives its memory back (up to 7 MB at 1920 x 1080), a
+// that settles lower gives its memory back (megabytes at 1920 x 1080), a
 // scale still moving by a step or two keeps the storage it has, and the
 // frame that makes it again (a few milliseconds) comes seldom.
 constexpr double kTrimArea = 0.7;
@@ -38,26 +37,27 @@ bool SceneTarget::Begin(int width, int height) {
     Release();
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     storageWidth_ = width;
     storageHeight_ = height;
   }
   width_ = width;
   height_ = height;
-  glBindFramebuffer(GL_FRAMEBUFFER, complete_ ? fbo_ : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return complete_;
 }
 
 void SceneTarget::Finish(int width, int height) const {
+  // A framebuffer cannot be stretched onto itself: the picture goes to the
+  // storage first, as it is.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   // The filtered stretch reads half a texel past the picture's last column
   // and row; where the storage goes on, they are copied there, so the

@@ -1,6 +1,7 @@
 #include "platform/render/ShaderProgram.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -63,6 +64,16 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::Build(const std::string& n
   glGetProgramiv(p->id_, GL_LINK_STATUS, &ok);
   if (!ok) return Fail("shader " + name + ", linking: " + InfoLog(p->id_, true));
   return p;
+}
+
+void ShaderProgram::ReleaseCompiler() {
+  // OpenGL 4.1 and the ES 2 compatibility extension have the call; a 3.3
+  // driver without either keeps its compiler.
+  if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) return;
+  glReleaseShaderCompiler();
+  // The built-ins were made in one go and go in one go, so most of their
+  // pages are whole and free now; glibc keeps such pages otherwise.
+  malloc_trim(0);
 }
 
 ShaderProgram::~ShaderProgram() {

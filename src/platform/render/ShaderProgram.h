@@ -15,6 +15,11 @@ class ShaderProgram {
   /// Compiles and links; fails with the stage and the driver's log.
   static Result<std::unique_ptr<ShaderProgram>> Build(const std::string& name, const std::string& vertex,
                                                       const std::string& fragment);
+  /// Lets the driver drop what its shader compiler keeps between builds
+  /// (Mesa keeps its library of GLSL built-in functions, megabytes, from
+  /// the first compile on) and gives the heap's freed pages back to the
+  /// system. The next Build loads it again. Needs a current context.
+  static void ReleaseCompiler();
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

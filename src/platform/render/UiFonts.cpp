@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,13 @@
 namespace hg {
 namespace {
 
-// Latin text plus the symbols the HUD and hints use: suns and moons,
-// arrows, triangles and circles, pointing hands, the minus sign.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2190, 0x21FF, 0x2212, 0x2212,
-                                0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+// Latin text and its punctuation, and the few symbols the game draws: the
+// arrow of a figure now and at the next level, the minus sign of a
+// stepper, the badge's triangle, the sun and the moon of the clock. Whole
+// blocks of symbols (arrows, shapes, dingbats) held 60 % of the atlas and
+// were never drawn; a symbol the game comes to draw goes here.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2192, 0x2192, 0x2212, 0x2212,
+                                0x25B2, 0x25B2, 0x2600, 0x2600, 0x263E, 0x263E, 0};
 constexpr float kSmallFont = 22, kLargeFont = 46;
 
 }  // namespace
@@ -31,14 +34,6 @@ void UiFonts::Prepare(float scale) {
   const float wanted = std::max(0.5f, std::round(scale * 4) / 4);
   if (wanted == scale_) return;
   ImGuiIO& io = ImGui::GetIO();
-  if (scale_ <= 0) {
-    // The backend makes its shaders in its first frame and, with them, an
-    // RGBA texture of whatever atlas there is, which nothing would delete
-    // once this one replaced it. Made now, over an atlas of ImGui's small
-    // built-in face, and that texture dropped, it never makes another.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-  }
   io.Fonts->Clear();
   // The atlas as tall as its glyphs need: rounded up to a power of two it
   // held a fifth more rows than it used (2048 x 2048 at 1920 x 1080, where
@@ -82,7 +77,17 @@ void UiFonts::Prepare(float scale) {
   // font file's data (read once per face) is read again at the next rebuild.
   io.Fonts->ClearTexData();
   io.Fonts->ClearInputData();
+  // Rasterising the faces went through megabytes of small scratch blocks,
+  // freed now between blocks that stay; glibc would keep their pages.
+  malloc_trim(0);
   scale_ = wanted;
+}
+
+bool UiFonts::Covers(char32_t codepoint) {
+  for (const ImWchar* r = kGlyphRanges; r[0]; r += 2) {
+    if (codepoint >= r[0] && codepoint <= r[1]) return true;
+  }
+  return false;
 }
 
 ImFont* UiFonts::For(float pixels) const {

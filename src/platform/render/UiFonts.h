@@ -26,6 +26,9 @@ class UiFonts {
   void Prepare(float scale);
   /// The face to draw text `pixels` high with; Prepare must have run.
   ImFont* For(float pixels) const;
+  /// Whether `codepoint` is among the characters the faces are rasterised
+  /// for (any other is drawn as the font's fallback glyph).
+  static bool Covers(char32_t codepoint);
 
  private:
   std::string path_;

@@ -42,6 +42,14 @@ Result<std::unique_ptr<UiLayer>> UiLayer::Create(GlWindow& window, const std::st
     ImGui::DestroyContext();
     return Fail("cannot start the interface's OpenGL drawing");
   }
+  // The backend would make its program in its first frame and, with it, an
+  // RGBA texture of whatever atlas there is, which nothing would delete
+  // once the interface's own replaced it. Made now, over an atlas of
+  // ImGui's small built-in face, and that texture dropped, it never makes
+  // another; and every program of the window is built before the window
+  // lets the shader compiler go.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
   ui->initialised_ = true;
   return ui;
 }
