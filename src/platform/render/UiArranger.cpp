@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/scene/SceneObject.h"
+
 namespace hg {
 namespace {
 
@@ -42,6 +44,7 @@ class Pass {
     }
     FitRootLayer();
     SpreadWorldGroups();
+    LiftOffBoards();
     Gather();
     if (Fit()) Gather();
     for (const Extent& g : extents_) {
@@ -189,6 +192,30 @@ class Pass {
           b.at.y = middle + (items_[j].at.y - middle) * f;
           Measure(j);
         }
+      }
+    }
+  }
+
+  // A label of a building's own (the badge saying it can be built or
+  // upgraded) stands a little above the building's board, so in the near
+  // half of the view, where the board's text is large, it lands on the
+  // board's title. There it moves up until it is clear of the board's lines.
+  void LiftOffBoards() {
+    const float gap = (kWorldPad + 2) * s_;  // clear of the board's backdrop too
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const UiItem& e = items_[i];
+      if (!e.world || e.kind != Kind::Label || !e.group || !Drawn(i)) continue;
+      UiArranger::Box& b = out_.boxes[i];
+      // Each move ends above a line it met, so a label meets each line once at most.
+      for (size_t moves = 0, j = 0; j < items_.size() && moves <= items_.size(); ++j) {
+        const UiItem& line = items_[j];
+        if (!line.world || !line.grouped || !line.group || line.group->Node().Parent() != e.group || !Drawn(j)) continue;
+        const UiRect& r = out_.boxes[j].rect;
+        if (!b.rect.Overlaps(r)) continue;
+        b.at.y -= b.rect.Max().y - r.min.y + gap;
+        Measure(i);
+        ++moves;
+        j = static_cast<size_t>(-1);  // look at every line again from where it is now
       }
     }
   }

@@ -212,9 +212,19 @@ TEST(UiArrangerTest, ABoardSeenFromFarKeepsItsLinesApartAndItsCaptionByItsValue)
     add({0, 0.6f}, "Build sawmill", 16, Align::Centre);
     add({-0.2f, 0}, "Wood", 14, Align::Right);
     add({0.2f, 0}, "10", 18, Align::Left);
+    // The site's own badge, a metre over the board's title, and not one of its lines.
+    add({0, 1.6f}, "^", 40, Align::Centre);
+    items.back().group = &site;
+    items.back().grouped = false;
     const UiArranger::Arrangement a = UiArranger::Arrange(items, layout, Measure);
-    ASSERT_EQ(a.boxes.size(), 3u);
+    ASSERT_EQ(a.boxes.size(), 4u);
     const UiRect &title = a.boxes[0].rect, &caption = a.boxes[1].rect, &value = a.boxes[2].rect;
+    const UiRect& badge = a.boxes[3].rect;
+    for (size_t line = 0; line < 3; ++line) {
+      EXPECT_FALSE(badge.Overlaps(a.boxes[line].rect)) << Describe(items[3], badge) << " over " << Describe(items[line], a.boxes[line].rect);
+    }
+    EXPECT_LT(badge.Max().y, title.min.y + 1) << "the badge stays above the board";
+    EXPECT_NEAR(badge.Centre().x, centre.x, 1) << "the badge stays over the site";
     EXPECT_FALSE(title.Overlaps(caption)) << Describe(items[0], title) << " over " << Describe(items[1], caption);
     EXPECT_FALSE(title.Overlaps(value)) << Describe(items[0], title) << " over " << Describe(items[2], value);
     EXPECT_LT(title.Max().y, caption.min.y + 1) << "the title stays above the cost";
