@@ -163,6 +163,9 @@ struct PhysicsSystem::Impl {
     return true;
   }
 
+  /// A static volume already placed stays where it is (unless it rides a body).
+  static bool Settled(const Volume& v) { return v.collider->IsStatic && v.placed && !v.onBody; }
+
   /// Every volume that follows its node; static ones only until placed twice.
   void PlaceFollowers(bool updateAabb) {
     // A crowd's volumes, their components, nodes and Bullet objects lie all
@@ -179,7 +182,7 @@ struct PhysicsSystem::Impl {
         __builtin_prefetch(next->object.get());
       }
       Volume* v = volumeList[i];
-      if (v->collider->IsStatic && v->placed && !v->onBody) continue;
+      if (Settled(*v)) continue;
       if (Place(*v, updateAabb)) v->placed = true;
     }
   }
@@ -189,7 +192,7 @@ struct PhysicsSystem::Impl {
   /// placement before it found it.
   void PlaceRiders() {
     for (Volume* v : volumeList) {
-      if (!v->ridesStep || (v->collider->IsStatic && v->placed && !v->onBody)) continue;
+      if (!v->ridesStep || Settled(*v)) continue;
       if (Place(*v, false)) v->placed = true;
     }
   }
@@ -275,7 +278,7 @@ void PhysicsSystem::FixedStep(Scene&, float dt) {
 
 void PhysicsSystem::SyncTransforms() {
   for (Volume* v : impl_->volumeList) {
-    if (v->collider->IsStatic && v->placed && !v->onBody) continue;
+    if (Impl::Settled(*v)) continue;
     impl_->Place(*v, true);
   }
 }
