@@ -1,6 +1,7 @@
 #pragma once
 // Base of every scene component. The host calls the virtual steps below; the
 // order is fixed by the scene (see Scene.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,7 @@ class Component {
   SceneObject* object_ = nullptr;  // the owning object outlives its components
   Liveness liveness_;
   unsigned long long sceneOrder_ = 0;  // attach order within the scene
+  std::uint32_t stateSlot_ = 0;        // its row in the scene's ComponentStates
   unsigned char idleSteps_ = 0;        // steps found not overridden
   bool awoken_ = false;
   bool enabled_ = false;

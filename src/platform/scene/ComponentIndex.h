@@ -18,8 +18,8 @@ class ComponentIndex {
   /// Lists a component just attached to its object (its object and it carry
   /// their scene order already).
   void Add(Component& component);
-  /// Drops every component whose object's destruction has taken effect;
-  /// `dead` holds them all (still in memory), and maybe more.
+  /// Drops the components in `dead` (killed, still in memory, each listed
+  /// once); any of them not in the index is skipped.
   void RemoveDead(const std::vector<const Component*>& dead);
 
   /// First component of type T on an active object, in scene order; nullptr

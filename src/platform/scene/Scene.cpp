@@ -58,20 +58,23 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void Scene::AttachComponent(SceneObject& object, Component& component) {
-  components_.push_back(&component);
   component.sceneOrder_ = ++nextOrder_;
+  component.stateSlot_ = states_.Take(object.activeInHierarchy_);
+  const Listed listed{&component, component.stateSlot_};
+  components_.push_back(listed);
   index_.Add(component);
-  pendingStarts_.push_back(&component);
+  pendingStarts_.push_back(listed);
   auto idle = idleTypes_.find(typeid(component));
   unsigned char idleSteps = idle == idleTypes_.end() ? 0 : idle->second;
-  if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.all.push_back(&component);
-  if (!(idleSteps & Component::kIdleUpdate)) updates_.all.push_back(&component);
+  if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.all.push_back(listed);
+  if (!(idleSteps & Component::kIdleUpdate)) updates_.all.push_back(listed);
   ++runnableSerial_;
   if (!object.constructing_ && object.awakened_ && object.activeInHierarchy_ && object.Alive()) {
     // A creation step: the component may destroy its own object at once, and
     // must stay readable until the step is over.
     ++stepDepth_;
     component.awoken_ = true;
+    states_.Set(component.stateSlot_, ComponentStates::kAwoken, true);
     startsDue_ = true;
     component.Awake();
     if (component.Alive() && object.activeInHierarchy_) {
@@ -103,6 +106,7 @@ void Scene::AwakenObject(SceneObject& object) {
     if (!object.Alive() || !object.activeInHierarchy_) return;
     if (!c->awoken_) {
       c->awoken_ = true;
+      states_.Set(c->stateSlot_, ComponentStates::kAwoken, true);
       startsDue_ = true;
       c->Awake();
     }
@@ -134,6 +138,7 @@ void Scene::SetHierarchyActive(SceneObject& object, bool parentActive, std::vect
   bool now = parentActive && object.activeSelf_;
   if (now != object.activeInHierarchy_) {
     object.activeInHierarchy_ = now;
+    for (const auto& c : object.components_) states_.Set(c->stateSlot_, ComponentStates::kActive, now);
     ++runnableSerial_;
     startsDue_ = startsDue_ || now;
     changed.push_back(&object);
@@ -187,8 +192,10 @@ void Scene::DestroyNow(SceneObject& root) {
   ++runnableSerial_;
   for (SceneObject* o : subtree) {
     o->liveness_.Kill();
+    deadObjects_.push_back(o);
     for (const auto& c : o->components_) {
       c->liveness_.Kill();
+      states_.Set(c->stateSlot_, ComponentStates::kAlive, false);
       deadComponents_.push_back(c.get());
     }
   }
@@ -211,15 +218,28 @@ void Scene::DestroyNow(SceneObject& root) {
 void Scene::ReleaseDead() {
   if (stepDepth_ > 0 || !hasDead_) return;
   hasDead_ = false;
-  auto dead = [](Component* c) { return !c->Alive(); };
+  auto dead = [this](const Listed& e) { return !states_.Alive(e.slot); };
   std::erase_if(components_, dead);
   std::erase_if(pendingStarts_, dead);
   std::erase_if(fixedUpdates_.all, dead);
   std::erase_if(updates_.all, dead);
   ++runnableSerial_;
   index_.RemoveDead(deadComponents_);
+  for (const Component* c : deadComponents_) states_.Free(c->stateSlot_);
   deadComponents_.clear();
-  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->Alive(); });
+  // The dead are found by their creation order, so that the thousands of
+  // living objects are not read; they are freed oldest first.
+  std::sort(deadObjects_.begin(), deadObjects_.end(),
+            [](const SceneObject* a, const SceneObject* b) { return a->sceneOrder_ < b->sceneOrder_; });
+  auto from = objects_.begin();
+  for (const SceneObject* o : deadObjects_) {
+    from = std::lower_bound(from, objects_.end(), o->sceneOrder_,
+                            [](const std::unique_ptr<SceneObject>& x, unsigned long long order) { return x->sceneOrder_ < order; });
+    assert(from != objects_.end() && from->get() == o && "a dead object is missing from the scene's list");
+    (from++)->reset();
+  }
+  deadObjects_.clear();
+  std::erase(objects_, nullptr);
 }
 
 void Scene::RunStarts() {
@@ -232,14 +252,16 @@ void Scene::RunStarts() {
   size_t n = pendingStarts_.size();
   bool anyStarted = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = pendingStarts_[i];
-    if (c->started_ || !c->awoken_ || !c->Alive() || !c->object_->activeInHierarchy_) continue;
+    const Listed e = pendingStarts_[i];
+    if (!states_.StartsNow(e.slot)) continue;
+    Component* c = e.component;
     c->started_ = true;
+    states_.Set(e.slot, ComponentStates::kStarted, true);
     ++runnableSerial_;
     anyStarted = true;
     c->Start();
   }
-  if (anyStarted) std::erase_if(pendingStarts_, [](Component* c) { return c->started_; });
+  if (anyStarted) std::erase_if(pendingStarts_, [this](const Listed& e) { return states_.Started(e.slot); });
 }
 
 void Scene::RunPhase(StepList& list, void (Component::*step)(), unsigned char idleBit) {
@@ -252,18 +274,17 @@ void Scene::RunPhase(StepList& list, void (Component::*step)(), unsigned char id
   if (list.serial != runnableSerial_) {
     list.runnable.clear();
     for (size_t i = 0; i < n; ++i) {
-      const Component* c = list.all[i];
-      if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) list.runnable.push_back(i);
+      if (states_.Runs(list.all[i].slot)) list.runnable.push_back(i);
     }
     list.serial = runnableSerial_;
   }
   bool dropped = false;
   auto run = [&](size_t i) {
-    Component* c = list.all[i];
+    Component* c = list.all[i].component;
     (c->*step)();
     if (c->idleSteps_ & idleBit) {
       idleTypes_[typeid(*c)] |= idleBit;
-      list.all[i] = nullptr;
+      list.all[i].component = nullptr;
       dropped = true;
     }
   };
@@ -277,11 +298,10 @@ void Scene::RunPhase(StepList& list, void (Component::*step)(), unsigned char id
     }
   }
   for (size_t i = rest; i < n; ++i) {
-    const Component* c = list.all[i];
-    if (c->started_ && c->Alive() && c->object_->activeInHierarchy_) run(i);
+    if (states_.Runs(list.all[i].slot)) run(i);
   }
   if (dropped) {
-    std::erase(list.all, nullptr);
+    std::erase_if(list.all, [](const Listed& e) { return e.component == nullptr; });
     ++runnableSerial_;
   }
 }
@@ -358,7 +378,7 @@ void Scene::Quit() {
   ++stepDepth_;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = components_[i].component;
     if (c->Alive() && c->awoken_) c->OnApplicationQuit();
   }
   --stepDepth_;

@@ -28,6 +28,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentIndex.h"
+#include "platform/scene/ComponentStates.h"
 #include "platform/scene/GameTime.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
@@ -114,10 +115,16 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void ReleaseDead();
   void SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
+  // A component in one of the scene's lists, with its row of states: the
+  // walks read the row, and the component only when it is due a step.
+  struct Listed {
+    Component* component;
+    ComponentStates::Slot slot;
+  };
   // Components whose class has a step, in creation order, and which of them
   // can run it (started, alive, on an active object) as of a serial.
   struct StepList {
-    std::vector<Component*> all;
+    std::vector<Listed> all;
     std::vector<size_t> runnable;  // indices into all
     unsigned long long serial = ~0ull;
   };
@@ -128,11 +135,12 @@ class Scene {
   double fixedAccumulator_ = 0;
   bool warnedFixedDrop_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-  std::vector<Component*> components_;                 // creation order
+  std::vector<Listed> components_;                     // creation order
+  ComponentStates states_;
   // Per step, in creation order: components that have not started yet, and
   // those whose class overrides FixedUpdate / Update (an idle step costs
   // nothing). Classes found idle are remembered by type.
-  std::vector<Component*> pendingStarts_;
+  std::vector<Listed> pendingStarts_;
   bool startsDue_ = false;  // a component was created or an object activated since RunStarts walked
   StepList fixedUpdates_;
   StepList updates_;
@@ -151,9 +159,10 @@ class Scene {
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
-  // What destructions killed since the last release: the index sweeps only
-  // these components' classes.
+  // What destructions killed since the last release, in the order they
+  // died: the release looks for these alone in the lists sorted by creation.
   std::vector<const Component*> deadComponents_;
+  std::vector<const SceneObject*> deadObjects_;
   int stepDepth_ = 0;
 };
 

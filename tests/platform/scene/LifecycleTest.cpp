@@ -112,6 +112,30 @@ TEST_F(LifecycleTest, ComponentHiddenBeforeItsFirstFrameStartsWhenShownHoweverLa
                                   "flag.Update"}));
 }
 
+TEST_F(LifecycleTest, ComponentsMadeAfterOthersWereFreedStartAsTheirOwnObjectsSay) {
+  // The newcomers take the places the released ones held in the scene's
+  // tables: none may inherit having started, or an object's visibility.
+  SceneObject& camp = WithProbes("Camp", {"a", "b", "c"});
+  scene.Awaken(camp);
+  StepFrames(2);
+  scene.Destroy(camp);
+  scene.Step(kFrame);
+  TakeJournal();
+
+  SceneObject& hidden = WithProbes("Hidden", {"hidden"});
+  hidden.SetActive(false);
+  scene.Awaken(hidden);
+  SceneObject& shown = WithProbes("Shown", {"shown"});
+  scene.Awaken(shown);
+  EXPECT_EQ(TakeJournal(), (Lines{"shown.Awake", "shown.OnEnable"}));
+  scene.Step(kFrame);
+  EXPECT_EQ(TakeJournal(), (Lines{"shown.Start", "shown.Update"}));
+
+  hidden.SetActive(true);
+  scene.Step(kFrame);
+  EXPECT_EQ(TakeJournal(), (Lines{"hidden.Awake", "hidden.OnEnable", "hidden.Start", "hidden.Update", "shown.Update"}));
+}
+
 TEST_F(LifecycleTest, ComponentsLeftWithoutCreationStepsGetThemOnActivation) {
   // The first component hides its own object during its creation step (an
   // unbuilt building does this); the second must still be created later.
