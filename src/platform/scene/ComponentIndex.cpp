@@ -1,7 +1,6 @@
 #include "platform/scene/ComponentIndex.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/scene/SceneObject.h"
 
@@ -46,26 +45,20 @@ void ComponentIndex::Add(Component& component) {
 }
 
 void ComponentIndex::RemoveDead(const std::vector<const Component*>& dead) {
-  // A component is listed only in the bucket of its own class, in scene
-  // order: each dead one is found there by a binary search, so a large bucket
-  // (a crowd's agents) is read at a few places rather than item by item. All
-  // are found before any is taken out, the search reading what it passes.
-  std::vector<std::pair<Bucket*, size_t>> found;
-  found.reserve(dead.size());
+  // A component is listed only in the bucket of its own class: the buckets
+  // of the classes that lost one are swept, the rest are left as they are.
+  // A sweep compares addresses, so a large bucket (a crowd's agents) is read
+  // as one run of pointers, not component by component.
+  std::vector<const Component*> sorted(dead);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<Bucket*> swept;
   for (const Component* c : dead) {
     auto it = buckets_.find(typeid(*c));
-    if (it == buckets_.end()) continue;
-    auto& items = it->second.items;
-    auto at = std::lower_bound(items.begin(), items.end(), c,
-                               [](const Component* a, const Component* b) { return Before(*a, *b); });
-    if (at != items.end() && *at == c) found.emplace_back(&it->second, static_cast<size_t>(at - items.begin()));
+    if (it == buckets_.end() || std::find(swept.begin(), swept.end(), &it->second) != swept.end()) continue;
+    swept.push_back(&it->second);
+    std::erase_if(it->second.items,
+                  [&](const Component* item) { return std::binary_search(sorted.begin(), sorted.end(), item); });
   }
-  std::vector<Bucket*> swept;
-  for (auto [bucket, i] : found) {
-    bucket->items[i] = nullptr;
-    if (std::find(swept.begin(), swept.end(), bucket) == swept.end()) swept.push_back(bucket);
-  }
-  for (Bucket* bucket : swept) std::erase(bucket->items, nullptr);
 }
 
 const ComponentIndex::Query& ComponentIndex::QueryFor(std::type_index type, bool (*matches)(const Component&)) const {

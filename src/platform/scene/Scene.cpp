@@ -218,28 +218,30 @@ void Scene::DestroyNow(SceneObject& root) {
 void Scene::ReleaseDead() {
   if (stepDepth_ > 0 || !hasDead_) return;
   hasDead_ = false;
-  auto dead = [this](const Listed& e) { return !states_.Alive(e.slot); };
-  std::erase_if(components_, dead);
-  std::erase_if(pendingStarts_, dead);
-  std::erase_if(fixedUpdates_.all, dead);
-  std::erase_if(updates_.all, dead);
   ++runnableSerial_;
   index_.RemoveDead(deadComponents_);
-  for (const Component* c : deadComponents_) states_.Free(c->stateSlot_);
+  for (const Component* c : deadComponents_) buried_.push_back(c->stateSlot_);
   deadComponents_.clear();
-  // The dead are found by their creation order, so that the thousands of
-  // living objects are not read; they are freed oldest first.
-  std::sort(deadObjects_.begin(), deadObjects_.end(),
-            [](const SceneObject* a, const SceneObject* b) { return a->sceneOrder_ < b->sceneOrder_; });
-  auto from = objects_.begin();
-  for (const SceneObject* o : deadObjects_) {
-    from = std::lower_bound(from, objects_.end(), o->sceneOrder_,
-                            [](const std::unique_ptr<SceneObject>& x, unsigned long long order) { return x->sceneOrder_ < order; });
-    assert(from != objects_.end() && from->get() == o && "a dead object is missing from the scene's list");
-    (from++)->reset();
+  // A crowd's night frees a few objects among thousands every frame: the
+  // step lists keep the dead as rows marked dead, which no walk reads past,
+  // and are swept once they make a quarter of the lists; the rows are reused
+  // only then.
+  if (buried_.size() * 4 > components_.size()) {
+    auto dead = [this](const Listed& e) { return !states_.Alive(e.slot); };
+    std::erase_if(components_, dead);
+    std::erase_if(pendingStarts_, dead);
+    std::erase_if(fixedUpdates_.all, dead);
+    std::erase_if(updates_.all, dead);
+    for (ComponentStates::Slot slot : buried_) states_.Free(slot);
+    buried_.clear();
   }
+  // Oldest first, as the list is in creation order; found by address, so
+  // that the living are not read.
+  std::sort(deadObjects_.begin(), deadObjects_.end());
+  std::erase_if(objects_, [this](const std::unique_ptr<SceneObject>& o) {
+    return std::binary_search(deadObjects_.begin(), deadObjects_.end(), o.get());
+  });
   deadObjects_.clear();
-  std::erase(objects_, nullptr);
 }
 
 void Scene::RunStarts() {
@@ -378,8 +380,9 @@ void Scene::Quit() {
   ++stepDepth_;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!states_.Alive(components_[i].slot)) continue;  // released, maybe freed
     Component* c = components_[i].component;
-    if (c->Alive() && c->awoken_) c->OnApplicationQuit();
+    if (c->awoken_) c->OnApplicationQuit();
   }
   --stepDepth_;
   ReleaseDead();

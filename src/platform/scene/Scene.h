@@ -135,8 +135,11 @@ class Scene {
   double fixedAccumulator_ = 0;
   bool warnedFixedDrop_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-  std::vector<Listed> components_;                     // creation order
+  // In creation order. Released components stay listed (their rows say
+  // dead; their memory may be gone) until ReleaseDead sweeps the lists.
+  std::vector<Listed> components_;
   ComponentStates states_;
+  std::vector<ComponentStates::Slot> buried_;  // rows of released components still listed
   // Per step, in creation order: components that have not started yet, and
   // those whose class overrides FixedUpdate / Update (an idle step costs
   // nothing). Classes found idle are remembered by type.
@@ -159,8 +162,8 @@ class Scene {
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneSystem>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   bool hasDead_ = false;
-  // What destructions killed since the last release, in the order they
-  // died: the release looks for these alone in the lists sorted by creation.
+  // What destructions killed since the last release: the release looks for
+  // these alone.
   std::vector<const Component*> deadComponents_;
   std::vector<const SceneObject*> deadObjects_;
   int stepDepth_ = 0;
