@@ -63,7 +63,6 @@ void Scene::AttachComponent(SceneObject& object, Component& component) {
   const Listed listed{&component, component.stateSlot_};
   components_.push_back(listed);
   index_.Add(component);
-  pendingStarts_.push_back(listed);
   auto idle = idleTypes_.find(typeid(component));
   unsigned char idleSteps = idle == idleTypes_.end() ? 0 : idle->second;
   if (!(idleSteps & Component::kIdleFixedUpdate)) fixedUpdates_.all.push_back(listed);
@@ -75,6 +74,7 @@ void Scene::AttachComponent(SceneObject& object, Component& component) {
     ++stepDepth_;
     component.awoken_ = true;
     states_.Set(component.stateSlot_, ComponentStates::kAwoken, true);
+    AddPendingStart(component);
     startsDue_ = true;
     component.Awake();
     if (component.Alive() && object.activeInHierarchy_) {
@@ -107,6 +107,7 @@ void Scene::AwakenObject(SceneObject& object) {
     if (!c->awoken_) {
       c->awoken_ = true;
       states_.Set(c->stateSlot_, ComponentStates::kAwoken, true);
+      AddPendingStart(*c);
       startsDue_ = true;
       c->Awake();
     }
@@ -229,7 +230,7 @@ void Scene::ReleaseDead() {
   if (buried_.size() * 4 > components_.size()) {
     auto dead = [this](const Listed& e) { return !states_.Alive(e.slot); };
     std::erase_if(components_, dead);
-    std::erase_if(pendingStarts_, dead);
+    std::erase_if(pendingStarts_, [&](const Pending& p) { return dead(p.listed); });
     std::erase_if(fixedUpdates_.all, dead);
     std::erase_if(updates_.all, dead);
     for (ComponentStates::Slot slot : buried_) states_.Free(slot);
@@ -244,26 +245,45 @@ void Scene::ReleaseDead() {
   deadObjects_.clear();
 }
 
+void Scene::AddPendingStart(Component& component) {
+  const Pending p{{&component, component.stateSlot_}, component.sceneOrder_};
+  if (pendingStarts_.empty() || pendingStarts_.back().order < p.order) {
+    pendingStarts_.push_back(p);
+    return;
+  }
+  // Created before some that wait (it sat on a hidden object): it goes in its
+  // place by creation, and a walk under way moves along with the entry it is at.
+  auto at = std::upper_bound(pendingStarts_.begin(), pendingStarts_.end(), p.order,
+                             [](unsigned long long order, const Pending& q) { return order < q.order; });
+  const size_t i = static_cast<size_t>(at - pendingStarts_.begin());
+  pendingStarts_.insert(at, p);
+  if (startsAt_ != kNotStarting && i <= startsAt_) ++startsAt_;
+}
+
 void Scene::RunStarts() {
   // Components attached by a Start wait for the next frame, as they did when
-  // this walked the whole scene. A component becomes ready to start only by
-  // being created or by its object becoming active; without either since the
-  // last walk, those waiting (mostly on hidden objects) are still waiting.
+  // this walked the whole scene; one created earlier that a Start shows
+  // (a skin after its unit) starts in this walk if it comes later in
+  // creation order. A component becomes ready to start only by being
+  // created or by its object becoming active; without either since the last
+  // walk, those waiting (on hidden objects) are still waiting.
   if (!startsDue_) return;
   startsDue_ = false;
-  size_t n = pendingStarts_.size();
+  const unsigned long long last = nextOrder_;
   bool anyStarted = false;
-  for (size_t i = 0; i < n; ++i) {
-    const Listed e = pendingStarts_[i];
-    if (!states_.StartsNow(e.slot)) continue;
-    Component* c = e.component;
+  for (startsAt_ = 0; startsAt_ < pendingStarts_.size(); ++startsAt_) {
+    const Pending p = pendingStarts_[startsAt_];
+    if (p.order > last) break;
+    if (!states_.StartsNow(p.listed.slot)) continue;
+    Component* c = p.listed.component;
     c->started_ = true;
-    states_.Set(e.slot, ComponentStates::kStarted, true);
+    states_.Set(p.listed.slot, ComponentStates::kStarted, true);
     ++runnableSerial_;
     anyStarted = true;
     c->Start();
   }
-  if (anyStarted) std::erase_if(pendingStarts_, [this](const Listed& e) { return states_.Started(e.slot); });
+  startsAt_ = kNotStarting;
+  if (anyStarted) std::erase_if(pendingStarts_, [this](const Pending& p) { return states_.Started(p.listed.slot); });
 }
 
 void Scene::RunPhase(StepList& list, void (Component::*step)(), unsigned char idleBit) {

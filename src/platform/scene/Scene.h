@@ -111,6 +111,7 @@ class Scene {
   void EnableObject(SceneObject& object);
   void DisableObject(SceneObject& object);
   void RunStarts();
+  void AddPendingStart(Component& component);
   void ProcessDestroys();
   void DestroyNow(SceneObject& object);
   void ReleaseDead();
@@ -140,10 +141,17 @@ class Scene {
   std::vector<Listed> components_;
   ComponentStates states_;
   std::vector<ComponentStates::Slot> buried_;  // rows of released components still listed
-  // Per step, in creation order: components that have not started yet, and
-  // those whose class overrides FixedUpdate / Update (an idle step costs
-  // nothing). Classes found idle are remembered by type.
-  std::vector<Listed> pendingStarts_;
+  // Per step, in creation order: components created and not started yet
+  // (with that order), and those whose class overrides FixedUpdate / Update
+  // (an idle step costs nothing). Classes found idle are remembered by type.
+  // Until the lists are swept, they also hold released components.
+  struct Pending {
+    Listed listed;
+    unsigned long long order;
+  };
+  std::vector<Pending> pendingStarts_;
+  static constexpr size_t kNotStarting = ~size_t{0};
+  size_t startsAt_ = kNotStarting;  // the entry RunStarts is at
   bool startsDue_ = false;  // a component was created or an object activated since RunStarts walked
   StepList fixedUpdates_;
   StepList updates_;

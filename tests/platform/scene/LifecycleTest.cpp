@@ -112,6 +112,29 @@ TEST_F(LifecycleTest, ComponentHiddenBeforeItsFirstFrameStartsWhenShownHoweverLa
                                   "flag.Update"}));
 }
 
+TEST_F(LifecycleTest, ObjectsShownByAStartStartInTheSameFrameOnlyWhenCreatedAfterIt) {
+  // A unit's Start shows its skin, made after it: the skin starts in the same
+  // frame. An object made before the unit waits for the next one.
+  SceneObject& early = WithProbes("Early", {"early"});
+  early.SetActive(false);
+  SceneObject& unit = WithProbes("Unit", {"unit"});
+  SceneObject& skin = WithProbes("Skin", {"skin"});
+  skin.SetActive(false);
+  for (SceneObject* o : {&early, &unit, &skin}) scene.Awaken(*o);
+  ProbeHook() = [&](Probe& p, std::string_view step) {
+    if (p.label != "unit" || step != "Start") return;
+    early.SetActive(true);
+    skin.SetActive(true);
+  };
+  TakeJournal();
+  scene.Step(kFrame);
+  ProbeHook() = nullptr;
+  EXPECT_EQ(TakeJournal(), (Lines{"unit.Start", "early.Awake", "early.OnEnable", "skin.Awake", "skin.OnEnable",
+                                  "skin.Start", "unit.Update", "skin.Update"}));
+  scene.Step(kFrame);
+  EXPECT_EQ(TakeJournal(), (Lines{"early.Start", "early.Update", "unit.Update", "skin.Update"}));
+}
+
 TEST_F(LifecycleTest, ComponentsMadeAfterOthersWereFreedStartAsTheirOwnObjectsSay) {
   // The newcomers take the places the released ones held in the scene's
   // tables: none may inherit having started, or an object's visibility.
