@@ -40,6 +40,7 @@ Scene::~Scene() {
   --stepDepth_;
   systems_.clear();
   objects_.clear();
+  objectOrders_.clear();
   std::erase(LiveScenes(), this);
 }
 
@@ -49,6 +50,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
   o.sceneOrder_ = ++nextOrder_;
+  objectOrders_.push_back(o.sceneOrder_);
   if (parent) {
     o.node_.parent_ = parent;
     parent->node_.children_.push_back(&o);
@@ -236,13 +238,30 @@ void Scene::ReleaseDead() {
     for (ComponentStates::Slot slot : buried_) states_.Free(slot);
     buried_.clear();
   }
-  // Oldest first, as the list is in creation order; found by address, so
-  // that the living are not read.
-  std::sort(deadObjects_.begin(), deadObjects_.end());
-  std::erase_if(objects_, [this](const std::unique_ptr<SceneObject>& o) {
-    return std::binary_search(deadObjects_.begin(), deadObjects_.end(), o.get());
-  });
+  // Freed oldest first, each found by its creation order (the living are not
+  // read); its place stays empty until a quarter of the places are.
+  std::sort(deadObjects_.begin(), deadObjects_.end(),
+            [](const SceneObject* a, const SceneObject* b) { return a->sceneOrder_ < b->sceneOrder_; });
+  for (const SceneObject* o : deadObjects_) {
+    auto at = std::lower_bound(objectOrders_.begin(), objectOrders_.end(), o->sceneOrder_);
+    const size_t i = static_cast<size_t>(at - objectOrders_.begin());
+    assert(i < objects_.size() && objects_[i].get() == o && "a dead object is missing from the scene's list");
+    objects_[i].reset();
+  }
+  emptyPlaces_ += deadObjects_.size();
   deadObjects_.clear();
+  if (emptyPlaces_ * 4 > objects_.size()) {
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      if (!objects_[i]) continue;
+      objects_[kept] = std::move(objects_[i]);
+      objectOrders_[kept] = objectOrders_[i];
+      ++kept;
+    }
+    objects_.resize(kept);
+    objectOrders_.resize(kept);
+    emptyPlaces_ = 0;
+  }
 }
 
 void Scene::AddPendingStart(Component& component) {
@@ -410,7 +429,7 @@ void Scene::Quit() {
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_) {
-    if (o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) return o.get();
+    if (o && o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) return o.get();
   }
   return nullptr;
 }
@@ -418,7 +437,7 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) out.push_back(o.get());
+    if (o && o->Alive() && o->activeInHierarchy_ && o->Tag() == tag) out.push_back(o.get());
   }
   return out;
 }
@@ -427,7 +446,7 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   for (const auto& o : objects_) {
-    if (!o->Alive() || o->Name() != first) continue;
+    if (!o || !o->Alive() || o->Name() != first) continue;
     if (slash == std::string_view::npos) return o.get();
     // Walk the rest below this object, one name at a time.
     SceneObject* cur = o.get();
@@ -446,7 +465,7 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
 std::vector<SceneObject*> Scene::Objects() const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->Alive()) out.push_back(o.get());
+    if (o && o->Alive()) out.push_back(o.get());
   }
   return out;
 }
@@ -454,7 +473,7 @@ std::vector<SceneObject*> Scene::Objects() const {
 std::vector<SceneObject*> Scene::Roots() const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->Alive() && !o->node_.Parent()) out.push_back(o.get());
+    if (o && o->Alive() && !o->node_.Parent()) out.push_back(o.get());
   }
   return out;
 }

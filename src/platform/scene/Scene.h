@@ -135,7 +135,11 @@ class Scene {
   RoutineScheduler routines_;
   double fixedAccumulator_ = 0;
   bool warnedFixedDrop_ = false;
-  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  // In creation order, with that order; a released object leaves its place
+  // empty until ReleaseDead closes the gaps.
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<unsigned long long> objectOrders_;
+  size_t emptyPlaces_ = 0;
   // In creation order. Released components stay listed (their rows say
   // dead; their memory may be gone) until ReleaseDead sweeps the lists.
   std::vector<Listed> components_;
