@@ -22,19 +22,31 @@ void ComponentIndex::SortByScene(std::vector<Component*>& list) {
 
 Component* ComponentIndex::FirstListed(const Bucket& bucket) {
   for (Component* c : bucket.items) {
-    if (Listed(*c)) return c;
+    if (c && Listed(*c)) return c;
   }
   return nullptr;
 }
 
+Component* ComponentIndex::AnyItem(const Bucket& bucket) {
+  if (bucket.items.size() == bucket.empty) return nullptr;
+  for (Component* c : bucket.items) {
+    if (c) return c;
+  }
+  return nullptr;
+}
+
+ComponentIndex::Key ComponentIndex::KeyOf(const Component& c) { return {c.object_->sceneOrder_, c.sceneOrder_}; }
+
 void ComponentIndex::Add(Component& component) {
   Bucket& bucket = buckets_[typeid(component)];
-  bool wasEmpty = bucket.items.empty();
+  const bool wasEmpty = bucket.items.size() == bucket.empty;
   // Usually the newest of all; a component added later to an older object
   // goes before the components of younger objects.
-  auto at = std::upper_bound(bucket.items.begin(), bucket.items.end(), &component,
-                             [](const Component* a, const Component* b) { return Before(*a, *b); });
-  bucket.items.insert(at, &component);
+  const Key key = KeyOf(component);
+  auto at = std::upper_bound(bucket.keys.begin(), bucket.keys.end(), key);
+  const auto i = at - bucket.keys.begin();
+  bucket.keys.insert(at, key);
+  bucket.items.insert(bucket.items.begin() + i, &component);
   if (!wasEmpty) return;
   // A class seen for the first time (or again after all its components died):
   // the searches made so far learn whether it answers them.
@@ -45,19 +57,28 @@ void ComponentIndex::Add(Component& component) {
 }
 
 void ComponentIndex::RemoveDead(const std::vector<const Component*>& dead) {
-  // A component is listed only in the bucket of its own class: the buckets
-  // of the classes that lost one are swept, the rest are left as they are.
-  // A sweep compares addresses, so a large bucket (a crowd's agents) is read
-  // as one run of pointers, not component by component.
-  std::vector<const Component*> sorted(dead);
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<Bucket*> swept;
+  // A component is listed only in the bucket of its own class, found there by
+  // its scene order without reading the living (a crowd's agents lie all
+  // over the heap). Its place stays empty until a quarter of the bucket is.
   for (const Component* c : dead) {
     auto it = buckets_.find(typeid(*c));
-    if (it == buckets_.end() || std::find(swept.begin(), swept.end(), &it->second) != swept.end()) continue;
-    swept.push_back(&it->second);
-    std::erase_if(it->second.items,
-                  [&](const Component* item) { return std::binary_search(sorted.begin(), sorted.end(), item); });
+    if (it == buckets_.end()) continue;
+    Bucket& bucket = it->second;
+    auto at = std::lower_bound(bucket.keys.begin(), bucket.keys.end(), KeyOf(*c));
+    const auto i = static_cast<size_t>(at - bucket.keys.begin());
+    if (i == bucket.items.size() || bucket.items[i] != c) continue;
+    bucket.items[i] = nullptr;
+    if (++bucket.empty * 4 <= bucket.items.size()) continue;
+    size_t kept = 0;
+    for (size_t k = 0; k < bucket.items.size(); ++k) {
+      if (!bucket.items[k]) continue;
+      bucket.items[kept] = bucket.items[k];
+      bucket.keys[kept] = bucket.keys[k];
+      ++kept;
+    }
+    bucket.items.resize(kept);
+    bucket.keys.resize(kept);
+    bucket.empty = 0;
   }
 }
 
@@ -76,7 +97,7 @@ const ComponentIndex::Query& ComponentIndex::QueryFor(std::type_index type, bool
   if (it == queries_.end()) {
     Query q{matches, {}};
     for (const auto& [t, bucket] : buckets_) {
-      if (!bucket.items.empty() && matches(*bucket.items.front())) q.buckets.push_back(&bucket);
+      if (const Component* any = AnyItem(bucket); any && matches(*any)) q.buckets.push_back(&bucket);
     }
     it = queries_.emplace(type, std::move(q)).first;
   }

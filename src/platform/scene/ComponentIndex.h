@@ -5,6 +5,7 @@
 // then each object's components in order), as a full walk would give.
 #include <cstdint>
 #include <typeindex>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -33,9 +34,14 @@ class ComponentIndex {
   std::vector<T*> All() const;
 
  private:
-  // The components of one exact class, in scene order.
+  // Scene order: the object's creation order, then the component's.
+  using Key = std::pair<unsigned long long, unsigned long long>;
+  // The components of one exact class, in scene order, with their keys; a
+  // released one leaves its place empty (nullptr) until the bucket is swept.
   struct Bucket {
     std::vector<Component*> items;
+    std::vector<Key> keys;
+    size_t empty = 0;
   };
   // The exact classes that are (or derive from) one searched type.
   struct Query {
@@ -54,6 +60,9 @@ class ComponentIndex {
   static bool Listed(const Component& c);
   static bool Before(const Component& a, const Component& b);
   static Component* FirstListed(const Bucket& bucket);
+  /// Some living component of the bucket, or nullptr when it has none.
+  static Component* AnyItem(const Bucket& bucket);
+  static Key KeyOf(const Component& c);
   static void SortByScene(std::vector<Component*>& list);
 
   std::unordered_map<std::type_index, Bucket> buckets_;  // node-based: Bucket addresses are stable
@@ -88,7 +97,7 @@ std::vector<T*> ComponentIndex::All() const {
   std::vector<Component*> found;
   for (const Bucket* b : q.buckets) {
     for (Component* c : b->items) {
-      if (Listed(*c)) found.push_back(c);
+      if (c && Listed(*c)) found.push_back(c);
     }
   }
   if (q.buckets.size() > 1) SortByScene(found);

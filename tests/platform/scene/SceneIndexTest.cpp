@@ -164,6 +164,32 @@ TEST_F(SceneIndexTest, TheFirstOfATypeFollowsEveryChangeThatCanAlterIt) {
   }
 }
 
+TEST_F(SceneIndexTest, ACrowdOfOneClassIsSearchedRightWhileItsDeadAwaitTheSweep) {
+  // Two of eight die, the first among them: too few for the lists to be
+  // swept, so the searches (one by a type never searched before) and the
+  // steps pass their empty places. Then all go, and one comes back.
+  std::vector<SceneObject*> crowd;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& o = scene.CreateObject("M" + std::to_string(i));
+    o.AddComponent<RedMarker>("m" + std::to_string(i));
+    crowd.push_back(&o);
+  }
+  StepFrames(1);
+  scene.Destroy(*crowd[0]);
+  scene.Destroy(*crowd[4]);
+  StepFrames(2);
+  EXPECT_EQ(scene.FindFirst<RedMarker>()->name, "m1");
+  EXPECT_EQ(Names(scene.FindAll<Marker>()), (std::vector<std::string>{"m1", "m2", "m3", "m5", "m6", "m7"}));
+  EXPECT_EQ(scene.Objects().size(), 6u);
+  for (int i : {1, 2, 3, 5, 6, 7}) scene.Destroy(*crowd[static_cast<size_t>(i)]);
+  StepFrames(1);
+  EXPECT_EQ(scene.FindFirst<Marker>(), nullptr);
+  scene.Awaken(scene.CreateObject("Back").AddComponent<RedMarker>("back").Object());
+  StepFrames(1);
+  EXPECT_EQ(scene.FindFirst<Marker>()->name, "back");
+  EXPECT_EQ(Names(scene.FindAll<Marker>()), std::vector<std::string>{"back"});
+}
+
 // Destructions of each shape leave every list of the scene (objects, steps,
 // searches by type) without what they killed and with the rest in order.
 struct DestroyCase {
