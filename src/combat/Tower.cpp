@@ -30,12 +30,17 @@ SceneNode* Tower::FindNearestEnemy() const {
   const EntitiesManager* registry = EntitiesManager::Instance();
   if (!registry || registry->Enemies.empty()) return nullptr;
   const auto& enemies = registry->Enemies;
+  return NearestEnemy(*registry, [&](size_t i) -> std::optional<Vec3> {
+    const Enemy* enemy = enemies[i].Get();
+    return enemy ? std::optional(enemy->Node().Position()) : std::nullopt;
+  });
+}
+
+template <class PositionOf>
+SceneNode* Tower::NearestEnemy(const EntitiesManager& registry, PositionOf positionOf) const {
+  const auto& enemies = registry.Enemies;
   const auto index = NearestInRange(
-      Node().Position(), enemies.size(),
-      [&](size_t i) -> std::optional<Vec3> {
-        const Enemy* enemy = enemies[i].Get();
-        return enemy ? std::optional(enemy->Node().Position()) : std::nullopt;
-      },
+      Node().Position(), enemies.size(), positionOf,
       // An enemy no blast can damage (dying, or with every volume off) is no
       // target: a shot at it would be wasted on the enemy beside it.
       [&](size_t i) { return enemies[i].Get()->CanBeHit(); }, TowerData->AttackRadius);
@@ -63,8 +68,13 @@ void Tower::OnDisable() { StopRoutine(fireRoutine_); }
 void Tower::FixedUpdate() { RotateHead(); }
 
 void Tower::RotateHead() {
-  SceneNode* target = FindNearestEnemy();
-  if (!target || !head) return;
+  const EntitiesManager* registry = EntitiesManager::Instance();
+  if (!head || !registry || registry->Enemies.empty()) return;
+  // The same answer as FindNearestEnemy: where the enemies stood when the
+  // step began is where they stand through its FixedUpdate.
+  const auto& positions = registry->EnemyPositionsInStep(GetScene().Time().fixedStep);
+  SceneNode* target = NearestEnemy(*registry, [&](size_t i) { return positions[i]; });
+  if (!target) return;
   // Turns already under way are left to finish; the latest one started wins
   // each frame.
   TweenSystem::Of(GetScene()).LookAtY(*head, target->Position(), TowerData->HeadRotationSmoothness);

@@ -21,6 +21,7 @@
 
 namespace hg {
 
+class EntitiesManager;
 class SceneNode;
 
 class Tower : public Component {
@@ -70,6 +71,9 @@ class Tower : public Component {
 
  private:
   void RotateHead();
+  /// FindNearestEnemy with enemy i standing at `positionOf(i)`.
+  template <class PositionOf>
+  SceneNode* NearestEnemy(const EntitiesManager& registry, PositionOf positionOf) const;
   void Fire();
   bool AnyEnemy() const;
   Routine FireRoutine();

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "core/ShiftMember.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/scene/SceneObject.h"
 
 namespace hg {
@@ -50,6 +51,20 @@ void EntitiesManager::VisitFields(FieldVisitor& v) { v.Field("WalkableSurface", 
 void EntitiesManager::WakeOneCitizen() const { WakeFirstAsleep(Citizens); }
 
 void EntitiesManager::WakeOneWarrior() const { WakeFirstAsleep(Warriors); }
+
+const std::vector<std::optional<Vec3>>& EntitiesManager::EnemyPositionsInStep(long long step) const {
+  // Twenty towers reading a thousand enemies each, every step, read the
+  // crowd's objects from all over the heap twenty times over; once is enough.
+  if (step == enemyPositionsStep_ && enemyPositions_.size() == Enemies.size()) return enemyPositions_;
+  enemyPositions_.clear();
+  enemyPositions_.reserve(Enemies.size());
+  for (const auto& entry : Enemies) {
+    const Component* enemy = entry.GetComponent();
+    enemyPositions_.push_back(enemy ? std::optional(enemy->Node().Position()) : std::nullopt);
+  }
+  enemyPositionsStep_ = step;
+  return enemyPositions_;
+}
 
 void EntitiesManager::TellCitizens(int sawmillLevel) { TellEveryone(Citizens, sawmillLevel); }
 

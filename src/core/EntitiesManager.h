@@ -4,10 +4,12 @@
 // figures. Units and houses register themselves; readers ask here instead of
 // searching the scene. Units and fights read the houses' figures only, never
 // the houses: those slots are for the game's hosts above the buildings.
+#include <optional>
 #include <vector>
 
 #include "core/EntityRef.h"
 #include "core/VillageState.h"
+#include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Singleton.h"
@@ -60,6 +62,12 @@ class EntitiesManager : public Singleton<EntitiesManager> {
   void WakeOneCitizen() const;
   void WakeOneWarrior() const;
 
+  /// Where each listed enemy stands (nothing for an emptied entry), in list
+  /// order, as read at the first call in physics step `step`: every tower
+  /// turns toward the same crowd in a step, and nothing moves an enemy or
+  /// changes the list during the steps' FixedUpdate.
+  const std::vector<std::optional<Vec3>>& EnemyPositionsInStep(long long step) const;
+
   EntitiesManager();
 
   void VisitFields(FieldVisitor& v) override;
@@ -67,6 +75,9 @@ class EntitiesManager : public Singleton<EntitiesManager> {
  private:
   void TellCitizens(int sawmillLevel);
   void TellWarriors(int smithyLevel);
+
+  mutable std::vector<std::optional<Vec3>> enemyPositions_;
+  mutable long long enemyPositionsStep_ = -1;
 };
 
 }  // namespace hg

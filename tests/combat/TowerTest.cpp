@@ -85,6 +85,18 @@ TEST_F(TowerFiring, TurnsToTheNearestEnemyInRangeAndHitsIt) {
   EXPECT_FLOAT_EQ(outside.HealthPoints(), 100);
 }
 
+TEST_F(TowerFiring, TurnsToWhicheverEnemyIsNearestAtEachStep) {
+  // The towers read the enemies' places once per physics step: the next
+  // step must see that the nearest has walked off behind the other.
+  Enemy& walker = SpawnEnemy({6, 0, 0});
+  SpawnEnemy({0, 0, -8});
+  Step(2);
+  EXPECT_NEAR(HeadForward().x, 1, 0.01) << "facing the walker, the nearer";
+  walker.Node().SetPosition({0, 0, 9.5f});
+  Step(4);
+  EXPECT_NEAR(HeadForward().z, -1, 0.01) << "facing the other, now the nearer";
+}
+
 TEST_F(TowerFiring, AimsOnlyAtEnemiesItsBlastsCanDamage) {
   // The nearest is engaged (its trigger off) and has no body: a shot at it
   // would burst on nothing. The farther one, engaged too, has a body.

@@ -16,6 +16,8 @@ struct GameTime {
   float fixedDeltaTime = 0.02f;
   /// Frames stepped so far (0 before the first frame).
   long long frame = 0;
+  /// Physics steps begun so far (the current one during its FixedUpdate).
+  long long fixedStep = 0;
 };
 
 }  // namespace hg

@@ -399,6 +399,7 @@ void Scene::Step(float frameDt) {
       break;
     }
     fixedAccumulator_ -= time_.fixedDeltaTime;
+    ++time_.fixedStep;
     RunPhase(fixedUpdates_, &Component::FixedUpdate, Component::kIdleFixedUpdate);
     // Index loops: a step may add a system (the first X::Of(scene) call).
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FixedStep(*this, time_.fixedDeltaTime);
