@@ -398,55 +398,63 @@ void NavCrowdStep::PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoi
 }
 
 void NavCrowdStep::Collide() {
-  // Overlapping agents are pushed apart, each by half the overlap, a few times over.
-  // The agents' entries are large and their neighbours anywhere in the
-  // array: each agent's neighbour list is asked for a few agents ahead, and
-  // its neighbours' positions two agents ahead.
-  const size_t n = agents_.size();
+  // Overlapping agents are pushed apart, each by half the overlap, a few
+  // times over. A pass reads the positions the last one left and writes only
+  // each agent's own push, so it is shared out over the threads like the
+  // other passes; the pushes are added once every agent has its own.
+  const int n = static_cast<int>(agents_.size());
   for (int iter = 0; iter < kCollisionIterations; ++iter) {
-    for (size_t k = 0; k < n; ++k) {
-      if (k + 4 < n) __builtin_prefetch(agents_[k + 4]->neis);
-      if (k + 2 < n) {
-        const dtCrowdAgent& next = *agents_[k + 2];
-        for (int j = 0; j < next.nneis; ++j) __builtin_prefetch(slots_[next.neis[j].idx].npos);
-      }
-      dtCrowdAgent& ag = *agents_[k];
-      const int idx0 = static_cast<int>(&ag - slots_);
-      if (!Walking(ag)) continue;
-      dtVset(ag.disp, 0, 0, 0);
-      float w = 0;
-      for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent* nei = &slots_[ag.neis[j].idx];
-        const int idx1 = static_cast<int>(nei - slots_);
-        float diff[3];
-        dtVsub(diff, ag.npos, nei->npos);
-        diff[1] = 0;
-        float dist = dtVlenSqr(diff);
-        if (dist > dtSqr(ag.params.radius + nei->params.radius)) continue;
-        dist = dtMathSqrtf(dist);
-        float pen = (ag.params.radius + nei->params.radius) - dist;
-        if (dist < 0.0001f) {
-          // On top of each other: apart in diverging directions.
-          if (idx0 > idx1) {
-            dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
-          } else {
-            dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
-          }
-          pen = 0.01f;
-        } else {
-          pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
-        }
-        dtVmad(ag.disp, ag.disp, diff, pen);
-        w += 1.0f;
-      }
-      if (w > 0.0001f) {
-        const float iw = 1.0f / w;
-        dtVscale(ag.disp, ag.disp, iw);
-      }
-    }
+    workers_->For(n, kChunk, [this](int begin, int end, int) {
+      for (int k = begin; k < end; ++k) Push(static_cast<size_t>(k));
+    });
     for (dtCrowdAgent* ag : agents_) {
       if (Walking(*ag)) dtVadd(ag->npos, ag->npos, ag->disp);
     }
+  }
+}
+
+void NavCrowdStep::Push(size_t k) {
+  // The agents' entries are large and their neighbours anywhere in the
+  // array: a neighbour list is asked for a few agents ahead, and the
+  // neighbours' positions two agents ahead.
+  const size_t n = agents_.size();
+  if (k + 4 < n) __builtin_prefetch(agents_[k + 4]->neis);
+  if (k + 2 < n) {
+    const dtCrowdAgent& next = *agents_[k + 2];
+    for (int j = 0; j < next.nneis; ++j) __builtin_prefetch(slots_[next.neis[j].idx].npos);
+  }
+  dtCrowdAgent& ag = *agents_[k];
+  const int idx0 = static_cast<int>(&ag - slots_);
+  if (!Walking(ag)) return;
+  dtVset(ag.disp, 0, 0, 0);
+  float w = 0;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent* nei = &slots_[ag.neis[j].idx];
+    const int idx1 = static_cast<int>(nei - slots_);
+    float diff[3];
+    dtVsub(diff, ag.npos, nei->npos);
+    diff[1] = 0;
+    float dist = dtVlenSqr(diff);
+    if (dist > dtSqr(ag.params.radius + nei->params.radius)) continue;
+    dist = dtMathSqrtf(dist);
+    float pen = (ag.params.radius + nei->params.radius) - dist;
+    if (dist < 0.0001f) {
+      // On top of each other: apart in diverging directions.
+      if (idx0 > idx1) {
+        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+      } else {
+        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+      }
+      pen = 0.01f;
+    } else {
+      pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+    }
+    dtVmad(ag.disp, ag.disp, diff, pen);
+    w += 1.0f;
+  }
+  if (w > 0.0001f) {
+    const float iw = 1.0f / w;
+    dtVscale(ag.disp, ag.disp, iw);
   }
 }
 

@@ -48,6 +48,8 @@ class NavCrowdStep {
   void SenseAndSteer(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuery& query);
   void PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoidanceQuery& avoid);
   void Collide();
+  /// Agent k's push away from the neighbours it overlaps (its disp).
+  void Push(size_t k);
   dtNavMeshQuery& QueryFor(dtCrowd& crowd, int worker);
 
   std::unique_ptr<NavWorkers> workers_;
