@@ -18,22 +18,33 @@ void HitFeedback::Reset(float maxHealth) {
 
 void HitFeedback::Hit(float healthLeft) {
   if (auto* bar = Object().GetComponent<HealthBar>(); bar && maxHealth_ > 0) bar->SetFraction(healthLeft / maxHealth_);
+  // Nothing shows a hidden unit's flash, and nothing would fade it.
+  if (!Object().ActiveInHierarchy()) return;
   if (flashed_.empty()) {
     // Only the skin shown now: the others stay as they are.
     for (MeshRenderer* r : Object().GetComponentsInChildren<MeshRenderer>()) flashed_.push_back({Ref<MeshRenderer>(*r), r->Glow()});
   }
   flashLeft_ = kFlashSeconds;
   ApplyFlash(1);
+  if (!fade_.Running()) fade_ = StartRoutine(Fade());
 }
 
-void HitFeedback::Update() {
-  if (flashLeft_ <= 0) return;
-  flashLeft_ -= DeltaTime();
-  if (flashLeft_ <= 0) {
-    EndFlash();
-    return;
+void HitFeedback::OnDisable() {
+  // Its fade ends with the object's activity: the models take their own glow
+  // back rather than keep the flash's.
+  EndFlash();
+}
+
+Routine HitFeedback::Fade() {
+  for (;;) {
+    co_await NextFrame();
+    flashLeft_ -= DeltaTime();
+    if (flashLeft_ <= 0) {
+      EndFlash();
+      co_return;
+    }
+    ApplyFlash(flashLeft_ / kFlashSeconds);
   }
-  ApplyFlash(flashLeft_ / kFlashSeconds);
 }
 
 void HitFeedback::ApplyFlash(float strength) {

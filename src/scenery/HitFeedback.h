@@ -28,9 +28,12 @@ class HitFeedback : public Component {
   bool Flashing() const { return flashLeft_ > 0; }
 
   void VisitFields(FieldVisitor& v) override;
-  void Update() override;
+  void OnDisable() override;
 
  private:
+  /// Fades the flash frame by frame, then ends it; runs only while a flash
+  /// is on, so a crowd of unhurt units costs nothing from frame to frame.
+  Routine Fade();
   void ApplyFlash(float strength);
   void EndFlash();
 
@@ -42,6 +45,7 @@ class HitFeedback : public Component {
     Vec3 glow;  // as authored, restored after the flash
   };
   std::vector<Lit> flashed_;
+  RoutineHandle fade_;
 };
 
 }  // namespace hg

@@ -196,7 +196,8 @@ namespace hg::test {
 namespace {
 
 // A hit shows: the bar appears with the share of health left, the model
-// flashes and fades back to its own glow; a new night's full health hides the bar.
+// flashes and fades back to its own glow; a new night's full health hides the
+// bar; a hidden unit shows no flash.
 TEST_F(EnemyTest, AHitShowsTheHealthLeftAndFlashesTheModel) {
   Build({});
   auto data = NewEnemyData();  // 10 hit points
@@ -220,6 +221,19 @@ TEST_F(EnemyTest, AHitShowsTheHealthLeftAndFlashesTheModel) {
 
   enemy.SetData(data);  // full health again
   EXPECT_FALSE(bar.Shown());
+
+  // Hidden mid-flash, the model takes its own glow back at once and is not
+  // lit when shown again; a hit while hidden moves the bar and lights nothing.
+  enemy.GetDamage(2);
+  enemy.Object().SetActive(false);
+  EXPECT_FALSE(feedback.Flashing());
+  EXPECT_EQ(model.Glow(), (Vec3{0.2f, 0, 0}));
+  enemy.GetDamage(2);
+  EXPECT_NEAR(bar.Fraction(), 0.6f, 1e-5f);
+  enemy.Object().SetActive(true);
+  StepFrames(2);
+  EXPECT_FALSE(feedback.Flashing());
+  EXPECT_EQ(model.Glow(), (Vec3{0.2f, 0, 0}));
 }
 
 }  // namespace

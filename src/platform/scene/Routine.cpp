@@ -27,6 +27,7 @@ void RoutineHandle::await_suspend(std::coroutine_handle<Routine::promise_type> h
   s.wait = WaitKind::Routine;
   s.awaited = state_;
   s.suspendFrame = s.scheduler->Frame();
+  if (auto awaited = state_.lock()) awaited->awaitedOnce = true;
 }
 
 void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
@@ -118,6 +119,9 @@ void RoutineScheduler::Finish(RoutineState& s) {
     s.handle.destroy();
     s.handle = {};
   }
+  // A crowd's fights end by the dozen in a frame among a thousand Routines:
+  // only one that something waited for has waiters to find.
+  if (!s.awaitedOnce) return;
   for (auto& other : routines_) {
     if (other->wait == WaitKind::Routine && !other->finished && other->awaited.lock().get() == &s) {
       other->resumeNow = true;

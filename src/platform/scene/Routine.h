@@ -97,6 +97,7 @@ struct RoutineState {
   bool finished = false;   // steps ended or stopped
   bool resumeNow = false;  // an awaited Routine ended: continue this frame
   bool destroyPending = false;
+  bool awaitedOnce = false;  // another Routine has waited for this one's end
 };
 
 struct WaitSeconds {
