@@ -115,16 +115,28 @@ void NavSystem::ObstacleAppeared(NavObstacle& obstacle) {
   impl_->rebake.Add(obstacle);
 }
 
-bool NavSystem::CollectInput(NavBuildInput& input, std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles) {
+void NavSystem::Gather(std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles) const {
+  // Hidden objects' obstacles count too, so this walks the objects rather
+  // than asking the scene's index (which knows active objects only).
   for (SceneObject* o : scene_.Objects()) {
     for (const auto& c : o->Components()) {
       if (auto* s = dynamic_cast<NavSurface*>(c.get())) surfaces.push_back(s);
       if (auto* b = dynamic_cast<NavObstacle*>(c.get())) obstacles.push_back(b);
     }
   }
+}
+
+NavBuildInput NavSystem::InputFrom(const NavSurface& surface, const std::vector<NavObstacle*>& obstacles) {
+  NavBuildInput input;
+  surface.FillInput(input);
+  for (const NavObstacle* b : obstacles) input.Obstacles.push_back(b->WorldBox());
+  return input;
+}
+
+bool NavSystem::CollectInput(NavBuildInput& input, std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles) {
+  Gather(surfaces, obstacles);
   if (surfaces.size() != 1) return false;
-  surfaces[0]->FillInput(input);
-  for (NavObstacle* b : obstacles) input.Obstacles.push_back(b->WorldBox());
+  input = InputFrom(*surfaces[0], obstacles);
   return true;
 }
 
@@ -182,12 +194,7 @@ Result<void> NavSystem::BakeFromScene(bool requested) {
   bakeDue_ = false;
   std::vector<NavSurface*> surfaces;
   std::vector<NavObstacle*> obstacles;
-  for (SceneObject* o : scene_.Objects()) {
-    for (const auto& c : o->Components()) {
-      if (auto* s = dynamic_cast<NavSurface*>(c.get())) surfaces.push_back(s);
-      if (auto* b = dynamic_cast<NavObstacle*>(c.get())) obstacles.push_back(b);
-    }
-  }
+  Gather(surfaces, obstacles);
   auto fail = [&](std::string message) -> Result<void> {
     bakeError_ = std::move(message);
     Log::Warning("Navigation bake failed: " + bakeError_);
@@ -203,10 +210,7 @@ Result<void> NavSystem::BakeFromScene(bool requested) {
     return fail("the scene has " + std::to_string(surfaces.size()) + " NavSurface components (on '" + surfaces[0]->Object().Name() +
                 "' and '" + surfaces[1]->Object().Name() + "'); the level needs exactly one");
   }
-  NavBuildInput input;
-  surfaces[0]->FillInput(input);
-  for (NavObstacle* b : obstacles) input.Obstacles.push_back(b->WorldBox());
-  Result<NavMesh> baked = NavMesh::Bake(input);
+  Result<NavMesh> baked = NavMesh::Bake(InputFrom(*surfaces[0], obstacles));
   if (!baked) return fail("NavSurface on '" + surfaces[0]->Object().Name() + "': " + baked.Error());
 
   ++bakeSerial_;

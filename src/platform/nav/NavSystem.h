@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "platform/scene/Math.h"
-#include "platform/scene/Ref.h"
 #include "platform/nav/NavBuildInput.h"
 #include "platform/scene/Result.h"
 #include "platform/scene/SceneSystem.h"
@@ -122,7 +121,13 @@ class NavSystem final : public SceneSystem {
   void FollowMovedNodes();
   /// Bakes again some of the tiles under obstacles that appeared since the bake.
   void UpdateTiles();
-  /// The surface's input from the scene: its ground and every obstacle.
+  /// Every surface and obstacle on the scene's living objects, hidden ones
+  /// included, in creation order (appended to both lists).
+  void Gather(std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles) const;
+  /// The input baked from `surface` and `obstacles`, in their order.
+  static NavBuildInput InputFrom(const NavSurface& surface, const std::vector<NavObstacle*>& obstacles);
+  /// The surface's input from the scene: its ground and every obstacle;
+  /// false (input untouched) unless the scene has exactly one surface.
   bool CollectInput(NavBuildInput& input, std::vector<NavSurface*>& surfaces, std::vector<NavObstacle*>& obstacles);
 
   Scene& scene_;

@@ -138,6 +138,8 @@ void FillObstacleColumns(rcContext& ctx, const NavBuildInput& in, const rcConfig
 
 float NavTileBuilder::TileWorld(const rcConfig& cfg) { return static_cast<float>(kTileCells) * cfg.cs; }
 
+int NavTileBuilder::BorderCells(const rcConfig& cfg) { return cfg.walkableRadius + 3; }
+
 void NavTileBuilder::FlatBounds(const NavBox& box, float& minX, float& maxX, float& minZ, float& maxZ) {
   const Vec3 h = box.Size * 0.5f;
   const Quat r = box.Rotation.Normalized();
@@ -158,7 +160,7 @@ Result<NavTileBuilder::Tile> NavTileBuilder::Build(const NavBuildInput& in, cons
                                                    int tz) {
   rcConfig cfg = whole;
   cfg.tileSize = kTileCells;
-  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.borderSize = BorderCells(whole);
   cfg.width = cfg.height = kTileCells + 2 * cfg.borderSize;
   const float tw = TileWorld(whole);
   const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;

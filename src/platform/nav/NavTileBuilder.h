@@ -34,6 +34,9 @@ class NavTileBuilder {
   static Result<Tile> Build(const NavBuildInput& input, const NavBakeSettings& settings, const rcConfig& whole, int tx, int tz);
   /// A tile's side in metres.
   static float TileWorld(const rcConfig& whole);
+  /// Cells baked around a tile on each side so its edges agree with its
+  /// neighbours' (an agent's radius and a few more).
+  static int BorderCells(const rcConfig& whole);
   /// The extent of `box` on the ground plane.
   static void FlatBounds(const NavBox& box, float& minX, float& maxX, float& minZ, float& maxZ);
 };

@@ -117,7 +117,7 @@ std::vector<int> NavTileGrid::TilesUnder(const NavBox& box) const {
   float minX, maxX, minZ, maxZ;
   NavTileBuilder::FlatBounds(box, minX, maxX, minZ, maxZ);
   // A tile's border reaches into its neighbours: widen by it.
-  const float pad = static_cast<float>(cfg.walkableRadius + 3) * cfg.cs;
+  const float pad = static_cast<float>(NavTileBuilder::BorderCells(cfg)) * cfg.cs;
   const float tw = NavTileBuilder::TileWorld(cfg);
   auto tileOf = [&](float v, float origin, int count) {
     return std::clamp(static_cast<int>(std::floor((v - origin) / tw)), 0, count - 1);
