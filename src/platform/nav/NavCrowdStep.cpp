@@ -37,6 +37,12 @@ bool Walking(const dtCrowdAgent& ag) { return ag.state == DT_CROWDAGENT_STATE_WA
 bool FollowsPath(const dtCrowdAgent& ag) {
   return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
+// A path to be asked for, waiting for its turn, or being searched: the crowd's
+// own update serves these.
+bool AwaitsPath(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
 
 // Neighbours are kept nearest first, at most `maxNeis` of them.
 int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
@@ -209,8 +215,22 @@ void NavCrowdStep::Update(dtCrowd& crowd, float dt, int agents) {
     ag->state = DT_CROWDAGENT_STATE_OFFMESH;
     held_.push_back(ag);
   }
+  // For a held agent with no path to ask for or await, the crowd's own
+  // update does nothing but read it, in a dozen walks over its agents: in a
+  // crowd of thousands the lines those walks read no longer stay in the
+  // core's cache from one walk to the next. Such agents are out of its sight
+  // (inactive) for the call, and the neighbour grid it fills with the agents
+  // it saw is filled again with all of them, as it would have been.
+  unseen_.clear();
+  for (dtCrowdAgent* ag : held_) {
+    if (AwaitsPath(*ag)) continue;
+    ag->active = false;
+    unseen_.push_back(ag);
+  }
   crowd.update(dt, nullptr);
+  for (dtCrowdAgent* ag : unseen_) ag->active = true;
   for (dtCrowdAgent* ag : held_) ag->state = DT_CROWDAGENT_STATE_WALKING;
+  if (!unseen_.empty()) FillGrid(crowd);
   OptimizeTopology(crowd, dt);
 
   forAgents([&](int begin, int end, int worker) {
@@ -306,6 +326,19 @@ void NavCrowdStep::OptimizeTopology(dtCrowd& crowd, float dt) {
   if (!due) return;
   due->corridor.optimizePathTopology(&QueryFor(crowd, 0), crowd.getFilter(due->params.queryFilterType));
   due->topologyOptTime = 0;
+}
+
+void NavCrowdStep::FillGrid(dtCrowd& crowd) {
+  // The grid is the crowd's own (it hands it out read-only): the same items
+  // in the same order as its update adds them, so searches find the same
+  // neighbours in the same order.
+  auto& grid = const_cast<dtProximityGrid&>(*crowd.getGrid());
+  grid.clear();
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    const float* p = agents_[i]->npos;
+    const float r = agents_[i]->params.radius;
+    grid.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+  }
 }
 
 void NavCrowdStep::SenseAndSteer(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuery& query) {

@@ -48,6 +48,9 @@ class NavCrowdStep {
   void SenseAndSteer(dtCrowd& crowd, dtCrowdAgent& ag, dtNavMeshQuery& query);
   void PlanVelocity(dtCrowd& crowd, dtCrowdAgent& ag, dtObstacleAvoidanceQuery& avoid);
   void Collide();
+  /// Fills the crowd's neighbour grid with every active agent, as its own
+  /// update does with those it sees (ids: places in agents_).
+  void FillGrid(dtCrowd& crowd);
   /// Agent k's push away from the neighbours it overlaps (its disp).
   void Push(size_t k);
   dtNavMeshQuery& QueryFor(dtCrowd& crowd, int worker);
@@ -60,6 +63,7 @@ class NavCrowdStep {
   dtCrowdAgent* slots_ = nullptr;                                             // the crowd's agents, active or not
   std::vector<dtCrowdAgent*> agents_;                                         // the active ones, by slot
   std::vector<dtCrowdAgent*> held_;                                           // walking ones hidden from the crowd's own update
+  std::vector<dtCrowdAgent*> unseen_;  // held ones with no path to ask for or await, out of its sight
 };
 
 }  // namespace hg
