@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/CloseEmptyPlaces.h"
 #include "platform/scene/SceneObject.h"
 
 namespace hg {
@@ -69,15 +70,7 @@ void ComponentIndex::RemoveDead(const std::vector<const Component*>& dead) {
     if (i == bucket.items.size() || bucket.items[i] != c) continue;
     bucket.items[i] = nullptr;
     if (++bucket.empty * 4 <= bucket.items.size()) continue;
-    size_t kept = 0;
-    for (size_t k = 0; k < bucket.items.size(); ++k) {
-      if (!bucket.items[k]) continue;
-      bucket.items[kept] = bucket.items[k];
-      bucket.keys[kept] = bucket.keys[k];
-      ++kept;
-    }
-    bucket.items.resize(kept);
-    bucket.keys.resize(kept);
+    CloseEmptyPlaces(bucket.items, bucket.keys);
     bucket.empty = 0;
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/scene/CloseEmptyPlaces.h"
 #include "platform/scene/Log.h"
 
 namespace hg {
@@ -251,15 +252,7 @@ void Scene::ReleaseDead() {
   emptyPlaces_ += deadObjects_.size();
   deadObjects_.clear();
   if (emptyPlaces_ * 4 > objects_.size()) {
-    size_t kept = 0;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      if (!objects_[i]) continue;
-      objects_[kept] = std::move(objects_[i]);
-      objectOrders_[kept] = objectOrders_[i];
-      ++kept;
-    }
-    objects_.resize(kept);
-    objectOrders_.resize(kept);
+    CloseEmptyPlaces(objects_, objectOrders_);
     emptyPlaces_ = 0;
   }
 }
