@@ -120,7 +120,9 @@ struct PhysicsSystem::Impl {
 
   /// Moves the volume to where its node is; false when the node's numbers are bad.
   bool Place(Volume& v, bool updateAabb) {
-    const SceneNode& node = v.collider->Node();
+    // Through the owner, not the collider: a crowd's colliders stay out of the
+    // cache from one step to the next.
+    const SceneNode& node = v.owner->Node();
     Vec3 p = node.Position();
     Quat r = node.Rotation();
     Vec3 s = node.LossyScale();
@@ -164,20 +166,19 @@ struct PhysicsSystem::Impl {
   }
 
   /// A static volume already placed stays where it is (unless it rides a body).
-  static bool Settled(const Volume& v) { return v.collider->IsStatic && v.placed && !v.onBody; }
+  static bool Settled(const Volume& v) { return v.isStatic && v.placed && !v.onBody; }
 
   /// Every volume that follows its node; static ones only until placed twice.
   void PlaceFollowers(bool updateAabb) {
-    // A crowd's volumes, their components, nodes and Bullet objects lie all
-    // over the heap, and each placement waits on them in turn: they are asked
-    // for a few volumes ahead, the volume itself further ahead still.
+    // A crowd's volumes, their nodes and Bullet objects lie all over the
+    // heap, and each placement waits on them in turn: they are asked for a
+    // few volumes ahead, the volume itself further ahead still.
     constexpr size_t kAhead = 6;
     const size_t n = volumeList.size();
     for (size_t i = 0; i < n; ++i) {
       if (i + 2 * kAhead < n) __builtin_prefetch(volumeList[i + 2 * kAhead]);
       if (i + kAhead < n) {
         const Volume* next = volumeList[i + kAhead];
-        __builtin_prefetch(next->collider);
         __builtin_prefetch(&next->owner->Node());
         __builtin_prefetch(next->object.get());
       }
@@ -316,6 +317,7 @@ void PhysicsSystem::AddVolume(Collider& collider) {
   v.owner = &collider.Object();
   v.serial = collider.serial_;
   v.trigger = collider.IsTrigger;
+  v.isStatic = collider.IsStatic;
   v.layer = CollisionLayers::Bit(collider.Layer);
   v.mask = CollisionLayers::Mask(collider.Mask);
   v.spec = ShapeSpec::Read(collider);

@@ -26,6 +26,7 @@ struct WorldVolume final : PhysicsProxy {
   VolumeShape dims;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
+  bool isStatic = false;  // the collider's IsStatic as it entered the world
   bool inBullet = false;  // false until the node gives a finite placement
   bool placed = false;    // a static volume has had its second placement
   bool badPoseReported = false;
