@@ -17,15 +17,11 @@ namespace hg {
 
 class Collider;
 
-struct WorldVolume final : PhysicsProxy {
+// Each physics step reads the first two cache lines of every volume that
+// follows its node (its placement and Bullet object); what pairs, entries
+// and the world's lists read lies after them.
+struct alignas(64) WorldVolume final : PhysicsProxy {
   WorldVolume() : PhysicsProxy(Kind::Volume) {}
-  Collider* collider = nullptr;  // registered from OnEnable to OnDisable
-  std::uint64_t serial = 0;
-  ShapeSpec spec;
-  Vec3 scale = Vec3::One();  // the object scale the shape was made for
-  VolumeShape dims;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;
   bool isStatic = false;  // the collider's IsStatic as it entered the world
   bool inBullet = false;  // false until the node gives a finite placement
   bool placed = false;    // a static volume has had its second placement
@@ -35,6 +31,13 @@ struct WorldVolume final : PhysicsProxy {
   // StaleBounds::Mark, which lists it.
   bool boundsStale = false;
   bool staleListed = false;  // in its world's StaleBounds list
+  std::unique_ptr<btCollisionShape> shape;  // outlives the object, which points at it
+  std::unique_ptr<btCollisionObject> object;
+  Vec3 scale = Vec3::One();  // the object scale the shape was made for
+  ShapeSpec spec;
+  VolumeShape dims;
+  Collider* collider = nullptr;  // registered from OnEnable to OnDisable
+  std::uint64_t serial = 0;
   std::size_t index = 0;  // in the world's list of volumes
 };
 
