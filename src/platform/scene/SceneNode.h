@@ -47,12 +47,14 @@ class SceneNode {
 
  private:
   friend class Scene;
+  // What a world placement reads (the parent and the local placement) lies
+  // together, on one cache line of the object that holds the node.
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;  // the scene keeps parent and children in step
-  std::vector<SceneObject*> children_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
+  std::vector<SceneObject*> children_;
 };
 
 }  // namespace hg

@@ -15,7 +15,9 @@ namespace hg {
 class Component;
 class Scene;
 
-class SceneObject {
+// Starts on a cache line: with the scene, name and tag before it, the part of
+// the node every world placement reads fills the object's second line.
+class alignas(64) SceneObject {
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject();
