@@ -4,6 +4,16 @@
 
 namespace hg {
 
+namespace {
+
+constexpr std::uint64_t kIndexMask = 0xffffffffu;
+
+std::uint64_t Cursor(std::uint32_t generation, int next) {
+  return (static_cast<std::uint64_t>(generation) << 32) | static_cast<std::uint32_t>(next);
+}
+
+}  // namespace
+
 NavWorkers::NavWorkers(int threads) : threads_(std::max(1, threads)) {}
 
 NavWorkers::~NavWorkers() {
@@ -20,30 +30,35 @@ void NavWorkers::Start() {
   for (int w = 1; w < threads_; ++w) pool_.emplace_back([this, w] { Work(w); });
 }
 
-void NavWorkers::RunChunks(const Job& job, int count, int chunk, int worker) {
+void NavWorkers::RunChunks(const Loop& loop, int worker) {
+  std::uint64_t cursor = cursor_.load(std::memory_order_relaxed);
   for (;;) {
-    const int begin = next_.fetch_add(chunk, std::memory_order_relaxed);
-    if (begin >= count) return;
-    job(begin, std::min(count, begin + chunk), worker);
+    if (static_cast<std::uint32_t>(cursor >> 32) != loop.generation) return;  // a newer loop
+    const int begin = static_cast<int>(cursor & kIndexMask);
+    if (begin >= loop.count) return;
+    const int end = std::min(loop.count, begin + loop.chunk);
+    // Taking the chunk and checking the loop are one step, so a worker that
+    // wakes late cannot take items of a loop it was never handed.
+    if (!cursor_.compare_exchange_weak(cursor, Cursor(loop.generation, end), std::memory_order_relaxed)) continue;
+    (*loop.job)(begin, end, worker);
+    // The caller waits while any item is undone, so the job outlives every
+    // chunk taken; the release hands this chunk's writes to the caller.
+    if (remaining_.fetch_sub(end - begin, std::memory_order_acq_rel) == end - begin) remaining_.notify_one();
+    cursor = cursor_.load(std::memory_order_relaxed);
   }
 }
 
 void NavWorkers::Work(int worker) {
-  unsigned long seen = 0;
+  std::uint32_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || (job_ && generation_ != seen); });
+    wake_.wait(lock, [&] { return stop_ || (open_.job && open_.generation != seen); });
     if (stop_) return;
-    // A worker joins a loop only while it is open, and keeps what it was handed.
-    seen = generation_;
-    const Job& job = *job_;
-    const int count = count_;
-    const int chunk = chunk_;
-    ++busy_;
+    const Loop loop = open_;
+    seen = loop.generation;
     lock.unlock();
-    RunChunks(job, count, chunk, worker);
+    RunChunks(loop, worker);
     lock.lock();
-    if (--busy_ == 0) done_.notify_one();
   }
 }
 
@@ -55,22 +70,26 @@ void NavWorkers::For(int count, int chunk, const Job& job) {
     return;
   }
   if (pool_.empty()) Start();
+  Loop loop;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job_ = &job;
-    count_ = count;
-    chunk_ = chunk;
-    next_.store(0, std::memory_order_relaxed);
-    ++generation_;
+    loop = {&job, open_.generation + 1, count, chunk};
+    remaining_.store(count, std::memory_order_relaxed);
+    cursor_.store(Cursor(loop.generation, 0), std::memory_order_relaxed);
+    open_ = loop;
   }
   wake_.notify_all();
-  RunChunks(job, count, chunk, 0);
-  // Once every chunk is taken the loop is closed: a worker that wakes only
-  // now (a busy machine) is not waited for. The mutex hands the writes of
-  // those that joined over to this thread.
-  std::unique_lock<std::mutex> lock(mutex_);
-  job_ = nullptr;
-  done_.wait(lock, [&] { return busy_ == 0; });
+  RunChunks(loop, 0);
+  {
+    // Closed: a worker that wakes only now (a busy machine) finds nothing to join.
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_.job = nullptr;
+  }
+  // Only chunks already taken are left; wait for those, not for workers.
+  for (int left = remaining_.load(std::memory_order_acquire); left != 0;
+       left = remaining_.load(std::memory_order_acquire)) {
+    remaining_.wait(left, std::memory_order_acquire);
+  }
 }
 
 }  // namespace hg

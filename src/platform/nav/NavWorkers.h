@@ -4,8 +4,13 @@
 // game the loop looks as if it ran on the calling thread alone. Which thread
 // takes which items depends on scheduling: the work for one item must read
 // only what no other item of the same loop writes.
+//
+// Chunks go to whoever is free: the calling thread takes them too, and a
+// worker the scheduler has set aside holds up the loop only by a chunk it
+// has actually taken, never by being late to join.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -31,22 +36,30 @@ class NavWorkers {
   void For(int count, int chunk, const Job& job);
 
  private:
+  /// What a thread needs to take chunks of one loop.
+  struct Loop {
+    const Job* job = nullptr;
+    std::uint32_t generation = 0;
+    int count = 0;
+    int chunk = 1;
+  };
+
   void Start();
   void Work(int worker);
-  void RunChunks(const Job& job, int count, int chunk, int worker);
+  void RunChunks(const Loop& loop, int worker);
 
   int threads_;
   std::vector<std::thread> pool_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable done_;
   bool stop_ = false;
-  unsigned long generation_ = 0;  // moves on with every loop handed out
-  int busy_ = 0;                  // workers that joined the current loop and are still in it
-  const Job* job_ = nullptr;      // the open loop's work; nullptr once every chunk is taken
-  int count_ = 0;
-  int chunk_ = 1;
-  std::atomic<int> next_{0};
+  Loop open_;  // the loop workers may join; job is nullptr once it is closed
+  // The next item to hand out, in the low 32 bits, under the loop's
+  // generation in the high ones: a worker still holding an older loop can
+  // never take a chunk of a newer one.
+  std::atomic<std::uint64_t> cursor_{0};
+  // Items of the current loop not yet done; the caller waits for zero.
+  std::atomic<int> remaining_{0};
 };
 
 }  // namespace hg
