@@ -102,7 +102,8 @@ std::string ManPage(const CommandLine& line) {
   for (const auto& [key, what] : kKeys) page += ".TP\n.B " + Roff(key) + "\n" + Roff(what) + "\n";
   page += ".SH FILES\n" + Roff(kFiles) + "\n";
   page += ".SH ENVIRONMENT\n.TP\n.B HEARTHGUARD_ASSETS\nthe folder of the game's content\n"
-          ".TP\n.B XDG_DATA_HOME\nwhere the data directory is made\n";
+          ".TP\n.B XDG_DATA_HOME\nwhere the data directory is made\n"
+          ".TP\n.B HEARTHGUARD_GL\nthe OpenGL to draw with when \\-\\-gl is not given: desktop or es\n";
   page += ".SH EXIT STATUS\n" + Roff(
       "0 when the run ended as asked; 1 when a script's expect failed or a file could not be written; "
       "2 for a usage error, bad content, a bad override or a bad script; 3 when no window can be opened.") + "\n";
@@ -159,6 +160,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   std::string safeArea;
   line.AddOption("--safe-area", safeArea,
                  "Window: drawable pixels TOP,RIGHT,BOTTOM,LEFT kept clear of the interface (a phone's notch)");
+  line.AddOption("--gl", o.gl,
+                 "Window: the OpenGL to draw with, desktop or es (default: $HEARTHGUARD_GL, else desktop; "
+                 "the other is used when the one asked for cannot be had)");
   line.AddFlag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
   line.AddFlag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
   float renderScale = 1;
@@ -210,6 +214,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
       return o;
     }
     o.safeArea = {t, r, b, l};
+  }
+  if (!o.gl.empty() && o.gl != "desktop" && o.gl != "es") {
+    return Refuse(o, "--gl: expected desktop or es, not \"" + o.gl + "\"");
   }
   o.vsync = !noVsync;
   if (scaleOption.Given()) o.renderScale = renderScale;

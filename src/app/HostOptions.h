@@ -47,6 +47,8 @@ struct HostOptions {
   struct Insets {
     float top = 0, right = 0, bottom = 0, left = 0;
   } safeArea;
+  /// The OpenGL asked for: "desktop", "es", or empty (HEARTHGUARD_GL, else desktop).
+  std::string gl;
   bool vsync = true;
   bool fullscreen = false;
   /// Fraction of each side the 3D scene is drawn at (0.5 to 1); unset: the

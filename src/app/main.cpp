@@ -117,6 +117,12 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.safeArea = {o.safeArea.top, o.safeArea.right, o.safeArea.bottom, o.safeArea.left};
   w.window.window.height = o.windowHeight;
   w.window.window.vsync = o.vsync;
+  std::string gl = o.gl;
+  if (const char* env = std::getenv("HEARTHGUARD_GL"); gl.empty() && env && *env) {
+    gl = env;
+    if (!hg::GlWindow::ParseApi(gl)) hg::Log::Warning("HEARTHGUARD_GL: expected desktop or es, not \"" + gl + "\"; using desktop");
+  }
+  w.window.window.api = hg::GlWindow::ParseApi(gl).value_or(hg::GlWindow::Api::Desktop);
   w.window.window.fullscreen = o.fullscreen;
   // A script's screenshots must not depend on how busy the machine is.
   w.window.renderScale = o.renderScale ? *o.renderScale : (script || bot ? 1.f : 0.f);

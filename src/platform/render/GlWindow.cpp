@@ -33,6 +33,8 @@ void SetIcon(SDL_Window* window, const std::string& path) {
 }
 constexpr int kBaseWidth = 1280, kBaseHeight = 720;
 
+std::string ApiName(GlWindow::Api api) { return api == GlWindow::Api::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+
 // A window of the reference size on a dense display would be tiny, so the
 // default size grows with the display's DPI (within the usable area).
 void DefaultSize(int& w, int& h) {
@@ -71,29 +73,72 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
   if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
     return Fail("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) DefaultSize(width, height);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                flags);
-  if (!w->window_) return Fail(std::string("cannot open a window: ") + SDL_GetError());
-  w->fullscreen_ = options.fullscreen;
-  if (!options.iconPath.empty()) SetIcon(w->window_, options.iconPath);
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) return Fail(std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError());
-  if (epoxy_gl_version() < 33) return Fail("OpenGL 3.3 is needed; the driver offers " +
-                                           std::to_string(epoxy_gl_version() / 10) + "." +
-                                           std::to_string(epoxy_gl_version() % 10));
+  std::string why;
+  if (!w->MakeContext(options, options.api, width, height, why)) {
+    const Api other = options.api == Api::Desktop ? Api::Es : Api::Desktop;
+    std::string otherWhy;
+    if (!w->MakeContext(options, other, width, height, otherWhy)) {
+      return Fail("cannot get an OpenGL context: " + why + "; " + otherWhy);
+    }
+    Log::Warning("Window: " + why + "; drawing with " + ApiName(other) + " instead");
+  }
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     Log::Info("Window: the driver does not offer vsync; frames are not paced");
   }
   return w;
+}
+
+std::optional<GlWindow::Api> GlWindow::ParseApi(const std::string& name) {
+  if (name == "es") return Api::Es;
+  if (name == "desktop") return Api::Desktop;
+  return std::nullopt;
+}
+
+bool GlWindow::MakeContext(const Options& options, Api api, int width, int height, std::string& why) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, api == Api::Es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      api == Api::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A window is made for each try: on some systems the kind of context
+  // decides how the window itself is made (GLX or EGL).
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             flags);
+  if (!window_) {
+    why = std::string("no window for ") + ApiName(api) + ": " + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  bool ok = context_ != nullptr;
+  if (!ok) {
+    why = "no " + ApiName(api) + " context: " + SDL_GetError();
+  } else {
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    const int needed = api == Api::Es ? 30 : 33;
+    if (desktop != (api == Api::Desktop) || version < needed) {
+      ok = false;
+      why = ApiName(api) + " is needed; the driver offers " + std::string(desktop ? "OpenGL " : "OpenGL ES ") +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
+    }
+  }
+  if (!ok) {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    return false;
+  }
+  api_ = api;
+  fullscreen_ = options.fullscreen;
+  if (!options.iconPath.empty()) SetIcon(window_, options.iconPath);
+  return true;
 }
 
 GlWindow::~GlWindow() {
@@ -131,7 +176,10 @@ void GlWindow::Resize(int width, int height) {
 std::string GlWindow::RendererName() const {
   const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return std::string(r ? r : "?") + " (OpenGL " + (v ? v : "?") + ")";
+  // An ES driver names its dialect itself ("OpenGL ES 3.2 Mesa ..."); a desktop one gives the version only.
+  std::string version = v ? v : "?";
+  if (version.rfind("OpenGL", 0) != 0) version = "OpenGL " + version;
+  return std::string(r ? r : "?") + " (" + version + ")";
 }
 
 float GlWindow::DisplayDpi() const {

@@ -24,6 +24,11 @@
 namespace hg {
 namespace {
 
+// The shaders' first line follows the context the window made.
+SceneShaders::Dialect Dialect() {
+  return epoxy_is_desktop_gl() ? SceneShaders::Dialect::Desktop330 : SceneShaders::Dialect::Es300;
+}
+
 // Without a camera in the scene the village is still worth seeing: look
 // down on the origin from the south, as a designer would.
 constexpr Vec3 kFallbackCameraPosition{0, 26, -30};
@@ -134,12 +139,12 @@ void FrustumBox(const glm::mat4& viewProjection, float nearClip, float farClip, 
 Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(const std::string& modelsFolder, int shadowMapSize) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer(modelsFolder));
   using S = SceneShaders;
-  auto lit = ShaderProgram::Build("lit", S::Source(S::Program::Lit, S::Stage::Vertex, S::Dialect::Desktop330),
-                                  S::Source(S::Program::Lit, S::Stage::Fragment, S::Dialect::Desktop330));
+  auto lit = ShaderProgram::Build("lit", S::Source(S::Program::Lit, S::Stage::Vertex, Dialect()),
+                                  S::Source(S::Program::Lit, S::Stage::Fragment, Dialect()));
   if (!lit) return Fail(lit.Error());
   auto depth = ShaderProgram::Build("shadow depth",
-                                    S::Source(S::Program::ShadowDepth, S::Stage::Vertex, S::Dialect::Desktop330),
-                                    S::Source(S::Program::ShadowDepth, S::Stage::Fragment, S::Dialect::Desktop330));
+                                    S::Source(S::Program::ShadowDepth, S::Stage::Vertex, Dialect()),
+                                    S::Source(S::Program::ShadowDepth, S::Stage::Fragment, Dialect()));
   if (!depth) return Fail(depth.Error());
   r->lit_ = std::move(lit).Value();
   r->depth_ = std::move(depth).Value();
@@ -473,8 +478,8 @@ void SceneRenderer::Warm(Vec2 drawable, bool scaled) {
 bool SceneRenderer::MakeUnshadowed(Vec2 drawable) {
   using S = SceneShaders;
   auto program = ShaderProgram::Build("lit without shadows",
-                                      S::Source(S::Program::LitUnshadowed, S::Stage::Vertex, S::Dialect::Desktop330),
-                                      S::Source(S::Program::LitUnshadowed, S::Stage::Fragment, S::Dialect::Desktop330));
+                                      S::Source(S::Program::LitUnshadowed, S::Stage::Vertex, Dialect()),
+                                      S::Source(S::Program::LitUnshadowed, S::Stage::Fragment, Dialect()));
   if (!program) {
     // The shadowed program draws these frames as well, lookups and all.
     Log::Warning("Renderer: " + program.Error() + "; frames without shadows use the shadowed program");

@@ -67,9 +67,9 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::Build(const std::string& n
 }
 
 void ShaderProgram::ReleaseCompiler() {
-  // OpenGL 4.1 and the ES 2 compatibility extension have the call; a 3.3
-  // driver without either keeps its compiler.
-  if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) return;
+  // ES, OpenGL 4.1 and the ES 2 compatibility extension have the call; a
+  // desktop 3.3 driver without either keeps its compiler.
+  if (epoxy_is_desktop_gl() && epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) return;
   glReleaseShaderCompiler();
   // The built-ins were made in one go and go in one go, so most of their
   // pages are whole and free now; glibc keeps such pages otherwise.

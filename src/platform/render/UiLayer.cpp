@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/UiButton.h"
 #include "platform/render/GlWindow.h"
+#include "platform/render/imgui/ImGuiOpenGlEs3.h"
 #include "platform/render/UiArranger.h"
 #include "platform/render/UiCollector.h"
 #include "platform/render/UiHealthBars.h"
@@ -20,6 +21,35 @@
 #include "platform/render/UiPainter.h"
 
 namespace hg {
+namespace {
+
+// The backend's two builds, one per dialect of the context.
+struct GlBackend {
+  const char* glslVersion;
+  bool (*init)(const char*);
+  void (*shutdown)();
+  void (*newFrame)();
+  void (*render)(ImDrawData*);
+  bool (*createDeviceObjects)();
+  void (*destroyFontsTexture)();
+};
+constexpr GlBackend kDesktopBackend{"#version 330 core",
+                                    &ImGui_ImplOpenGL3_Init,
+                                    &ImGui_ImplOpenGL3_Shutdown,
+                                    &ImGui_ImplOpenGL3_NewFrame,
+                                    &ImGui_ImplOpenGL3_RenderDrawData,
+                                    &ImGui_ImplOpenGL3_CreateDeviceObjects,
+                                    &ImGui_ImplOpenGL3_DestroyFontsTexture};
+constexpr GlBackend kEsBackend{"#version 300 es",
+                               &ImGui_ImplOpenGLEs3_Init,
+                               &ImGui_ImplOpenGLEs3_Shutdown,
+                               &ImGui_ImplOpenGLEs3_NewFrame,
+                               &ImGui_ImplOpenGLEs3_RenderDrawData,
+                               &ImGui_ImplOpenGLEs3_CreateDeviceObjects,
+                               &ImGui_ImplOpenGLEs3_DestroyFontsTexture};
+const GlBackend& BackendOf(bool es) { return es ? kEsBackend : kDesktopBackend; }
+
+}  // namespace
 
 Result<std::unique_ptr<UiLayer>> UiLayer::Create(GlWindow& window, const std::string& fontPath) {
   std::string font = fontPath;
@@ -28,6 +58,8 @@ Result<std::unique_ptr<UiLayer>> UiLayer::Create(GlWindow& window, const std::st
     font.clear();
   }
   std::unique_ptr<UiLayer> ui(new UiLayer(std::move(font)));
+  ui->es_ = window.ContextApi() == GlWindow::Api::Es;
+  const GlBackend& gl = BackendOf(ui->es_);
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -37,7 +69,7 @@ Result<std::unique_ptr<UiLayer>> UiLayer::Create(GlWindow& window, const std::st
     ImGui::DestroyContext();
     return Fail("cannot start the interface on the window");
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!gl.init(gl.glslVersion)) {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     return Fail("cannot start the interface's OpenGL drawing");
@@ -48,15 +80,15 @@ Result<std::unique_ptr<UiLayer>> UiLayer::Create(GlWindow& window, const std::st
   // ImGui's small built-in face, and that texture dropped, it never makes
   // another; and every program of the window is built before the window
   // lets the shader compiler go.
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  gl.createDeviceObjects();
+  gl.destroyFontsTexture();
   ui->initialised_ = true;
   return ui;
 }
 
 UiLayer::~UiLayer() {
   if (!initialised_) return;
-  ImGui_ImplOpenGL3_Shutdown();
+  BackendOf(es_).shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
@@ -71,7 +103,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   const UiLayout& layout = *frame.layout;
   fonts_.Prepare(layout.SizeScale());
 
-  ImGui_ImplOpenGL3_NewFrame();
+  BackendOf(es_).newFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // Everything is laid out in drawable pixels, the same pixels the camera
@@ -100,7 +132,7 @@ void UiLayer::Draw(Scene& scene, const Frame& frame, UiHitMap& hits) {
   painter.Overlay(frame.overlay);
 
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  BackendOf(es_).render(ImGui::GetDrawData());
 }
 
 void UiLayer::Record(const std::vector<UiItem>& items, const UiArranger::Arrangement& arranged,

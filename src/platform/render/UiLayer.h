@@ -82,6 +82,7 @@ class UiLayer {
   UiFonts fonts_;
   std::vector<Placed> last_;
   bool initialised_ = false;
+  bool es_ = false;  // the context is OpenGL ES: the backend's ES build draws
 };
 
 }  // namespace hg

@@ -77,6 +77,9 @@ class WindowGameFixture : public ::testing::Test {
       skipped_ = true;
       skipWhy_ = r.output;
     }
+    // The context asked for (--gl, or HEARTHGUARD_GL for the whole suite)
+    // must be the one the run drew with, not the other one instead.
+    EXPECT_EQ(r.output.find("; drawing with "), std::string::npos) << r.output;
     return r;
   }
 

@@ -105,6 +105,44 @@ TEST_F(WindowGameTest, PanelClickTakesEffectAndNightLooksUnlikeDay) {
   EXPECT_GT(ShareOfDifferentPixels(dayImg.Value(), nightImg.Value()), 0.5);
 }
 
+// A phone's OpenGL ES 3 context and the desktop's 3.3 core one draw the
+// same village, by day and by night: the renderer, its shaders and the
+// interface speak both dialects. Each run starts from a fresh village.
+TEST_F(WindowGameTest, EsAndDesktopContextsDrawTheSameDayAndNight) {
+  struct Moment {
+    const char* name;
+    std::string args;
+  };
+  const Moment moments[] = {
+      {"day", "--script " + Write("day.txt", "wait 0.5\n")},
+      {"night", "--set Game.dailyTime=2 --script " + Write("night.txt", "wait 3.7\nexpect phase == \"night\"\n")},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.name);
+    Image pictures[2];
+    const char* apis[2] = {"desktop", "es"};
+    for (int i = 0; i < 2; ++i) {
+      fs::remove_all(dir_ / "data");
+      const std::string png = (dir_ / (std::string(m.name) + "-" + apis[i] + ".png")).string();
+      GameRun r = WindowGame("-v --gl " + std::string(apis[i]) + " " + m.args + " --screenshot " + png +
+                             " --size 640x360 --state-out /dev/null");
+      if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+      ASSERT_EQ(r.status, 0) << r.output;
+      // The log names the context in force.
+      EXPECT_EQ(r.output.find("(OpenGL ES 3.") != std::string::npos, i == 1) << r.output;
+      auto img = Screenshot::ReadPng(png);
+      ASSERT_TRUE(img.Ok()) << img.Error();
+      pictures[i] = std::move(img).Value();
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+    double sum = 0;
+    for (size_t b = 0; b < pictures[0].rgba.size(); ++b) sum += std::abs(pictures[0].rgba[b] - pictures[1].rgba[b]);
+    EXPECT_LT(sum / static_cast<double>(pictures[0].rgba.size()), 1.0);
+    EXPECT_LT(ShareOfDifferentPixels(pictures[0], pictures[1]), 0.005);
+    EXPECT_GT(LookAt(pictures[1]).colours, 200u) << "the ES picture is not blank";
+  }
+}
+
 // The window's sound as the device gets it, written at the frame clock;
 // without a device the game goes on silent.
 TEST_F(WindowGameTest, AudioOutWritesTheWindowsMix) {
@@ -171,6 +209,9 @@ TEST_F(WindowGameTest, BadOptionsAndMissingContentFailWithAMessage) {
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.output.find("--safe-area"), std::string::npos) << r.output;
   }
+  GameRun gl = Game("--gl vulkan --seconds 0", false);
+  EXPECT_EQ(gl.status, 2);
+  EXPECT_NE(gl.output.find("--gl"), std::string::npos) << gl.output;
   GameRun scene = Game("--scene " + (dir_ / "none.json").string() + " --seconds 0", false);
   EXPECT_EQ(scene.status, 2) << scene.output;
 }
