@@ -106,6 +106,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
     auto dir = DataDir::Resolve(config.dataDir);
     if (!dir) return Fail(dir.Error());
     s->storePath_ = DataDir::StorePath(dir.Value()).string();
+    s->outboxPath_ = DataDir::OutboxPath(dir.Value()).string();
     auto store = StoreOpener::Open(dir.Value());
     if (!store) return Fail(store.Error());
     s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
@@ -237,13 +238,19 @@ void GameSession::UnsubscribeNewScene(int id) {
 }
 
 void GameSession::OpenOutbox() {
-  if (storePath_.empty()) return;
+  if (outboxPath_.empty()) return;
   // The game thread waits at most a few milliseconds for the uploader's
   // connection; a busy append is kept in memory and written with the next.
-  auto outbox = AnalyticsOutbox::Open(storePath_, {}, 5);
+  auto outbox = AnalyticsOutbox::Open(outboxPath_, {}, 5);
   if (!outbox) {
     Log::Warning(outbox.Error() + "; analytics are not kept this run");
     return;
+  }
+  // Older games kept the outbox inside the store, where an upload held the lock a save needs.
+  if (auto moved = outbox.Value()->MoveFromStore(storePath_); !moved) {
+    Log::Warning(moved.Error());
+  } else if (moved.Value() > 0) {
+    Log::Info("Analytics outbox: " + std::to_string(moved.Value()) + " waiting calls moved out of the store");
   }
   outbox_ = std::move(outbox).Value();
   analytics_->AddSink([this](const std::string& json) {

@@ -67,6 +67,8 @@ class GameSession final : public FreshStart {
   AnalyticsOutbox* Outbox() { return outbox_.get(); }
   /// The store's database file (empty for a store in memory or handed in).
   const std::string& StorePath() const { return storePath_; }
+  /// The analytics outbox's own database file (empty for a store in memory).
+  const std::string& OutboxPath() const { return outboxPath_; }
   /// Called after each call that reached the outbox (the uploader's poke).
   void OnOutboxAppend(std::function<void()> callback) { onOutboxAppend_ = std::move(callback); }
   /// One frame of `dt` seconds (after a fresh start asked for since the last
@@ -110,6 +112,7 @@ class GameSession final : public FreshStart {
   std::shared_ptr<ObservedHaptics> hapticsHub_;
   std::unique_ptr<AnalyticsOutbox> outbox_;
   std::string storePath_;
+  std::string outboxPath_;
   std::function<void()> onOutboxAppend_;
   std::shared_ptr<GameEventFeed> events_ = std::make_shared<GameEventFeed>();
   std::shared_ptr<SettingsStore> settings_;

@@ -188,10 +188,10 @@ void OpenLogFile(const hg::HostOptions& o) {
 // Analytics leave the machine only when an address is configured.
 std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
   const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
-  if (!url || !*url || session.StorePath().empty()) return nullptr;
+  if (!url || !*url || session.OutboxPath().empty()) return nullptr;
   hg::AnalyticsUploader::Options options;
   options.url = url;
-  options.storePath = session.StorePath();
+  options.outboxPath = session.OutboxPath();
   auto uploader = hg::AnalyticsUploader::Start(options);
   if (!uploader) {
     hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
@@ -203,6 +203,18 @@ std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
   });
   return shared;
 }
+
+// At quit the calls of the run's last moments leave too, within a second:
+// a game that is closing must not hang on the network.
+struct UploaderAtQuit {
+  hg::GameSession& session;
+  std::shared_ptr<hg::AnalyticsUploader> uploader;
+  ~UploaderAtQuit() {
+    if (!uploader) return;
+    if (session.Outbox()) session.Outbox()->Flush();
+    uploader->FlushAndStop(1.0);
+  }
+};
 
 }  // namespace
 
@@ -240,7 +252,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Stops before the session it listens to ends.
-  auto uploader = StartUploader(*session.Value());
+  UploaderAtQuit uploader{*session.Value(), StartUploader(*session.Value())};
   std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot);
   std::unique_ptr<hg::BalanceRecorder> recorder;
   if (!o.reportDir.empty()) {

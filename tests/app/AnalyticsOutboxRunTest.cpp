@@ -92,12 +92,21 @@ TEST(AnalyticsOutboxRun, ThreeNightsLeaveExactlyWhatTheCycleAndTheLevelEventsRep
   expected.push_back("{\"service\":\"metrics\",\"call\":\"ReportEvent\",\"name\":\"level_start\",\"params\":{\"level_number\":4}}");
   expected.push_back("{\"service\":\"metrics\",\"call\":\"Flush\"}");
   expected.push_back("{\"service\":\"social\",\"call\":\"LogAppEvent\",\"name\":\"level_start\",\"params\":{\"level_number\":4}}");
-  EXPECT_EQ(Bodies(session.Value()->StorePath()), expected);
+  EXPECT_EQ(Bodies(session.Value()->OutboxPath()), expected);
+  // The outbox is a file of its own: an upload can never hold the lock a save waits for.
+  sqlite3* store = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(session.Value()->StorePath().c_str(), &store, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* tables = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(store, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'analytics%'", -1, &tables, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(tables), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(tables, 0), 0);
+  sqlite3_finalize(tables);
+  sqlite3_close(store);
 }
 
 TEST(AnalyticsOutboxRun, ARunKilledMidwayLeavesAReadablePrefixOfWhatItReported) {
   TempDir data;
-  const std::string store = DataDir::StorePath(data.Path()).string();
+  const std::string store = DataDir::OutboxPath(data.Path()).string();
   const std::string binary = HG_TEST_BINARY;
   const std::string dataArg = "--data-dir=" + data.Path().string();
   std::vector<const char*> argv = {binary.c_str(), "--headless", "--days", "40", dataArg.c_str(), "--state-out",

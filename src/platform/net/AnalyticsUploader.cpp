@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/net/AnalyticsPayload.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/scene/Log.h"
 #include "platform/store/AnalyticsOutbox.h"
@@ -27,18 +28,6 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 int AbortWhenStopping(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0;
-}
-
-// The batch on the wire: who sends (a random install id), how many rows the
-// outbox had to drop, and the rows in order, each call as it was recorded.
-std::string BatchBody(const std::string& installId, std::int64_t dropped, const std::vector<AnalyticsOutbox::Row>& rows) {
-  std::string body = "{\"install_id\":\"" + installId + "\",\"dropped\":" + std::to_string(dropped) + ",\"events\":[";
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i) body += ',';
-    body += "{\"seq\":" + std::to_string(rows[i].seq) + ",\"recorded_at\":" + std::to_string(rows[i].recordedAt) +
-            ",\"call\":" + rows[i].body + "}";
-  }
-  return body + "]}";
 }
 
 }  // namespace
@@ -78,7 +67,9 @@ Result<std::unique_ptr<AnalyticsUploader>> AnalyticsUploader::Start(const Option
   return uploader;
 }
 
-AnalyticsUploader::AnalyticsUploader(Options options) : options_(std::move(options)) {}
+AnalyticsUploader::AnalyticsUploader(Options options) : options_(std::move(options)) {
+  if (options_.appVersion.empty()) options_.appVersion = HG_VERSION;
+}
 
 AnalyticsUploader::~AnalyticsUploader() {
   {
@@ -87,6 +78,32 @@ AnalyticsUploader::~AnalyticsUploader() {
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
+}
+
+bool AnalyticsUploader::FlushAndStop(double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  bool empty = false;
+  {
+    std::unique_lock lock(mutex_);
+    flushDeadline_ = deadline.time_since_epoch().count();
+    flushing_ = true;
+    wake_.notify_all();
+    wake_.wait_until(lock, deadline, [&] { return flushDone_; });
+    empty = flushDone_ && flushEmpty_;
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  return empty;
+}
+
+void AnalyticsUploader::FlushDone(bool empty) {
+  {
+    std::lock_guard lock(mutex_);
+    flushDone_ = true;
+    flushEmpty_ = empty;
+  }
+  wake_.notify_all();
 }
 
 void AnalyticsUploader::Poke() {
@@ -102,71 +119,127 @@ AnalyticsUploader::Stats AnalyticsUploader::GetStats() const {
   return stats_;
 }
 
-bool AnalyticsUploader::Wait(double seconds) {
+bool AnalyticsUploader::WaitUntil(Clock::time_point until, bool wakeOnPoke) {
   std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stop_.load() || poked_; });
-  poked_ = false;
+  wake_.wait_until(lock, until, [&] { return stop_.load() || (flushing_ && !flushDone_) || (wakeOnPoke && poked_); });
+  if (wakeOnPoke) poked_ = false;
   return !stop_;
 }
 
 void AnalyticsUploader::Run() {
-  // The worker's own connection: the game's stays on the game thread. It may
-  // wait for the game's writes; the game never waits long for it.
-  auto outbox = AnalyticsOutbox::Open(options_.storePath, {}, 2000);
-  if (!outbox) {
+  // The worker's own connection to the outbox's own file: the game appends
+  // through another, and the saves are in another file altogether.
+  auto opened = AnalyticsOutbox::Open(options_.outboxPath, {}, 2000);
+  if (!opened) {
     std::lock_guard lock(mutex_);
-    stats_.lastError = outbox.Error();
+    stats_.lastError = opened.Error();
+    flushDone_ = true;
     return;
   }
+  AnalyticsOutbox& outbox = *opened.Value();
   // Start() made sure the library is there.
   const CurlLibrary& lib = *CurlLibrary::Get();
   std::unique_ptr<CURL, CurlCleanup> curl(lib.easyInit());
-  std::unique_ptr<curl_slist, HeaderListCleanup> headers(lib.slistAppend(nullptr, "Content-Type: application/json"));
+  curl_slist* list = lib.slistAppend(nullptr, "Content-Type: application/json");
+  list = lib.slistAppend(list, "Content-Encoding: gzip");
+  std::unique_ptr<curl_slist, HeaderListCleanup> headers(list);
+  const std::string userAgent = AnalyticsPayload::UserAgent(options_.appVersion);
+  auto span = [](double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  };
   double retry = options_.firstRetrySeconds;
-  double wait = 0;
-  while (Wait(wait)) {
-    auto rows = outbox.Value()->Oldest(options_.batchSize);
-    if (rows && rows.Value().empty()) {
-      wait = options_.idleSeconds;
+  Clock::time_point retryAt{};               // nothing is sent before this (a failure's delay)
+  Clock::time_point lastPost = Clock::now();  // the timed batch counts from here
+  for (;;) {
+    bool flushing;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+      flushing = flushing_ && !flushDone_;
+    }
+    const auto now = Clock::now();
+    if (now < retryAt) {
+      // A quit does not wait out the delay: what is left goes next run.
+      if (flushing) {
+        FlushDone(false);
+        continue;
+      }
+      if (!WaitUntil(retryAt, false)) return;
       continue;
     }
+    if (flushing) outbox.Flush();
+    const std::int64_t waiting = outbox.Count();
+    if (waiting <= 0 && waiting != -1) {
+      if (flushing) {
+        FlushDone(true);
+        continue;
+      }
+      if (!WaitUntil(now + span(options_.batchSeconds), true)) return;
+      continue;
+    }
+    const bool due = flushing || waiting >= options_.batchSize || waiting == -1 || now >= lastPost + span(options_.batchSeconds);
+    if (!due) {
+      if (!WaitUntil(lastPost + span(options_.batchSeconds), true)) return;
+      continue;
+    }
+    auto rows = outbox.Oldest(options_.batchSize);
     std::string error;
     long status = 0;
+    curl_off_t retryAfter = 0;
     if (!rows) {
       error = rows.Error();
+    } else if (rows.Value().empty()) {
+      continue;
     } else {
-      const std::string body = BatchBody(outbox.Value()->InstallId(), outbox.Value()->Dropped(), rows.Value());
+      const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+      const std::string body = AnalyticsPayload::Gzip(AnalyticsPayload::Body(
+          {options_.appVersion, AnalyticsPayload::Platform(), outbox.InstallId(), outbox.Dropped(), wall.count()}, rows.Value()));
+      long timeoutMs = options_.timeoutSeconds * 1000;
+      if (flushing) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            Clock::time_point(Clock::duration(flushDeadline_.load())) - Clock::now());
+        timeoutMs = std::clamp<long>(static_cast<long>(left.count()), 1, timeoutMs);
+      }
       CURL* c = curl.get();
       lib.easyReset(c);
       lib.easySetopt(c, CURLOPT_URL, options_.url.c_str());
       lib.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+      // A redirect is never followed: the service's address is the only place the calls go.
+      lib.easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
       lib.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
       lib.easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
-      lib.easySetopt(c, CURLOPT_POSTFIELDS, body.c_str());
+      lib.easySetopt(c, CURLOPT_USERAGENT, userAgent.c_str());
+      lib.easySetopt(c, CURLOPT_POSTFIELDS, body.data());
       lib.easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      lib.easySetopt(c, CURLOPT_TIMEOUT, options_.timeoutSeconds);
+      lib.easySetopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
       lib.easySetopt(c, CURLOPT_WRITEFUNCTION, &Discard);
       lib.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
       lib.easySetopt(c, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
       lib.easySetopt(c, CURLOPT_XFERINFODATA, &stop_);
-      const CURLcode rc = lib.easyPerform(c);
+      lastPost = Clock::now();
+      const CURLcode rc = body.empty() ? CURLE_WRITE_ERROR : lib.easyPerform(c);
       if (rc != CURLE_OK) {
-        error = lib.easyStrerror(rc);
+        error = body.empty() ? "the batch could not be compressed" : lib.easyStrerror(rc);
       } else {
         lib.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status >= 300) error = "the service answered " + std::to_string(status);
+        if (status < 200 || status >= 300) {
+          error = "the service answered " + std::to_string(status);
+          lib.easyGetinfo(c, CURLINFO_RETRY_AFTER, &retryAfter);
+        }
       }
     }
     std::lock_guard lock(mutex_);
-    if (error.empty() && outbox.Value()->RemoveUpTo(rows.Value().back().seq)) {
+    if (rows && !rows.Value().empty()) ++stats_.posts;
+    if (error.empty() && outbox.RemoveUpTo(rows.Value().back().seq)) {
       ++stats_.batchesSent;
       stats_.rowsSent += static_cast<std::int64_t>(rows.Value().size());
       retry = options_.firstRetrySeconds;
-      wait = 0;  // more may be waiting
+      retryAt = {};
     } else {
       ++stats_.failures;
-      stats_.lastError = error.empty() ? outbox.Value()->LastError() : error;
-      wait = retry;
+      stats_.lastError = error.empty() ? outbox.LastError() : error;
+      const double asked = std::min(static_cast<double>(std::max<curl_off_t>(retryAfter, 0)), options_.maxRetryAfterSeconds);
+      retryAt = Clock::now() + span(std::max(retry, asked));
       retry = std::min(retry * 2, options_.maxRetrySeconds);
     }
   }

@@ -3,6 +3,7 @@
 #include "platform/store/SqliteHandles.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace hg {
@@ -46,7 +47,7 @@ Result<std::unique_ptr<AnalyticsOutbox>> AnalyticsOutbox::Open(const std::string
     return fail(outbox->lastError_);
   }
   if (!outbox->Exec("CREATE TABLE IF NOT EXISTS analytics_outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                    "recorded_at INTEGER NOT NULL, body TEXT NOT NULL)") ||
+                    "recorded_at INTEGER NOT NULL, body TEXT NOT NULL, session_id TEXT NOT NULL DEFAULT '')") ||
       !outbox->Exec("CREATE TABLE IF NOT EXISTS analytics_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)") ||
       !outbox->Exec("INSERT OR IGNORE INTO analytics_meta (key, value) VALUES ('dropped', '0')")) {
     return fail(outbox->lastError_);
@@ -56,13 +57,13 @@ Result<std::unique_ptr<AnalyticsOutbox>> AnalyticsOutbox::Open(const std::string
     Statement* into;
     const char* sql;
   } statements[] = {
-      {&d.insert, "INSERT INTO analytics_outbox (recorded_at, body) VALUES (?1, ?2)"},
+      {&d.insert, "INSERT INTO analytics_outbox (recorded_at, body, session_id) VALUES (?1, ?2, ?3)"},
       {&d.trimRows, "DELETE FROM analytics_outbox WHERE seq IN (SELECT seq FROM analytics_outbox ORDER BY seq DESC "
                     "LIMIT -1 OFFSET ?1)"},
       // Keeps the newest rows whose bodies add up to at most ?1 bytes.
       {&d.trimBytes, "DELETE FROM analytics_outbox WHERE seq IN (SELECT seq FROM (SELECT seq, SUM(LENGTH(CAST(body AS BLOB))) "
                      "OVER (ORDER BY seq DESC) AS total FROM analytics_outbox) WHERE total > ?1)"},
-      {&d.oldest, "SELECT seq, recorded_at, body FROM analytics_outbox ORDER BY seq LIMIT ?1"},
+      {&d.oldest, "SELECT seq, recorded_at, body, session_id FROM analytics_outbox ORDER BY seq LIMIT ?1"},
       {&d.removeUpTo, "DELETE FROM analytics_outbox WHERE seq <= ?1"},
       {&d.count, "SELECT COUNT(*) FROM analytics_outbox"},
       {&d.addDropped, "UPDATE analytics_meta SET value = CAST(value AS INTEGER) + ?1 WHERE key = 'dropped'"},
@@ -76,14 +77,102 @@ Result<std::unique_ptr<AnalyticsOutbox>> AnalyticsOutbox::Open(const std::string
   // The identity is made once and kept with the rows it labels.
   const std::string candidate = NewInstallId();
   const std::string insertId = "INSERT OR IGNORE INTO analytics_meta (key, value) VALUES ('install_id', '" + candidate + "')";
-  if (!outbox->Exec(insertId.c_str())) return fail(outbox->lastError_);
+  if (!outbox->Exec(insertId.c_str()) || !outbox->ReadInstallId()) return fail(outbox->lastError_);
+  outbox->sessionId_ = NewInstallId();
+  return outbox;
+}
+
+bool AnalyticsOutbox::ReadInstallId() {
   sqlite3_stmt* readId = nullptr;
-  if (sqlite3_prepare_v2(d.Get(), "SELECT value FROM analytics_meta WHERE key = 'install_id'", -1, &readId, nullptr) != SQLITE_OK) {
-    return fail(d.Message("cannot read the install id"));
+  if (sqlite3_prepare_v2(db_->Get(), "SELECT value FROM analytics_meta WHERE key = 'install_id'", -1, &readId, nullptr) != SQLITE_OK) {
+    lastError_ = db_->Message("cannot read the install id");
+    return false;
   }
   Statement idStatement(readId);
-  if (sqlite3_step(readId) == SQLITE_ROW) outbox->installId_ = reinterpret_cast<const char*>(sqlite3_column_text(readId, 0));
-  return outbox;
+  if (sqlite3_step(readId) == SQLITE_ROW) installId_ = reinterpret_cast<const char*>(sqlite3_column_text(readId, 0));
+  return true;
+}
+
+Result<std::int64_t> AnalyticsOutbox::MoveFromStore(const std::string& storePath) {
+  sqlite3* raw = nullptr;
+  // Never made here: no store means nothing to move.
+  const int rc = sqlite3_open_v2(storePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite::DbHandle store(raw);
+  if (rc != SQLITE_OK) return std::int64_t{0};
+  sqlite3_busy_timeout(raw, 200);
+  auto fail = [&](const std::string& what) -> Result<std::int64_t> {
+    return Fail("cannot move the analytics outbox out of '" + storePath + "': " + what + ": " + sqlite3_errmsg(raw));
+  };
+  auto scalar = [](sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
+    Statement owned(s);
+    if (sqlite3_step(s) != SQLITE_ROW) return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    out = text ? text : "";
+    return true;
+  };
+  std::string found;
+  if (!scalar(raw, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'analytics_outbox'", found)) {
+    return std::int64_t{0};
+  }
+  std::int64_t moved = 0;
+  std::string marker;
+  // A store brought back from its copy may hold the old rows again: they were sent or moved already.
+  if (!scalar(db_->Get(), "SELECT value FROM analytics_meta WHERE key = 'moved_from_store'", marker)) {
+    if (!Exec("BEGIN IMMEDIATE")) return Fail("cannot move the analytics outbox: " + lastError_);
+    bool ok = true;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(raw, "SELECT recorded_at, body FROM analytics_outbox ORDER BY seq", -1, &rows, nullptr) != SQLITE_OK) {
+      Exec("ROLLBACK");
+      return fail("cannot read the old outbox");
+    }
+    Statement rowsOwned(rows);
+    sqlite3_stmt* insert = db_->insert.get();
+    int step = SQLITE_DONE;
+    while (ok && (step = sqlite3_step(rows)) == SQLITE_ROW) {
+      ok = sqlite3_bind_int64(insert, 1, sqlite3_column_int64(rows, 0)) == SQLITE_OK &&
+           sqlite3_bind_blob64(insert, 2, sqlite3_column_blob(rows, 1), static_cast<sqlite3_uint64>(sqlite3_column_bytes(rows, 1)),
+                               SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_bind_text(insert, 3, "", 0, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(insert) == SQLITE_DONE;
+      sqlite3_reset(insert);
+      sqlite3_clear_bindings(insert);
+      ++moved;
+    }
+    ok = ok && step == SQLITE_DONE;
+    std::string oldId, oldDropped;
+    if (ok && scalar(raw, "SELECT value FROM analytics_meta WHERE key = 'install_id'", oldId) && !oldId.empty()) {
+      // The rows keep the identity they were recorded under.
+      sqlite3_stmt* setId = nullptr;
+      ok = sqlite3_prepare_v2(db_->Get(), "UPDATE analytics_meta SET value = ?1 WHERE key = 'install_id'", -1, &setId,
+                              nullptr) == SQLITE_OK;
+      Statement setIdOwned(setId);
+      ok = ok && sqlite3_bind_text(setId, 1, oldId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(setId) == SQLITE_DONE;
+    }
+    if (ok && scalar(raw, "SELECT CAST(value AS INTEGER) FROM analytics_meta WHERE key = 'dropped'", oldDropped)) {
+      sqlite3_stmt* add = db_->addDropped.get();
+      ok = sqlite3_bind_int64(add, 1, std::atoll(oldDropped.c_str())) == SQLITE_OK && sqlite3_step(add) == SQLITE_DONE;
+      sqlite3_reset(add);
+    }
+    const std::string mark = "INSERT INTO analytics_meta (key, value) VALUES ('moved_from_store', '" + std::to_string(moved) + "')";
+    if (!ok || !Exec(mark.c_str()) || !Exec("COMMIT")) {
+      const std::string why = ok ? lastError_ : std::string(sqlite3_errmsg(db_->Get()));
+      Exec("ROLLBACK");
+      return Fail("cannot move the analytics outbox out of '" + storePath + "': " + why);
+    }
+    if (!ReadInstallId()) return Fail(lastError_);
+  }
+  // Only once the rows are safe here do they leave the store.
+  char* msg = nullptr;
+  if (sqlite3_exec(raw, "BEGIN IMMEDIATE; DROP TABLE IF EXISTS analytics_outbox; DROP TABLE IF EXISTS analytics_meta; COMMIT",
+                   nullptr, nullptr, &msg) != SQLITE_OK) {
+    const std::string why = msg ? msg : "unknown error";
+    sqlite3_free(msg);
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Fail("moved " + std::to_string(moved) + " analytics rows out of '" + storePath +
+                "' but could not remove them there (tried again at the next start): " + why);
+  }
+  return moved;
 }
 
 AnalyticsOutbox::AnalyticsOutbox(std::unique_ptr<Db> db, Limits limits) : db_(std::move(db)), limits_(limits) {}
@@ -108,6 +197,7 @@ bool AnalyticsOutbox::Write(const std::string& body, std::int64_t recordedAt) {
   };
   bool ok = sqlite3_bind_int64(d.insert.get(), 1, recordedAt) == SQLITE_OK &&
             sqlite3_bind_text64(d.insert.get(), 2, body.data(), body.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK &&
+            sqlite3_bind_text64(d.insert.get(), 3, sessionId_.data(), sessionId_.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK &&
             step(d.insert.get());
   // Whatever the bounds drop is counted in the same transaction.
   int dropped = 0;
@@ -145,8 +235,10 @@ Result<std::vector<AnalyticsOutbox::Row>> AnalyticsOutbox::Oldest(int count) {
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 2));
+    const auto* session = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
     rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1),
-                    text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2))) : std::string()});
+                    text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2))) : std::string(),
+                    session ? session : ""});
   }
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) return Fail(db_->Message("cannot read the analytics outbox"));

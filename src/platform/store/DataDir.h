@@ -11,6 +11,9 @@ class DataDir {
  public:
   /// File name of the preference store inside the data directory.
   static constexpr std::string_view StoreFileName = "prefs.sqlite";
+  /// File name of the analytics outbox, a database of its own beside the
+  /// store so that sending never holds a lock a save waits for.
+  static constexpr std::string_view OutboxFileName = "analytics.sqlite";
 
   /// The data directory, created (with its parents) if missing: `explicitDir`
   /// when not empty, else $XDG_DATA_HOME/hearthguard, else
@@ -23,6 +26,8 @@ class DataDir {
                                                std::string_view xdgDataHome, std::string_view home);
   /// The store file inside `dir`.
   static std::filesystem::path StorePath(const std::filesystem::path& dir) { return dir / StoreFileName; }
+  /// The analytics outbox file inside `dir`.
+  static std::filesystem::path OutboxPath(const std::filesystem::path& dir) { return dir / OutboxFileName; }
 };
 
 }  // namespace hg

@@ -21,7 +21,8 @@ class AnalyticsOutboxTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
-  std::string Path() const { return (dir_ / "prefs.sqlite").string(); }
+  std::string Path() const { return (dir_ / "analytics.sqlite").string(); }
+  std::string StorePath() const { return (dir_ / "prefs.sqlite").string(); }
   static std::vector<std::string> Bodies(AnalyticsOutbox& outbox) {
     std::vector<std::string> bodies;
     auto rows = outbox.Oldest(1000);
@@ -95,6 +96,70 @@ TEST_F(AnalyticsOutboxTest, ABusyStoreKeepsCallsInMemoryAndWritesThemInOrderLate
   sqlite3_close(other);
   ASSERT_TRUE(outbox.Value()->Append("fourth", 4));
   EXPECT_EQ(Bodies(*outbox.Value()), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
+
+// The outbox as older games kept it, inside the preference store.
+void WriteOldOutbox(const std::string& storePath, const std::vector<std::string>& bodies) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storePath.c_str(), &db), SQLITE_OK);
+  std::string sql =
+      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value TEXT);"
+      "INSERT OR REPLACE INTO prefs VALUES ('PlayerData', '{}');"
+      "CREATE TABLE analytics_outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, recorded_at INTEGER NOT NULL, body TEXT NOT NULL);"
+      "CREATE TABLE analytics_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+      "INSERT INTO analytics_meta VALUES ('dropped', '3'), ('install_id', '0123456789abcdef0123456789abcdef');";
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    sql += "INSERT INTO analytics_outbox (recorded_at, body) VALUES (" + std::to_string(100 + i) + ", '" + bodies[i] + "');";
+  }
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::vector<std::string> StoreTables(const std::string& storePath) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> names;
+  EXPECT_EQ(sqlite3_open(storePath.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &names, nullptr);
+  sqlite3_close(db);
+  return names;
+}
+
+TEST_F(AnalyticsOutboxTest, RowsKeptInTheStoreMoveOutOnceWithTheirIdentityAndLeaveTheStore) {
+  WriteOldOutbox(StorePath(), {"old1", "old2", "old3"});
+  auto outbox = AnalyticsOutbox::Open(Path(), {}, 100);
+  ASSERT_TRUE(outbox) << outbox.Error();
+  auto moved = outbox.Value()->MoveFromStore(StorePath());
+  ASSERT_TRUE(moved) << moved.Error();
+  EXPECT_EQ(moved.Value(), 3);
+  ASSERT_TRUE(outbox.Value()->Append("new", 200));
+  EXPECT_EQ(Bodies(*outbox.Value()), (std::vector<std::string>{"old1", "old2", "old3", "new"}));
+  const auto rows = outbox.Value()->Oldest(10).Value();
+  EXPECT_EQ(rows[0].recordedAt, 100);
+  EXPECT_EQ(rows[0].sessionId, "") << "the run that recorded it is not known";
+  EXPECT_EQ(rows[3].sessionId, outbox.Value()->SessionId());
+  EXPECT_EQ(outbox.Value()->InstallId(), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(outbox.Value()->Dropped(), 3);
+  EXPECT_EQ(StoreTables(StorePath()), std::vector<std::string>{"prefs"}) << "the saves are left alone";
+
+  // A store brought back from an older copy holds the moved rows again: they are not moved twice.
+  ASSERT_TRUE(outbox.Value()->RemoveUpTo(rows[2].seq));
+  WriteOldOutbox(StorePath(), {"old1", "old2", "old3"});
+  auto again = outbox.Value()->MoveFromStore(StorePath());
+  ASSERT_TRUE(again) << again.Error();
+  EXPECT_EQ(again.Value(), 0);
+  EXPECT_EQ(Bodies(*outbox.Value()), std::vector<std::string>{"new"});
+  EXPECT_EQ(StoreTables(StorePath()), std::vector<std::string>{"prefs"});
+  // No store at all is nothing to move, and none is made.
+  auto none = outbox.Value()->MoveFromStore((dir_ / "absent.sqlite").string());
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none.Value(), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "absent.sqlite"));
 }
 
 }  // namespace
