@@ -48,7 +48,7 @@ void EventJournal::Analytics(const std::string& json) {
 
 void EventJournal::Haptics(HapticKind kind) {
   auto line = Line(session_.GetScene(), "haptics");
-  line["request"] = kind == HapticKind::ShortPulse ? "short_pulse" : "standard";
+  line["request"] = kind == HapticKind::ShortPulse ? "short_pulse" : kind == HapticKind::Light ? "light" : "standard";
   Write(Text(line));
 }
 
@@ -60,6 +60,7 @@ void EventJournal::Game(const GameEvent& event) {
   if (event.wood != 0) line["wood"] = event.wood;
   if (event.level != 0) line["level"] = event.level;
   if (event.cause != KillCause::None) line["cause"] = ToString(event.cause);
+  if (!event.reason.empty()) line["reason"] = event.reason;
   line["position"] = {event.position.x, event.position.y, event.position.z};
   Write(Text(line));
 }

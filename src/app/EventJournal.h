@@ -3,7 +3,8 @@
 // things happened, each with the game time (seconds) and frame: analytics
 // calls ("kind":"analytics"), haptics requests ("kind":"haptics") and the
 // village's events from the feed ("kind":"game": kills by cause, warrior
-// deaths, trades, constructions and upgrades, ...).
+// deaths, trades, constructions and upgrades, refused taps with the
+// reason the player was given, ...).
 #include <cstdint>
 #include <fstream>
 #include <memory>

@@ -27,6 +27,10 @@ class ObservedHaptics final : public Haptics {
     device_->Standard();
     if (listener_) listener_(HapticKind::Standard);
   }
+  void Light() override {
+    device_->Light();
+    if (listener_) listener_(HapticKind::Light);
+  }
 
  private:
   std::shared_ptr<Haptics> device_;

@@ -64,6 +64,12 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
       if (w.size() != 2) return bad("click needs one object name");
       c.kind = ScriptCommand::Kind::Click;
       c.object = w[1];
+    } else if (verb == "hold") {
+      if (w.size() != 3 || !ParseNumber(w[2], c.number) || c.number < 0 || c.number > 3600) {
+        return bad("hold needs an object name and SECONDS from 0 to 3600");
+      }
+      c.kind = ScriptCommand::Kind::Hold;
+      c.object = w[1];
     } else if (verb == "tap") {
       if (w.size() != 2) return bad("tap needs one object name");
       c.kind = ScriptCommand::Kind::Tap;

@@ -3,6 +3,8 @@
 //   wait SECONDS          run frames for SECONDS of frame time
 //   frames N              run N frames
 //   click OBJECT          click the UiButton on OBJECT as a player would
+//   hold OBJECT SECONDS   press the UiButton on OBJECT, keep it down for
+//                         SECONDS of frames, then let go
 //   timescale V           set the game-time scale
 //   quit                  application quit now (the quit save), ends the run
 //   abort                 end the run at once without the quit callbacks
@@ -26,12 +28,12 @@
 namespace hg {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize, Back };
+  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize, Back, Hold };
   Kind kind;
   int line = 0;
   double number = 0;
   double args[4] = {0, 0, 0, 0};  // pointer positions
-  std::string object;  // click, tap
+  std::string object;  // click, tap, hold
   std::string field;   // expect
   std::string op;      // expect
   JsonValue value;     // expect

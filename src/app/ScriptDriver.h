@@ -25,6 +25,11 @@ class ScriptDriver {
   /// Clicks an active, interactable button as the player would; false once
   /// the run must end (when the click runs frames).
   virtual bool ClickButton(UiButton& button) = 0;
+  /// Presses `button`, runs `seconds` of frames and lets it go, as the
+  /// player's finger would (a button that does not act while held clicks
+  /// on the release); false once the run must end. Without a window the
+  /// button is pressed directly.
+  virtual bool HoldButton(UiButton& button, double seconds);
   /// Lets the host fit the camera to what it shows before a tap is aimed.
   virtual void PrepareTap(ViewCamera& /*camera*/) {}
   /// The screen becomes `size` pixels (a window resized, a phone turned);

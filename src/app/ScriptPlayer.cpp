@@ -47,12 +47,23 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, const Script& script) {
         Log::Warning(where() + "click: no object " + c.object);
       } else if (!b) {
         Log::Warning(where() + "click: " + c.object + " has no button");
-      } else if (!o->ActiveInHierarchy() || !b->Interactable()) {
-        Log::Warning(where() + "click: " + c.object + " is not active or not interactable; nothing happens");
+      } else if (!o->ActiveInHierarchy()) {
+        Log::Warning(where() + "click: " + c.object + " is not active; nothing happens");
       } else {
+        // A greyed button is clicked too: it answers the refusal as it would a finger.
+        if (!b->Interactable()) Log::Info(where() + "click: " + c.object + " is not interactable");
         return driver_.ClickButton(*b);
       }
       return true;
+    }
+    case ScriptCommand::Kind::Hold: {
+      SceneObject* o = scene.FindByPath(c.object);
+      UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+      if (!b) {
+        Log::Warning(where() + "hold: no button " + c.object);
+        return true;
+      }
+      return driver_.HoldButton(*b, c.number);
     }
     case ScriptCommand::Kind::Back:
       // As the Esc or back key: the menu opens, goes back a page or closes.

@@ -16,7 +16,7 @@ namespace hg {
 namespace {
 
 constexpr float kBedFadeSeconds = 3;
-constexpr GameEventKind kLastKind = GameEventKind::WarriorKilled;
+constexpr GameEventKind kLastKind = GameEventKind::TapDenied;
 
 class ClickRelay final : public ButtonClickObserver {
  public:

@@ -194,6 +194,19 @@ bool WindowHost::ClickButton(UiButton& button) {
   return ScriptFrame();
 }
 
+bool WindowHost::HoldButton(UiButton& button, double seconds) {
+  const UiRect* rect = window_->ButtonRect(button);
+  if (!rect) return ScriptDriver::HoldButton(button, seconds);
+  Vec2 at = window_->DrawToPointer(rect->min + rect->size * 0.5f);
+  PointerPress(at);
+  const double until = hostTime_ + seconds;
+  do {
+    if (!ScriptFrame()) return false;
+  } while (hostTime_ + kEpsilon < until);
+  PointerRelease(at);
+  return ScriptFrame();
+}
+
 void WindowHost::PrepareTap(ViewCamera& camera) { camera.SetViewport(window_->DrawableSize()); }
 
 void WindowHost::Resize(Vec2 size) { window_->Resize(size); }

@@ -66,6 +66,7 @@ class WindowHost final : public ScriptDriver {
   void PointerMove(Vec2 at) override;
   void PointerRelease(Vec2 at) override;
   bool ClickButton(UiButton& button) override;
+  bool HoldButton(UiButton& button, double seconds) override;
   void PrepareTap(ViewCamera& camera) override;
   void Resize(Vec2 size) override;
   void EndRun(bool quit) override;

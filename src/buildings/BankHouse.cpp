@@ -8,6 +8,7 @@
 #include "core/Player.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/UiModal.h"
 
 namespace hg {
 namespace {
@@ -59,6 +60,11 @@ void BankHouse::OnAwake() {
   }
   UpdateTransactionValueText();
   UpdateButtonsText();
+  for (BankTrade trade : {BankTrade::SellWood, BankTrade::BuyWood}) {
+    if (UiButton* button = ButtonOf(trade)) {
+      button->BindHold([this, trade] { StartHold(trade); }, [this, trade] { StopHold(trade); });
+    }
+  }
 }
 
 void BankHouse::OnStart() {
@@ -95,6 +101,72 @@ void BankHouse::ConvertMoneyToWood() {
   if (BankHouseModel) BankHouseModel->ConvertMoneyToWood();
 }
 
+UiButton* BankHouse::ButtonOf(BankTrade trade) const {
+  return trade == BankTrade::SellWood ? woodToMoneyButton.Get() : moneyToWoodButton.Get();
+}
+
+bool BankHouse::CanPay(BankTrade trade) const {
+  const Player* wallet = Player::Instance();
+  if (!wallet || !BankHouseModel) return false;
+  return trade == BankTrade::SellWood ? wallet->Wood >= BankHouseModel->WoodCount()
+                                      : wallet->Money >= BankHouseModel->MoneyCount();
+}
+
+void BankHouse::Trade(BankTrade trade) {
+  if (trade == BankTrade::SellWood) {
+    ConvertWoodToMoney();
+  } else {
+    ConvertMoneyToWood();
+  }
+}
+
+bool BankHouse::HoldTrade(BankTrade trade) {
+  UiButton* button = ButtonOf(trade);
+  if (!button) return false;
+  if (std::optional<BankTrade> held = HeldTrade(); held && *held != trade) ReleaseTrade();
+  if (HeldTrade()) return true;
+  return button->Press();
+}
+
+void BankHouse::ReleaseTrade() {
+  if (!repeat_.Held()) return;
+  if (UiButton* button = ButtonOf(heldTrade_)) button->Release();
+  repeat_.Stop();
+}
+
+std::optional<BankTrade> BankHouse::HeldTrade() const {
+  if (!repeat_.Held()) return std::nullopt;
+  return heldTrade_;
+}
+
+void BankHouse::StartHold(BankTrade trade) {
+  heldTrade_ = trade;
+  repeat_.Start(Now());
+  // The trade of the press itself happens as the finger comes down.
+  for (int due = repeat_.TakeDue(Now()); due > 0; --due) Trade(trade);
+}
+
+void BankHouse::StopHold(BankTrade trade) {
+  if (repeat_.Held() && heldTrade_ == trade) repeat_.Stop();
+}
+
+void BankHouse::EachFrame() {
+  if (!repeat_.Held()) return;
+  UiButton* button = ButtonOf(heldTrade_);
+  // A closed panel (or the menu over it) lets go of the button.
+  if (!button || !button->Object().ActiveInHierarchy() || UiModal::Blocks(button->Object())) {
+    ReleaseTrade();
+    return;
+  }
+  for (int due = repeat_.TakeDue(Now()); due > 0; --due) {
+    if (!CanPay(heldTrade_)) {
+      ReleaseTrade();
+      return;
+    }
+    Trade(heldTrade_);
+  }
+}
+
 void BankHouse::UpdateTransactionValueText() {
   if (BankHouseModel) Show(transactionText, BankHouseModel->TransactionValue());
 }
@@ -105,6 +177,15 @@ void BankHouse::UpdateButtonsText() {
   Show(moneyResultText, BankHouseModel->MoneyResultCount());
   Show(moneyText, BankHouseModel->MoneyCount());
   Show(woodResultText, BankHouseModel->WoodResultCount());
+  // Each button says what it costs and what it gives.
+  if (woodToMoneyButton) {
+    woodToMoneyButton->SetCaption("Sell " + std::to_string(BankHouseModel->WoodCount()) + " wood for " +
+                                  std::to_string(BankHouseModel->MoneyResultCount()) + " money");
+  }
+  if (moneyToWoodButton) {
+    moneyToWoodButton->SetCaption("Buy " + std::to_string(BankHouseModel->WoodResultCount()) + " wood for " +
+                                  std::to_string(BankHouseModel->MoneyCount()) + " money");
+  }
 }
 
 void BankHouse::UpdateInteractabilityOfTransactionButtons() {

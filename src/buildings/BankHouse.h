@@ -8,9 +8,12 @@
 // woodToMoneyButton and moneyToWoodButton (buttons bound to the actions
 // "ConvertWoodToMoney" and "ConvertMoneyToWood"), transactionText, woodText,
 // moneyResultText, moneyText, woodResultText (labels, bare numbers).
+#include <optional>
+
 #include "buildings/BankHouseData.h"
 #include "buildings/BankHouseModel.h"
 #include "buildings/BasicHouse.h"
+#include "buildings/TradeRepeat.h"
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "platform/scene/Ref.h"
@@ -19,6 +22,9 @@
 #include "platform/scene/UiButton.h"
 
 namespace hg {
+
+/// The bank's two trades: wood for money (sell) and money for wood (buy).
+enum class BankTrade { SellWood, BuyWood };
 
 class BankHouse : public BasicHouse {
  public:
@@ -37,18 +43,38 @@ class BankHouse : public BasicHouse {
   /// WoodResultCount wood. Checks nothing (the button is the guard).
   void ConvertMoneyToWood();
 
+  /// Holds the trade's button down as a finger does (the panel must be
+  /// open): one trade now, then repeats at TradeRepeat's pace, 2 to 20 a
+  /// second, while held. Every repeat is one trade by the bank's rules: the
+  /// first the wallet cannot pay ends the hold. Holding one trade lets go of
+  /// the other. False, with nothing traded, when the button refuses (panel
+  /// closed, behind the menu, or greyed: a greyed one answers the refusal).
+  bool HoldTrade(BankTrade trade);
+  /// Lets go of the held button; nothing when none is held.
+  void ReleaseTrade();
+  /// The trade held down now, if any.
+  std::optional<BankTrade> HeldTrade() const;
+
   void VisitFields(FieldVisitor& v) override;
 
  protected:
   void OnAwake() override;
   void OnStart() override;
   void MyOnDestroy() override;
+  /// The trades a held button has made due.
+  void EachFrame() override;
   const hg::BasicHouseData* OwnRecord() const override { return BankHouseData.Get(); }
 
  private:
   void UpdateTransactionValueText();
   void UpdateButtonsText();
   void UpdateInteractabilityOfTransactionButtons();
+  UiButton* ButtonOf(BankTrade trade) const;
+  /// Whether the wallet holds what `trade` pays (the button's own rule).
+  bool CanPay(BankTrade trade) const;
+  void StartHold(BankTrade trade);
+  void StopHold(BankTrade trade);
+  void Trade(BankTrade trade);
 
   hg::BankHouseModel* BankHouseModel = nullptr;  // owned by the base as its model
   Ref<UiButton> woodToMoneyButton;
@@ -58,6 +84,8 @@ class BankHouse : public BasicHouse {
   Ref<TextLabel> moneyResultText;
   Ref<TextLabel> moneyText;
   Ref<TextLabel> woodResultText;
+  TradeRepeat repeat_;
+  BankTrade heldTrade_ = BankTrade::SellWood;  // meaningful while repeat_ is held
   // The hub and registry this bank subscribed to and registered in; tested
   // for liveness at teardown (either may already be gone).
   Ref<EventManager> hub_;

@@ -103,7 +103,9 @@ void BasicHouse::Start() {
 }
 
 void BasicHouse::Update() {
-  if (BasicHouseModel && BasicHouseModel->HasData()) OnUpdate();
+  if (!BasicHouseModel || !BasicHouseModel->HasData()) return;
+  OnUpdate();
+  EachFrame();
 }
 
 void BasicHouse::OnDestroy() { MyOnDestroy(); }

@@ -84,6 +84,8 @@ class BasicHouse : public HouseStateReceiver {
   virtual void OnStart();
   /// Tap detection, once per frame.
   virtual void OnUpdate();
+  /// A kind's own work each frame, after the tap detection (a held button).
+  virtual void EachFrame() {}
   /// Teardown: unsubscribes from the hub and the model.
   virtual void MyOnDestroy();
   /// The derived house's own tuning record, used for Id when BasicHouseData is

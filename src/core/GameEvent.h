@@ -26,6 +26,7 @@ enum class GameEventKind {
   UnitHit,               ///< a warrior or enemy took damage: subject "Warrior" or "Enemy", amount = damage
   EnemyKilled,           ///< cause = what killed it, amount = money rewarded
   WarriorKilled,         ///< a warrior fell
+  TapDenied,             ///< a tap the game refused: subject = what was tapped, reason = what the player was told
   NightStarted,          ///< dusk, before any night-start listener runs: amount = the day number
   DayStarted,            ///< dawn, before any day-start listener runs (the night's enemies still stand): amount = the new day number
 };
@@ -38,6 +39,8 @@ struct GameEvent {
   int wood = 0;
   int level = 0;
   KillCause cause = KillCause::None;
+  /// Why a tap was refused, as the player reads it; empty for other kinds.
+  std::string reason = {};
 };
 
 /// Stable lower-case names ("tree_cut", "enemy_killed", ...) for files and logs.

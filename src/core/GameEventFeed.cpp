@@ -46,6 +46,7 @@ const char* ToString(GameEventKind kind) {
     case GameEventKind::UnitHit: return "unit_hit";
     case GameEventKind::EnemyKilled: return "enemy_killed";
     case GameEventKind::WarriorKilled: return "warrior_killed";
+    case GameEventKind::TapDenied: return "tap_denied";
     case GameEventKind::NightStarted: return "night_started";
     case GameEventKind::DayStarted: return "day_started";
   }

@@ -19,6 +19,13 @@ void VibrationManager::Vibrate(bool shortVibration) {
   }
 }
 
+void VibrationManager::Tick() {
+  Haptics* haptics = GetScene().GetService<Haptics>();
+  if (!haptics || !haptics->Enabled()) return;
+  InitialiseOnce();
+  haptics->Light();
+}
+
 void VibrationManager::InitialiseOnce() {
   if (initialised_) return;
   Haptics* haptics = GetScene().GetService<Haptics>();

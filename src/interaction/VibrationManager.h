@@ -10,6 +10,8 @@ class VibrationManager : public Singleton<VibrationManager> {
   /// One request to the scene's Haptics service: the 50 ms pulse when
   /// `shortVibration`, else the standard vibration. Nothing without a service.
   void Vibrate(bool shortVibration);
+  /// A light tick (a refused tap); nothing without a service or with vibration off.
+  void Tick();
 
   /// Prepares the haptics facility (once).
   void Start() override;

@@ -123,6 +123,61 @@ TEST_F(BankScene, RateChangesOnlyWhenTheUpgradeCompletes) {
   EXPECT_TRUE(WoodToMoney().Interactable());
 }
 
+// Holding a trade's button: the press trades at once, the first repeat comes
+// half a second later, and from about 2.3 s on the pace is 20 a second.
+TEST_F(BankScene, AHeldButtonRepeatsTheTradeFasterAndFaster) {
+  BankHouse& bank = BuildBank();
+  bank.InitState(Saved("bank", 2));  // 9 wood for 1 money
+  Wallet().IncreaseWood(9 * 1000);
+  ASSERT_TRUE(bank.HoldTrade(BankTrade::SellWood));
+  struct Row {
+    double heldSeconds;
+    int trades;
+  };
+  const std::vector<Row> rows = {{0, 1}, {0.25, 1}, {0.5, 2}, {1, 3}, {2, 8}, {3, 1 + 11 + 14}, {4, 1 + 11 + 34},
+                                 {5, 1 + 11 + 54}};
+  double held = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.heldSeconds);
+    StepFrames(static_cast<int>((r.heldSeconds - held) / kQuarter), kQuarter);
+    held = r.heldSeconds;
+    EXPECT_EQ(Wallet().Money, r.trades);
+    EXPECT_EQ(Wallet().Wood, 9 * (1000 - r.trades));  // every trade at the bank's price
+  }
+  bank.ReleaseTrade();
+  EXPECT_FALSE(bank.HeldTrade());
+  Seconds(2);
+  EXPECT_EQ(Wallet().Money, 66);
+}
+
+TEST_F(BankScene, AHoldEndsWhereTheBanksRulesEndTheTrade) {
+  BankHouse& bank = BuildBank();
+  bank.InitState(Saved("bank", 2));
+  Wallet().IncreaseWood(9 * 3 + 5);
+  Wallet().IncreaseMoney(20);
+
+  // The wallet runs dry: the fourth trade is not made and the hold ends.
+  ASSERT_TRUE(bank.HoldTrade(BankTrade::SellWood));
+  Seconds(5);
+  EXPECT_EQ(Wallet().Wood, 5);
+  EXPECT_EQ(Wallet().Money, 23);
+  EXPECT_FALSE(bank.HeldTrade());
+
+  // A greyed button refuses the press: nothing is traded.
+  EXPECT_FALSE(bank.HoldTrade(BankTrade::SellWood));
+  EXPECT_EQ(Wallet().Wood, 5);
+
+  // Holding the other trade lets go of the first; a closed panel lets go of both.
+  ASSERT_TRUE(bank.HoldTrade(BankTrade::BuyWood));
+  EXPECT_EQ(bank.HeldTrade(), BankTrade::BuyWood);
+  EXPECT_EQ(Wallet().Money, 14);
+  MoneyToWood().Object().SetActive(false);
+  Seconds(2);
+  EXPECT_FALSE(bank.HeldTrade());
+  EXPECT_EQ(Wallet().Money, 14);
+  EXPECT_EQ(Wallet().Wood, 6);
+}
+
 TEST_F(BankScene, RegistrySlotLivesWithTheBank) {
   BankHouse& bank = BuildBank();
   bank.InitState(Saved("bank", 1, false));

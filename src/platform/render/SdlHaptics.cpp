@@ -7,7 +7,7 @@
 namespace hg {
 namespace {
 // A phone's standard vibration lasts about 400 ms; the short pulse is 50 ms.
-constexpr unsigned kShortMs = 50, kStandardMs = 400;
+constexpr unsigned kShortMs = 50, kStandardMs = 400, kLightMs = 20;
 }  // namespace
 
 void SdlHaptics::Initialise() {
@@ -61,5 +61,6 @@ void SdlHaptics::Rumble(float strength, unsigned ms) {
 
 void SdlHaptics::ShortPulse() { Rumble(0.5f, kShortMs); }
 void SdlHaptics::Standard() { Rumble(0.8f, kStandardMs); }
+void SdlHaptics::Light() { Rumble(0.25f, kLightMs); }
 
 }  // namespace hg

@@ -20,6 +20,7 @@ class SdlHaptics final : public Haptics {
   void Initialise() override;
   void ShortPulse() override;
   void Standard() override;
+  void Light() override;
   /// True once a device that can rumble was found.
   bool HasDevice() const { return haptic_ || controller_; }
 

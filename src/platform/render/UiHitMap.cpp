@@ -10,6 +10,11 @@ void UiHitMap::AddButton(UiRect r, UiButton& button) { building_.push_back({r, R
 
 void UiHitMap::EndFrame() { shown_.swap(building_); }
 
+void UiHitMap::CancelPress() {
+  if (UiButton* b = pressed_.Get(); b && b->Holdable()) b->Release();
+  pressed_ = nullptr;
+}
+
 UiButton* UiHitMap::ButtonAt(Vec2 p) const {
   // Later entries were drawn on top, so they win.
   for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
@@ -23,6 +28,8 @@ bool UiHitMap::Press(Vec2 p) {
   for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
     if (it->rect.Contains(p)) {
       pressed_ = it->button;
+      // A button that acts while held acts as the finger comes down.
+      if (UiButton* b = pressed_.Get(); b && b->Holdable()) b->Press();
       return true;
     }
   }
@@ -33,6 +40,10 @@ UiButton* UiHitMap::Release(Vec2 p) {
   UiButton* pressed = pressed_.Get();
   pressed_ = nullptr;
   if (!pressed) return nullptr;
+  if (pressed->Holdable()) {
+    pressed->Release();
+    return nullptr;
+  }
   return ButtonAt(p) == pressed ? pressed : nullptr;
 }
 

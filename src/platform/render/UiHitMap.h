@@ -28,9 +28,11 @@ class UiHitMap {
   bool Press(Vec2 p);
   /// The release of the current press at `p`: the button it clicks (the
   /// press began on it and it is still under the pointer), else nullptr.
+  /// A holdable button (UiButton::BindHold) is pressed by Press() and let
+  /// go here, and clicks nothing.
   UiButton* Release(Vec2 p);
   /// Forgets the current press without clicking (the window lost the pointer).
-  void CancelPress() { pressed_ = nullptr; }
+  void CancelPress();
   /// The button under `p` in the last finished frame, or nullptr.
   UiButton* ButtonAt(Vec2 p) const;
   /// The button the current press began on, while it is held.

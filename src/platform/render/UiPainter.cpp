@@ -81,6 +81,11 @@ void UiPainter::Button(const UiItem& item, const UiArranger::Box& box) {
   if (!b->Interactable()) {
     fill = ToU32(0.38f, 0.37f, 0.36f, 0.9f);
     text = ToU32(0.7f, 0.7f, 0.7f, 1);
+  } else if (const auto& own = b->Fill()) {
+    // A button with a colour of its own keeps it; pressed darker, hovered lighter.
+    const float k = pressed ? 0.75f : hover ? 1.15f : 1.f;
+    fill = ToU32(std::min(1.f, own->r * k), std::min(1.f, own->g * k), std::min(1.f, own->b * k), 1);
+    text = ToU32(1, 1, 1, 1);
   } else if (pressed) {
     fill = ToU32(0.72f, 0.42f, 0.12f, 1);
     text = ToU32(1, 1, 1, 1);

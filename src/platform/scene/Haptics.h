@@ -5,7 +5,7 @@
 
 namespace hg {
 
-enum class HapticKind { ShortPulse, Standard };
+enum class HapticKind { ShortPulse, Standard, Light };
 
 class Haptics {
  public:
@@ -16,6 +16,8 @@ class Haptics {
   virtual void ShortPulse() = 0;
   /// The device's standard vibration; the device decides its length.
   virtual void Standard() = 0;
+  /// A light tick, softer and shorter than the pulse (a refused tap).
+  virtual void Light() = 0;
   /// The player's vibration setting: while off, the game asks for nothing.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on) { enabled_ = on; }
@@ -30,6 +32,7 @@ class RecordingHaptics final : public Haptics {
   void Initialise() override { ++initialised; }
   void ShortPulse() override { requests.push_back(HapticKind::ShortPulse); }
   void Standard() override { requests.push_back(HapticKind::Standard); }
+  void Light() override { requests.push_back(HapticKind::Light); }
   int initialised = 0;
   std::vector<HapticKind> requests;
 };
