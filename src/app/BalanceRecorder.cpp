@@ -6,16 +6,6 @@
 namespace hg {
 namespace {
 
-struct Building {
-  const char* column;
-  const char* id;
-};
-constexpr Building kBuildings[] = {{"main_house", "MainHouse"},
-                                   {"sawmill", "Sawmill"},
-                                   {"smithy", "Smithy"},
-                                   {"towers_house", "TowersHouse"},
-                                   {"bank", "Bank"}};
-
 int IntAt(const OrderedJsonValue& j, const char* a, const char* b) {
   if (!j.contains(a) || !j[a].contains(b)) return 0;
   return j[a][b].get<int>();
@@ -23,31 +13,26 @@ int IntAt(const OrderedJsonValue& j, const char* a, const char* b) {
 
 }  // namespace
 
-const std::vector<std::string>& BalanceRecorder::BuildingColumns() {
-  static const std::vector<std::string> columns = [] {
-    std::vector<std::string> c;
-    for (const Building& b : kBuildings) c.emplace_back(b.column);
-    return c;
-  }();
-  return columns;
+std::vector<std::string> BalanceRecorder::BuildingColumns(const DayTable& table) {
+  const int first = table.Column("money") + 1, end = table.Column("citizens_awake");
+  if (first <= 0 || end < first) return {};
+  return {table.columns.begin() + first, table.columns.begin() + end};
 }
 
-const std::vector<std::string>& BalanceRecorder::Columns() {
-  static const std::vector<std::string> columns = [] {
-    std::vector<std::string> c{"day", "wood", "money"};
-    for (const auto& b : BuildingColumns()) c.push_back(b);
-    for (const char* name : {"citizens_awake", "citizens_total", "warriors_awake", "warriors_total",
-                             "enemies_spawned", "killed_by_warriors", "killed_by_cannonballs", "alive_at_dawn",
-                             "warriors_lost", "money_from_kills", "money_from_trades"}) {
-      c.emplace_back(name);
-    }
-    return c;
-  }();
-  return columns;
+std::vector<std::string> BalanceRecorder::Columns(const std::vector<HouseKind>& kinds) {
+  std::vector<std::string> c{"day", "wood", "money"};
+  for (const HouseKind& kind : kinds) c.push_back(kind.column);
+  for (const char* name : {"citizens_awake", "citizens_total", "warriors_awake", "warriors_total", "enemies_spawned",
+                           "killed_by_warriors", "killed_by_cannonballs", "alive_at_dawn", "warriors_lost",
+                           "money_from_kills", "money_from_trades"}) {
+    c.emplace_back(name);
+  }
+  return c;
 }
 
-BalanceRecorder::BalanceRecorder(const Scene& scene, GameEventFeed& feed) : scene_(scene), feed_(feed) {
-  table_.columns = Columns();
+BalanceRecorder::BalanceRecorder(const Scene& scene, GameEventFeed& feed)
+    : scene_(scene), feed_(feed), kinds_(HouseKinds::Of(scene)) {
+  table_.columns = Columns(kinds_);
   subscription_ = feed_.Subscribe([this](const GameEvent& e) { OnEvent(e); });
 }
 
@@ -82,10 +67,10 @@ void BalanceRecorder::CloseDay() {
   OrderedJsonValue state = BuildStateDump(scene_);
   std::vector<double> row{static_cast<double>(state.value("day", 0) - 1), static_cast<double>(state.value("wood", 0)),
                           static_cast<double>(state.value("money", 0))};
-  for (const Building& b : kBuildings) {
+  for (const HouseKind& kind : kinds_) {
     int level = 0;
-    if (state.contains("houses") && state["houses"].contains(b.id)) {
-      const auto& house = state["houses"][b.id];
+    if (state.contains("houses") && state["houses"].contains(kind.id)) {
+      const auto& house = state["houses"][kind.id];
       if (house.value("built", false)) level = house.value("level", 0);
     }
     row.push_back(level);

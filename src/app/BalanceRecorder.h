@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/DayTable.h"
+#include "buildings/HouseKinds.h"
 #include "core/GameEvent.h"
 
 namespace hg {
@@ -22,12 +23,15 @@ class Scene;
 
 class BalanceRecorder {
  public:
-  /// The table's columns, in order.
-  static const std::vector<std::string>& Columns();
-  /// The building columns, in the order of Columns().
-  static const std::vector<std::string>& BuildingColumns();
+  /// The table's columns for the houses of `kinds`, in order: day, wood,
+  /// money, one level column per house kind, then the villagers and the night.
+  static std::vector<std::string> Columns(const std::vector<HouseKind>& kinds);
+  /// The house level columns of a table this recorder wrote (those between
+  /// "money" and "citizens_awake").
+  static std::vector<std::string> BuildingColumns(const DayTable& table);
 
-  /// Listens to `feed` and reads `scene` when a day ends; both must outlive it.
+  /// Listens to `feed` and reads `scene` when a day ends; both must outlive
+  /// it. The house columns are the scene's house kinds when it is made.
   BalanceRecorder(const Scene& scene, GameEventFeed& feed);
   ~BalanceRecorder();
   BalanceRecorder(const BalanceRecorder&) = delete;
@@ -44,6 +48,7 @@ class BalanceRecorder {
   GameEventFeed& feed_;
   std::uint64_t subscription_ = 0;
   DayTable table_;
+  std::vector<HouseKind> kinds_;
   int citizensAwake_ = 0, citizensTotal_ = 0;
   int spawned_ = 0, byWarriors_ = 0, byCannonballs_ = 0, standing_ = 0;
   int warriorsLost_ = 0, moneyFromKills_ = 0, moneyFromTrades_ = 0;

@@ -37,7 +37,7 @@ std::vector<std::vector<std::string>> MilestoneTable(const std::vector<DayTable>
   header.emplace_back("median");
   table.push_back(header);
   constexpr double kNever = std::numeric_limits<double>::infinity();
-  for (const auto& building : BalanceRecorder::BuildingColumns()) {
+  for (const auto& building : runs.empty() ? std::vector<std::string>{} : BalanceRecorder::BuildingColumns(runs.front())) {
     for (int level : kMilestoneLevels) {
       std::vector<std::string> row{building, std::to_string(level)};
       std::vector<double> days;

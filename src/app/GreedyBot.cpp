@@ -9,14 +9,11 @@
 #include "buildings/BankHouseModel.h"
 #include "buildings/BasicHouse.h"
 #include "buildings/BasicHouseModel.h"
+#include "buildings/HouseKinds.h"
 #include "buildings/HouseSpawnPoint.h"
 #include "buildings/HouseSpawnPointData.h"
-#include "buildings/MainHouse.h"
 #include "buildings/SawmillHouse.h"
 #include "buildings/SawmillHouseModel.h"
-#include "buildings/SmithyHouse.h"
-#include "buildings/TowersHouse.h"
-#include "core/EntitiesManager.h"
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
 #include "persistence/HouseData.h"
@@ -79,10 +76,14 @@ bool GreedyBot::Build(ScriptDriver& driver, HouseSpawnPoint& site) {
 bool GreedyBot::Act(ScriptDriver& driver) {
   Scene& scene = driver.ScriptScene();
   const Player* player = scene.FindFirst<Player>();
-  EntitiesManager* registry = scene.FindFirst<EntitiesManager>();
-  if (!player || !registry) return true;
-  BasicHouse* houses[] = {registry->MainHouse.Get(), registry->SawmillHouse.Get(), registry->SmithyHouse.Get(),
-                          registry->TowersHouse.Get(), registry->BankHouse.Get()};
+  if (!player) return true;
+  const std::vector<BasicHouse*> houses = HouseKinds::Houses(scene);
+  SawmillHouse* sawmill = nullptr;
+  BankHouse* bank = nullptr;
+  for (BasicHouse* house : houses) {
+    if (!sawmill) sawmill = dynamic_cast<SawmillHouse*>(house);
+    if (!bank) bank = dynamic_cast<BankHouse*>(house);
+  }
 
   // Opens a house's panel with a tap; `inside` presses its buttons; a panel
   // still open afterwards is closed, as a player would. Frames run between
@@ -165,20 +166,18 @@ bool GreedyBot::Act(ScriptDriver& driver) {
   }
 
   // The sawmill's store, once full or once it pays for the next site.
-  auto* sawmill = registry->SawmillHouse.Get();
   if (Openable(sawmill) && sawmill->SawmillModel()) {
     const int store = sawmill->SawmillModel()->AvailableWood();
     const bool full = store >= sawmill->SawmillModel()->Capacity();
     const bool paysSite = siteCost != kNoCost && wood < siteCost && wood + store >= siteCost;
     if (store > 0 && (full || paysSite)) {
       moves.push_back([&, house = Ref<BasicHouse>(sawmill)] {
-        return visit(house, "collect Sawmill", [&](const Ref<BasicHouse>& h) { click(h, "CollectButton"); });
+        return visit(house, "collect " + (house ? house->Id() : std::string()), [&](const Ref<BasicHouse>& h) { click(h, "CollectButton"); });
       });
     }
   }
 
   // Wood that no site waits for is sold once it piles up.
-  auto* bank = registry->BankHouse.Get();
   if (siteCost == kNoCost && Openable(bank) && bank->BankModel()) {
     const int lot = bank->BankModel()->WoodCount();
     if (lot > 0 && wood >= kSellAtTrades * lot) {

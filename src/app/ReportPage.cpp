@@ -1,5 +1,7 @@
 #include "app/ReportPage.h"
 
+#include "app/BalanceRecorder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,22 +10,24 @@ namespace hg {
 namespace {
 
 struct Series {
-  const char* column;
-  const char* label;
+  std::string column;
+  std::string label;
 };
 struct Chart {
-  const char* title;
+  std::string title;
   std::vector<Series> series;
 };
 
-const std::vector<Chart>& Charts() {
-  static const std::vector<Chart> charts = {
-      {"Building levels at dawn (0: not built)",
-       {{"main_house", "main house"},
-        {"sawmill", "sawmill"},
-        {"smithy", "smithy"},
-        {"towers_house", "towers house"},
-        {"bank", "bank"}}},
+/// The charts of a table: the houses' levels (whatever houses it has), then the rest.
+std::vector<Chart> Charts(const DayTable& table) {
+  Chart levels{"Building levels at dawn (0: not built)", {}};
+  for (const std::string& column : BalanceRecorder::BuildingColumns(table)) {
+    std::string label = column;
+    std::replace(label.begin(), label.end(), '_', ' ');
+    levels.series.push_back({column, label});
+  }
+  std::vector<Chart> charts = {
+      levels,
       {"Wallet at dawn", {{"wood", "wood"}, {"money", "money"}}},
       {"Enemies per night",
        {{"enemies_spawned", "spawned"},
@@ -168,7 +172,7 @@ std::string ReportPageHtml(const ReportPageContent& c) {
     }
     html += "</table></figure>\n";
   }
-  for (const Chart& chart : Charts()) {
+  for (const Chart& chart : Charts(c.lines)) {
     std::string svg = ChartSvg(chart, c);
     if (!svg.empty()) html += "<figure><figcaption>" + HtmlEscape(chart.title) + "</figcaption>\n" + svg + "</figure>\n";
   }

@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include "buildings/BankHouse.h"
 #include "buildings/BasicHouse.h"
 #include "buildings/BasicHouseModel.h"
-#include "buildings/MainHouse.h"
+#include "buildings/HouseKinds.h"
 #include "buildings/SawmillHouse.h"
 #include "buildings/SawmillHouseModel.h"
-#include "buildings/SmithyHouse.h"
-#include "buildings/TowersHouse.h"
 #include "combat/Enemy.h"
 #include "combat/Warrior.h"
 #include "core/EntitiesManager.h"
@@ -78,11 +75,7 @@ OrderedJsonValue BuildStateDump(const Scene& scene) {
   const EntitiesManager* registry = scene.FindFirst<EntitiesManager>();
   if (!registry) return j;
   OrderedJsonValue houses = OrderedJsonValue::object();
-  const BasicHouse* slots[] = {registry->MainHouse.Get(), registry->SawmillHouse.Get(), registry->SmithyHouse.Get(),
-                               registry->TowersHouse.Get(), registry->BankHouse.Get()};
-  for (const BasicHouse* house : slots) {
-    if (house && house->Model()) houses[house->Model()->Id()] = HouseState(*house);
-  }
+  for (const BasicHouse* house : HouseKinds::Houses(scene)) houses[house->Model()->Id()] = HouseState(*house);
   j["houses"] = houses;
   j["citizens"] = Count(registry->Citizens);
   j["warriors"] = Count(registry->Warriors);

@@ -60,6 +60,9 @@ void BasicHouse::InitState(std::shared_ptr<HouseData> data) {
 }
 
 void BasicHouse::OnAwake() {
+  // A house with no behaviour of its own (authored as a plain BasicHouse)
+  // levels up by its record alone.
+  if (!BasicHouseModel && BasicHouseData) BasicHouseModel = std::make_unique<hg::BasicHouseModel>(*BasicHouseData);
   if (!BasicHouseModel) {
     Log::Warning("House '" + Id() + "' woke without a model");
     return;

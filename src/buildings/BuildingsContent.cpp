@@ -3,6 +3,7 @@
 #include "buildings/AffordableBadge.h"
 #include "buildings/BankHouse.h"
 #include "buildings/BankHouseData.h"
+#include "buildings/BasicHouse.h"
 #include "buildings/BasicHouseData.h"
 #include "buildings/HouseSpawnPoint.h"
 #include "buildings/HouseSpawnPointData.h"
@@ -38,6 +39,10 @@ void RegisterBuildingsContent(ComponentRegistry& registry) {
       .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI)
       .Action("ConvertWoodToMoney", &BankHouse::ConvertWoodToMoney)
       .Action("ConvertMoneyToWood", &BankHouse::ConvertMoneyToWood);
+  // A house with levels and nothing else, for a building added in content.
+  registry.Add<BasicHouse>("BasicHouse")
+      .Action("Upgrade", &BasicHouse::Upgrade)
+      .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI);
   // Main house and construction sites.
   registry.Add<MainHouse>("MainHouse")
       .Action("Upgrade", &BasicHouse::Upgrade)

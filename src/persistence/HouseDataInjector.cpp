@@ -3,6 +3,8 @@
 #include "persistence/PlayerDataManager.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hg {
 
@@ -10,6 +12,19 @@ void HouseDataInjector::VisitFields(FieldVisitor& v) {
   v.Field("PlayerDataManager", PlayerDataManager);
   v.Field("HouseSpawnPoints", HouseSpawnPoints);
   v.Field("MainHouse", MainHouse);
+  v.Field("ServeEverySite", ServeEverySite);
+}
+
+std::vector<Ref<HouseStateReceiver>> HouseDataInjector::Sites() const {
+  if (!ServeEverySite) return HouseSpawnPoints;
+  std::vector<Ref<HouseStateReceiver>> sites;
+  // Taken before any site is served: the buildings the sites copy in are
+  // receivers too, and take their records from their sites.
+  for (SceneObject* object : Object().GetScene().Objects()) {
+    auto* receiver = object->GetComponent<HouseStateReceiver>();
+    if (receiver && receiver != MainHouse.Get()) sites.emplace_back(receiver);
+  }
+  return sites;
 }
 
 void HouseDataInjector::Awake() {
@@ -20,7 +35,7 @@ void HouseDataInjector::Awake() {
   // Even with no house in the scene, fetching the record loads the save
   // before any first frame.
   PlayerDataManager->GetPlayerData();
-  for (const auto& site : HouseSpawnPoints) {
+  for (const auto& site : Sites()) {
     if (HouseStateReceiver* s = site.Get()) s->InitState(GetHouseData(s->Id()));
   }
   if (HouseStateReceiver* house = MainHouse.Get()) house->InitState(GetHouseData(house->Id()));

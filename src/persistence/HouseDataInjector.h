@@ -22,6 +22,9 @@ class HouseDataInjector : public Component {
   Ref<hg::PlayerDataManager> PlayerDataManager;
   /// Every construction site of the scene, in the order they are served.
   std::vector<Ref<HouseStateReceiver>> HouseSpawnPoints;
+  /// Serve every receiver of the scene other than MainHouse instead (every
+  /// site, in scene order), so a site added in content needs no entry here.
+  bool ServeEverySite = false;
   /// The main house, which stands in the scene from the start.
   Ref<HouseStateReceiver> MainHouse;
 
@@ -31,6 +34,10 @@ class HouseDataInjector : public Component {
   /// The saved record of house `id` (first exact match), appended fresh
   /// (level 1, not built) when the save has none. Logs the save record.
   std::shared_ptr<HouseData> GetHouseData(const std::string& id);
+
+ private:
+  /// The sites to serve, in order.
+  std::vector<Ref<HouseStateReceiver>> Sites() const;
 };
 
 }  // namespace hg

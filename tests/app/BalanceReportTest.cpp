@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 #include "app/BalanceRecorder.h"
 #include "app/DayTable.h"
+#include "buildings/HouseKinds.h"
 
 namespace hg::test {
 namespace {
@@ -43,7 +44,9 @@ TEST(BalanceReport, OneRowPerDayWithTheReportsColumns) {
                      (dir.Path() / "data").string() + "' --state-out /dev/null");
   ASSERT_EQ(run.status, 0) << run.err;
   DayTable t = ReadTable(dir.Path() / "days.csv");
-  EXPECT_EQ(t.columns, BalanceRecorder::Columns());
+  std::vector<HouseKind> shipped;
+  for (const char* id : {"MainHouse", "Sawmill", "Smithy", "TowersHouse", "Bank"}) shipped.push_back(HouseKinds::Named(id));
+  EXPECT_EQ(t.columns, BalanceRecorder::Columns(shipped));
   ASSERT_EQ(t.rows.size(), 3u);
   auto at = [&](size_t row, const char* column) { return t.rows[row][t.Column(column)]; };
   for (size_t r = 0; r < t.rows.size(); ++r) {

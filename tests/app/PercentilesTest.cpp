@@ -62,12 +62,14 @@ TEST(DayTableCsv, RoundTripsAndNamesTheBadCell) {
 
 TEST(DayTableCsv, MilestonesAreTheFirstDayAtALevel) {
   // Two seeds: one has the sawmill at level 5 on day 3 and 10 never, the
-  // other at 5 on day 2 and at 10 on day 3.
-  DayTable slow{{"day", "sawmill"}, {{1, 2}, {2, 4}, {3, 5}}};
-  DayTable fast{{"day", "sawmill"}, {{1, 3}, {2, 6}, {3, 10}}};
+  // other at 5 on day 2 and at 10 on day 3; the bank is never built.
+  const std::vector<std::string> columns{"day", "money", "sawmill", "bank", "citizens_awake"};
+  DayTable slow{columns, {{1, 0, 2, 0, 2}, {2, 0, 4, 0, 2}, {3, 0, 5, 0, 2}}};
+  DayTable fast{columns, {{1, 0, 3, 0, 2}, {2, 0, 6, 0, 2}, {3, 0, 10, 0, 2}}};
   EXPECT_EQ(slow.FirstReaching("sawmill", 5), 3);
   EXPECT_EQ(slow.FirstReaching("sawmill", 10), -1);
   EXPECT_EQ(slow.FirstReaching("bank", 1), -1);
+  EXPECT_EQ(slow.FirstReaching("farm", 1), -1);
 
   auto table = MilestoneTable({slow, fast}, {"seed 1", "seed 2"});
   EXPECT_EQ(table[0], (std::vector<std::string>{"building", "level", "seed 1", "seed 2", "median"}));
