@@ -15,7 +15,7 @@ constexpr std::size_t kBlockFrames = 4096;
 std::string GameSound::BookPath(const std::string& assetsDir) { return assetsDir + "/sound/sounds.json"; }
 
 Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const std::string& bookPath,
-                                                    const std::string& wavPath) {
+                                                    const std::string& wavPath, SoundDirector::Making making) {
   std::unique_ptr<GameSound> s(new GameSound(session));
   // Before anything is mixed, so the stored volumes hold from the first sample.
   s->Apply(session.Settings().Current());
@@ -25,7 +25,7 @@ Result<std::unique_ptr<GameSound>> GameSound::Start(GameSession& session, const 
   if (std::filesystem::exists(bookPath, ec)) {
     auto book = SoundBook::Load(bookPath);
     if (!book) return Fail(book.Error());
-    auto director = SoundDirector::Start(session, s->mixer_, book.Value(), bookPath);
+    auto director = SoundDirector::Start(session, s->mixer_, book.Value(), bookPath, making);
     if (!director) return Fail(director.Error());
     s->director_ = std::move(director).Value();
   } else {

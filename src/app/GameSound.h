@@ -26,8 +26,11 @@ class GameSound {
   /// field), synthesises it, and opens `wavPath` when not empty (a failure
   /// names the file). An absent book gives a silent session with an information line.
   /// The mixer follows the session's settings (volumes, mute) from the start.
+  /// `making` Background makes the sounds on a worker (a window, which must
+  /// not wait for them); Now before returning (a file must hold every sound).
   static Result<std::unique_ptr<GameSound>> Start(GameSession& session, const std::string& bookPath,
-                                                  const std::string& wavPath);
+                                                  const std::string& wavPath,
+                                                  SoundDirector::Making making = SoundDirector::Making::Now);
   ~GameSound();
 
   /// The mixer, for the settings: volumes, mute, theme.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "core/EventManager.h"
@@ -39,15 +40,20 @@ bool KnownMoment(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& SoundDirector::ExtraMoments() {
-  static const std::vector<std::string> kMoments{"kill_reward", "button_tap", "dusk", "dawn", "day", "night"};
+  static const std::vector<std::string> kMoments{"kill_reward", "button_tap", "denied", "goal_reached",
+                                                 "dusk", "dawn", "day", "night"};
   return kMoments;
 }
 
 Result<std::unique_ptr<SoundDirector>> SoundDirector::Start(GameSession& session, AudioMixer& mixer,
-                                                            const SoundBook& book, const std::string& file) {
+                                                            const SoundBook& book, const std::string& file,
+                                                            Making making) {
   std::unique_ptr<SoundDirector> d(new SoundDirector(session, mixer));
   std::string errors;
   auto error = [&](const std::string& e) { errors += (errors.empty() ? "" : "\n") + file + ": " + e; };
+  const int rate = mixer.SampleRate();
+  // The cues first, short and needed at once; the theme and the beds after.
+  std::vector<SoundFactory::Job> cues, music;
   for (size_t i = 0; i < book.sounds.size(); ++i) {
     const SoundRecipe& r = book.sounds[i];
     const std::string at = "/sounds/" + std::to_string(i);
@@ -57,16 +63,31 @@ Result<std::unique_ptr<SoundDirector>> SoundDirector::Start(GameSession& session
     for (size_t j = 0; j < r.on.size(); ++j) {
       if (!KnownMoment(r.on[j])) error(at + "/on/" + std::to_string(j) + ": no moment is called \"" + r.on[j] + "\"");
     }
-    SoundId id = mixer.Add(r.name, SoundSynth::Render(r, mixer.SampleRate()),
-                           r.bus == "music" ? AudioBus::Music : AudioBus::Effects);
-    d->placed_.resize(static_cast<size_t>(id) + 1, false);
-    d->isBed_.resize(static_cast<size_t>(id) + 1, false);
-    d->placed_[static_cast<size_t>(id)] = r.placed;
-    d->isBed_[static_cast<size_t>(id)] = bed;
-    for (const std::string& m : r.on) d->moments_[m].push_back(id);
+    Cue cue;
+    cue.placed = r.placed;
+    cue.bed = bed;
+    const AudioBus bus = r.bus == "music" ? AudioBus::Music : AudioBus::Effects;
+    for (int k = 0; k < std::max(1, r.variants); ++k) {
+      const SoundId id = mixer.Reserve(r.VariantName(k), bus);
+      cue.takes.push_back(id);
+      (bus == AudioBus::Music ? music : cues).push_back({id, [take = r.Variant(k), rate] { return SoundSynth::Render(take, rate); }});
+    }
+    for (const std::string& m : r.on) d->moments_[m].push_back(d->cues_.size());
+    d->cues_.push_back(std::move(cue));
   }
   if (!errors.empty()) return Fail(errors);
-  if (!book.theme.parts.empty()) d->theme_ = mixer.Add("theme", SoundSynth::RenderTheme(book.theme, mixer.SampleRate()), AudioBus::Music);
+  mixer.SetBusGain(AudioBus::Effects, book.mix.effects);
+  mixer.SetBusGain(AudioBus::Music, book.mix.music);
+  if (!book.theme.parts.empty()) {
+    d->theme_ = mixer.Reserve("theme", AudioBus::Music);
+    music.insert(music.begin(), {d->theme_, [theme = book.theme, rate] { return SoundSynth::RenderTheme(theme, rate); }});
+  }
+  cues.insert(cues.end(), std::make_move_iterator(music.begin()), std::make_move_iterator(music.end()));
+  // In the background one worker leaves the other cores to the first
+  // frames; made now, every core helps.
+  const int threads = making == Making::Background ? 1 : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+  d->factory_ = std::make_unique<SoundFactory>(std::move(cues), threads);
+  if (making == Making::Now) d->WaitForSounds();
 
   SoundDirector* self = d.get();
   d->feedId_ = session.Events().Subscribe([self](const GameEvent& e) { self->OnEvent(e); });
@@ -82,6 +103,23 @@ SoundDirector::~SoundDirector() {
   session_.Events().Unsubscribe(feedId_);
   session_.UnsubscribeNewScene(newSceneId_);
   UnbindScene();
+}
+
+void SoundDirector::TakeMadeSounds() {
+  if (!factory_) return;
+  for (SoundFactory::Made& m : factory_->TakeFinished()) mixer_.Fill(m.id, std::move(m.held));
+  if (factory_->Done()) factory_.reset();
+}
+
+void SoundDirector::NewFrame() {
+  viewKnown_ = false;
+  TakeMadeSounds();
+}
+
+void SoundDirector::WaitForSounds() {
+  if (!factory_) return;
+  factory_->WaitAll();
+  TakeMadeSounds();
 }
 
 void SoundDirector::UnbindScene() {
@@ -131,18 +169,30 @@ void SoundDirector::Place(Vec3 where, float& gain, float& pan) {
   pan = p.pan;
 }
 
+void SoundDirector::Sound(Cue& cue, const Vec3* where) {
+  if (cue.bed) {
+    mixer_.SetBed(cue.takes.front(), kBedFadeSeconds);
+    return;
+  }
+  // Another take each time, never the last one again, in an order that
+  // only counts plays (so a run sounds the same every time it is played).
+  std::size_t take = 0;
+  if (cue.takes.size() > 1) {
+    std::uint32_t h = ++cue.plays * 2654435761u;
+    h ^= h >> 15;
+    take = h % (cue.takes.size() - 1);
+    if (take >= cue.last) ++take;
+  }
+  cue.last = take;
+  float gain = 1, pan = 0;
+  if (where && cue.placed) Place(*where, gain, pan);
+  mixer_.Play(cue.takes[take], gain, pan);
+}
+
 void SoundDirector::Trigger(std::string_view moment, const Vec3* where) {
   auto it = moments_.find(std::string(moment));
   if (it == moments_.end()) return;
-  for (SoundId id : it->second) {
-    if (isBed_[static_cast<size_t>(id)]) {
-      mixer_.SetBed(id, kBedFadeSeconds);
-      continue;
-    }
-    float gain = 1, pan = 0;
-    if (where && placed_[static_cast<size_t>(id)]) Place(*where, gain, pan);
-    mixer_.Play(id, gain, pan);
-  }
+  for (std::size_t cue : it->second) Sound(cues_[cue], where);
 }
 
 }  // namespace hg

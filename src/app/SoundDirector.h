@@ -1,9 +1,10 @@
 #pragma once
 // What the village sounds like: synthesises the sound book into the mixer
 // and plays its sounds at the moments they name: the game's events, dusk
-// and dawn, button taps, and the ambient beds of day and night. Sounds in
-// the world are placed relative to the main camera. The game's subsystems
-// know nothing of it.
+// and dawn, button taps, a refused tap, a goal reached, and the beds of
+// day and night. A sound with several takes plays a different one each
+// time. Sounds in the world are placed relative to the main camera. The
+// game's subsystems know nothing of it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/EventManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundBook.h"
+#include "platform/audio/SoundFactory.h"
 #include "platform/scene/Liveness.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
@@ -31,23 +33,35 @@ class SoundDirector {
  public:
   /// The moments a sound may name besides the game events' own names
   /// ("tree_cut", ...): "kill_reward" (an enemy killed for money),
-  /// "button_tap", "dusk", "dawn", and the beds "day" and "night".
+  /// "button_tap", "denied" (a tap the game refuses), "goal_reached",
+  /// "dusk", "dawn", and the beds "day" and "night".
   static const std::vector<std::string>& ExtraMoments();
 
-  /// Synthesises every sound of `book` (read from `file`) into `mixer`,
-  /// starts the bed of the current phase and the theme, and listens to
-  /// `session`. Fails, naming the file and field, when a sound names an
-  /// unknown moment or a bed is not a music loop.
+  /// How the sounds are made at the start.
+  enum class Making {
+    Now,         ///< every sound made before Start returns
+    Background,  ///< made on a worker while the game runs; silent until ready
+  };
+
+  /// Names every sound of `book` (read from `file`) in `mixer` and makes
+  /// them as `making` says, starts the bed of the current phase and the
+  /// theme, and listens to `session`. Fails, naming the file and field, when
+  /// a sound names an unknown moment or a bed is not a music loop.
   static Result<std::unique_ptr<SoundDirector>> Start(GameSession& session, AudioMixer& mixer, const SoundBook& book,
-                                                      const std::string& file);
+                                                      const std::string& file, Making making = Making::Now);
   ~SoundDirector();
   SoundDirector(const SoundDirector&) = delete;
   SoundDirector& operator=(const SoundDirector&) = delete;
 
   /// Plays the sounds of `moment`; placed ones at `where` (null: centred, full gain).
   void Trigger(std::string_view moment, const Vec3* where = nullptr);
-  /// Before each frame's sound is mixed: the camera may have moved.
-  void NewFrame() { viewKnown_ = false; }
+  /// Before each frame's sound is mixed: the camera may have moved, and
+  /// sounds made since the last frame join the mixer.
+  void NewFrame();
+  /// Blocks until every sound is made and in the mixer.
+  void WaitForSounds();
+  /// True once every sound is in the mixer.
+  bool SoundsReady() const { return !factory_; }
 
  private:
   SoundDirector(GameSession& session, AudioMixer& mixer) : session_(session), mixer_(mixer) {}
@@ -60,9 +74,19 @@ class SoundDirector {
 
   GameSession& session_;
   AudioMixer& mixer_;
-  std::unordered_map<std::string, std::vector<SoundId>> moments_;
-  std::vector<bool> placed_;  // by sound id
-  std::vector<bool> isBed_;   // by sound id
+  /// A sound of the book and its takes in the mixer.
+  struct Cue {
+    std::vector<SoundId> takes;
+    bool placed = false;
+    bool bed = false;
+    std::uint32_t plays = 0;
+    std::size_t last = 0;
+  };
+  void Sound(Cue& cue, const Vec3* where);
+  void TakeMadeSounds();
+
+  std::vector<Cue> cues_;
+  std::unordered_map<std::string, std::vector<std::size_t>> moments_;  // cue indexes
   SoundId theme_ = kNoSound;
   std::uint64_t feedId_ = 0;
   int newSceneId_ = 0;
@@ -71,6 +95,7 @@ class SoundDirector {
   Liveness life_;
   bool viewKnown_ = false;
   std::optional<ViewProjection> view_;  // the main camera's this frame
+  std::unique_ptr<SoundFactory> factory_;  // until every sound is made
 };
 
 }  // namespace hg

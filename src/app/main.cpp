@@ -91,7 +91,12 @@ int WriteReport(const hg::HostOptions& o, const hg::BalanceRecorder* recorder) {
 std::unique_ptr<hg::GameSound> StartSound(const hg::HostOptions& o, hg::GameSession& session, int& status) {
   status = 0;
   if (o.mode != hg::HostOptions::Mode::Window && o.audioOut.empty()) return nullptr;
-  auto sound = hg::GameSound::Start(session, hg::GameSound::BookPath(o.assetsDir), o.audioOut);
+  // A window opens at once and hears each sound as it is made; a file waits
+  // for every sound, so it holds the same mix on every run.
+  const auto making = o.mode == hg::HostOptions::Mode::Window && o.audioOut.empty()
+                          ? hg::SoundDirector::Making::Background
+                          : hg::SoundDirector::Making::Now;
+  auto sound = hg::GameSound::Start(session, hg::GameSound::BookPath(o.assetsDir), o.audioOut, making);
   if (!sound) {
     std::cerr << "hearthguard: " << sound.Error() << "\n";
     status = 2;

@@ -45,12 +45,16 @@ std::unique_ptr<GameSound> StartSound(GameSession& session, const std::string& w
   return sound.Ok() ? std::move(sound).Value() : nullptr;
 }
 
-// The sounds the last mixed frame started, by name.
+// The sounds the last mixed frame started, by name (any take of it).
 std::multiset<std::string> Started(AudioMixer& mixer) {
   std::map<SoundId, std::string> names;
   for (const char* n : {"axe", "wood_drop", "build_start", "build_done", "upgrade_start", "upgrade_done", "coins", "tap",
-                        "cannon", "blast", "hit", "enemy_fall", "warrior_fall", "dusk", "dawn"}) {
+                        "cannon", "blast", "hit", "enemy_fall", "warrior_fall", "dusk", "dawn", "denied",
+                        "goal_reached"}) {
     names[mixer.Find(n)] = n;
+    for (int k = 1; k < 16; ++k) {
+      if (SoundId take = mixer.Find(std::string(n) + "~" + std::to_string(k)); take != kNoSound) names[take] = n;
+    }
   }
   std::multiset<std::string> out;
   for (const auto& s : mixer.LastStarted()) out.insert(names.count(s.id) ? names[s.id] : "?");
@@ -108,6 +112,14 @@ TEST(GameSound, EveryMomentPlaysItsSound) {
     sound->Frame(kDt);
     EXPECT_EQ(Started(sound->Mixer()), c.sounds);
     for (const auto& s : sound->Mixer().LastStarted()) EXPECT_NEAR(s.gain, 1, 0.01f);
+  }
+
+  // The moments the game's feedback names.
+  for (const char* moment : {"denied", "goal_reached"}) {
+    SCOPED_TRACE(moment);
+    sound->Director()->Trigger(moment);
+    sound->Frame(kDt);
+    EXPECT_EQ(Started(sound->Mixer()), std::multiset<std::string>{moment});
   }
 
   // Dusk and dawn ring and change the bed.
@@ -202,6 +214,60 @@ TEST(GameSound, SoundsInTheWorldArePlacedRelativeToTheCamera) {
     EXPECT_GE(s.pan, c.minPan);
     EXPECT_LE(s.pan, c.maxPan);
   }
+}
+
+// A tower's shots: another take of the cannon and its blast each time,
+// never the same twice running, in the same order on every run.
+TEST(GameSound, TowersShotsVaryFromShotToShotAndRunToRun) {
+  std::vector<std::vector<SoundId>> runs;
+  for (int run = 0; run < 2; ++run) {
+    auto session = StartVillage();
+    ASSERT_TRUE(session);
+    auto sound = StartSound(*session);
+    ASSERT_TRUE(sound);
+    sound->Frame(kDt);
+    const Vec3 at = CameraFocus(session->GetScene());
+    std::vector<SoundId> takes;
+    for (int shot = 0; shot < 24; ++shot) {
+      session->Events().Publish(Event(GameEventKind::CannonFired, at));
+      sound->Frame(kDt);
+      ASSERT_EQ(Started(sound->Mixer()), std::multiset<std::string>{"cannon"});
+      takes.push_back(sound->Mixer().LastStarted()[0].id);
+    }
+    for (size_t i = 1; i < takes.size(); ++i) EXPECT_NE(takes[i], takes[i - 1]) << "shot " << i;
+    EXPECT_GE(std::set<SoundId>(takes.begin(), takes.end()).size(), 5u);
+    runs.push_back(takes);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+// A window does not wait for its sounds: they are made on a worker, and
+// each joins the mix once made; the bed of the day then fades in.
+TEST(GameSound, SoundsMadeInTheBackgroundJoinTheMixOnceMade) {
+  auto session = StartVillage();
+  ASSERT_TRUE(session);
+  auto started = GameSound::Start(*session, GameSound::BookPath(AssetsDir()), "", SoundDirector::Making::Background);
+  ASSERT_TRUE(started.Ok()) << started.Error();
+  GameSound& sound = *started.Value();
+  AudioMixer& mixer = sound.Mixer();
+  EXPECT_EQ(mixer.Bed(), mixer.Find("day_bed")) << "named at once, heard once made";
+  // A frame while sounds are still being made goes by without them.
+  session->Events().Publish(Event(GameEventKind::TreeCut));
+  sound.Frame(kDt);
+  sound.Director()->WaitForSounds();
+  EXPECT_TRUE(sound.Director()->SoundsReady());
+  for (const char* n : {"axe", "cannon", "cannon~5", "day_bed", "night_bed", "theme"}) EXPECT_TRUE(mixer.Ready(mixer.Find(n))) << n;
+  session->Events().Publish(Event(GameEventKind::TreeCut));
+  sound.Frame(kDt);
+  EXPECT_EQ(Started(mixer), std::multiset<std::string>{"axe"});
+  mixer.SetEffectsVolume(0);
+  std::vector<float> block(2 * 4800);
+  float peak = 0;
+  for (int i = 0; i < 40; ++i) {  // four seconds, past the bed's fade-in
+    mixer.Render(block.data(), 4800);
+    for (float x : block) peak = std::max(peak, std::abs(x));
+  }
+  EXPECT_GT(peak, 0.05f) << "the bed and the theme are heard";
 }
 
 TEST(GameSound, TheMixerFollowsThePlayersSettings) {

@@ -45,6 +45,25 @@ SoundId AudioMixer::Add(const std::string& name, std::vector<float> samples, Aud
   return static_cast<SoundId>(sounds_.size() - 1);
 }
 
+SoundId AudioMixer::Reserve(const std::string& name, AudioBus bus) {
+  SoundId id = Add(name, {}, bus);
+  sounds_[static_cast<std::size_t>(id)].ready = false;
+  return id;
+}
+
+std::vector<std::int16_t> AudioMixer::Hold(const std::vector<float>& samples) { return ToSixteenBits(samples); }
+
+void AudioMixer::Fill(SoundId id, std::vector<std::int16_t> held) {
+  if (id < 0 || static_cast<std::size_t>(id) >= sounds_.size()) return;
+  Sound& s = sounds_[static_cast<std::size_t>(id)];
+  s.samples = std::move(held);
+  s.ready = true;
+}
+
+bool AudioMixer::Ready(SoundId id) const {
+  return id >= 0 && static_cast<std::size_t>(id) < sounds_.size() && sounds_[static_cast<std::size_t>(id)].ready;
+}
+
 SoundId AudioMixer::Find(std::string_view name) const {
   for (std::size_t i = 0; i < sounds_.size(); ++i) {
     if (sounds_[i].name == name) return static_cast<SoundId>(i);
@@ -58,7 +77,7 @@ double AudioMixer::Seconds(SoundId id) const {
 }
 
 void AudioMixer::Play(SoundId id, float gain, float pan) {
-  if (paused_ || id < 0 || static_cast<std::size_t>(id) >= sounds_.size()) return;
+  if (paused_ || !Ready(id)) return;
   if (!std::isfinite(gain) || gain <= 0) return;
   pan = std::isfinite(pan) ? std::clamp(pan, -1.f, 1.f) : 0.f;
   Pending& p = pending_[static_cast<std::size_t>(id)];
@@ -132,6 +151,11 @@ void AudioMixer::SetMasterVolume(float volume) { master_ = ClampVolume(volume, m
 void AudioMixer::SetEffectsVolume(float volume) { effects_ = ClampVolume(volume, effects_); }
 void AudioMixer::SetMusicVolume(float volume) { music_ = ClampVolume(volume, music_); }
 
+void AudioMixer::SetBusGain(AudioBus bus, float gain) {
+  if (!std::isfinite(gain) || gain < 0) return;
+  (bus == AudioBus::Music ? musicGain_ : effectsGain_) = gain;
+}
+
 void AudioMixer::SetPaused(bool paused) {
   paused_ = paused;
   if (!paused) return;
@@ -140,7 +164,9 @@ void AudioMixer::SetPaused(bool paused) {
 }
 
 bool AudioMixer::MixVoice(Voice& v, float* bus, std::size_t frames) {
-  const std::vector<std::int16_t>& s = sounds_[static_cast<std::size_t>(v.id)].samples;
+  const Sound& sound = sounds_[static_cast<std::size_t>(v.id)];
+  if (!sound.ready) return true;  // waits at its start, its fade-in still to come
+  const std::vector<std::int16_t>& s = sound.samples;
   if (s.empty()) return false;
   for (std::size_t i = 0; i < frames; ++i) {
     if (v.position >= s.size()) {
@@ -182,7 +208,7 @@ void AudioMixer::Render(float* out, std::size_t frames) {
   });
 
   const float master = muted_ ? 0.f : master_;
-  const float effectsTarget = master * effects_, musicTarget = master * music_;
+  const float effectsTarget = master * effects_ * effectsGain_, musicTarget = master * music_ * musicGain_;
   if (firstBlock_) {
     // Settings made before anything was heard apply from the first sample.
     firstBlock_ = false;

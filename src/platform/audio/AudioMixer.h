@@ -39,6 +39,16 @@ class AudioMixer {
   /// kept at 16 bits (loops wrap around seamlessly). Returns its id; a name
   /// already present is replaced.
   SoundId Add(const std::string& name, std::vector<float> samples, AudioBus bus);
+  /// Names a sound whose samples are still being made: until Fill, plays of
+  /// it are dropped, and a bed or theme of it waits silently at its start.
+  SoundId Reserve(const std::string& name, AudioBus bus);
+  /// Gives reserved sound `id` its samples, already held by Hold (a worker
+  /// makes them, so the frame only moves them in); an unknown id does nothing.
+  void Fill(SoundId id, std::vector<std::int16_t> held);
+  /// Samples in [-1, 1] (clamped; not finite: 0) as the mixer holds them.
+  static std::vector<std::int16_t> Hold(const std::vector<float>& samples);
+  /// False while `id` is reserved and not yet filled, and for unknown ids.
+  bool Ready(SoundId id) const;
   /// The id of `name`, or kNoSound.
   SoundId Find(std::string_view name) const;
   /// Seconds of sound `id` (0 for an unknown id).
@@ -67,6 +77,10 @@ class AudioMixer {
   void SetMasterVolume(float volume);
   void SetEffectsVolume(float volume);
   void SetMusicVolume(float volume);
+  /// The mix's own level of `bus` (>= 0; the sound book's, under the
+  /// player's volumes): what the game was mixed at, applied before the
+  /// limiter. Takes effect from the next block.
+  void SetBusGain(AudioBus bus, float gain);
   float MasterVolume() const { return master_; }
   float EffectsVolume() const { return effects_; }
   float MusicVolume() const { return music_; }
@@ -98,6 +112,7 @@ class AudioMixer {
     std::string name;
     std::vector<std::int16_t> samples;
     AudioBus bus;
+    bool ready = true;
   };
   enum class Role { Effect, Bed, Theme };
   struct Voice {
@@ -127,6 +142,7 @@ class AudioMixer {
   SoundId bed_ = kNoSound;
   bool themeEnabled_ = true;
   float master_ = 1, effects_ = 1, music_ = 1;
+  float effectsGain_ = 1, musicGain_ = 1;
   bool muted_ = false, paused_ = false;
   // Bus levels reached at the end of the last block (ramp starting points).
   float lastEffects_ = 1, lastMusic_ = 1;

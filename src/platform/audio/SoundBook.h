@@ -11,10 +11,20 @@
 
 namespace hg {
 
+/// The level each bus is mixed at, so a session reaches its loudness.
+class MixRecipe : public Record {
+ public:
+  /// Gains in [0, 4] on the effects and on the music.
+  float effects = 1;
+  float music = 1;
+  void VisitFields(FieldVisitor& v) override;
+};
+
 class SoundBook : public Record {
  public:
   std::vector<SoundRecipe> sounds;
   ThemeRecipe theme;
+  MixRecipe mix;
 
   /// Reads and checks the book at `path`. Fails with every problem found,
   /// each as "<path>: <JSON path>: <problem>".

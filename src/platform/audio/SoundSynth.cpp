@@ -4,16 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/ScoreComposer.h"
+
 namespace hg {
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-
-std::uint32_t HashName(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 // A small deterministic noise source, so a recipe always sounds the same.
 struct Noise {
@@ -90,12 +86,13 @@ void SoundSynth::AddLayer(const SoundLayer& l, float frequency, float gain, std:
 }
 
 std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
+  if (recipe.score.Present()) return RenderScored(recipe, sampleRate);
   const float sr = static_cast<float>(sampleRate);
   const std::size_t length = static_cast<std::size_t>(std::lround(recipe.Length() * sr));
   // A loop is rendered a little longer; the overrun is faded into its start.
   const std::size_t fade = recipe.loop ? std::min<std::size_t>(length / 4, sampleRate / 2) : 0;
   std::vector<float> out(length + fade, 0.f);
-  const std::uint32_t seed = HashName(recipe.name);
+  const std::uint32_t seed = recipe.Seed();
   for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
     AddLayer(recipe.layers[i], recipe.layers[i].frequency, recipe.volume, seed + static_cast<std::uint32_t>(i) * 7919u,
              sampleRate, static_cast<float>(fade) / sr, out, 0);
@@ -105,6 +102,58 @@ std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate)
     out[i] = out[i] * w + out[length + i] * (1 - w);
   }
   out.resize(length);
+  for (float& s : out) s = std::clamp(s, -1.f, 1.f);
+  return out;
+}
+
+std::vector<float> SoundSynth::RenderScored(const SoundRecipe& recipe, int sampleRate) {
+  const float sr = static_cast<float>(sampleRate);
+  const ScoreRecipe& score = recipe.score;
+  const ScorePiece piece = ScoreComposer::Compose(score, recipe.Seed());
+  const auto length = static_cast<std::size_t>(std::lround(piece.seconds * sampleRate));
+  if (length == 0) return {};
+  // Notes ringing past the end go on into the start: the loop is the piece
+  // played round and round, so its seam is as smooth as any bar line.
+  float tail = 0;
+  for (const SoundLayer* l : {&score.lead, &score.pad, &score.bass}) tail = std::max(tail, l->End());
+  for (const SoundLayer& l : score.calls) tail = std::max(tail, l.End());
+  std::vector<float> out(length + static_cast<std::size_t>(std::lround(tail * sr)) + 1, 0.f);
+  std::uint32_t seed = recipe.Seed();
+  for (const ScoreNote& n : piece.notes) {
+    const auto offset = static_cast<std::size_t>(std::lround(n.start * sampleRate));
+    ++seed;
+    if (n.voice == ScoreNote::Voice::Call) {
+      SoundLayer call = score.calls[static_cast<std::size_t>(n.call)];
+      call.frequency *= n.pitch;
+      call.slideTo *= n.pitch;
+      AddLayer(call, call.frequency, recipe.volume * n.gain, seed, sampleRate, 0, out, offset);
+      continue;
+    }
+    const SoundLayer& instrument = n.voice == ScoreNote::Voice::Lead  ? score.lead
+                                   : n.voice == ScoreNote::Voice::Pad ? score.pad
+                                                                      : score.bass;
+    const float held = std::max(0.f, static_cast<float>(n.length) - instrument.attack - instrument.hold);
+    AddLayer(instrument, n.pitch, recipe.volume * n.gain, seed, sampleRate, held, out, offset);
+  }
+  for (std::size_t i = length; i < out.size(); ++i) out[i - length] += out[i];
+  out.resize(length);
+
+  // The drone under it is held the whole piece and cross-faded round its end.
+  if (!recipe.layers.empty()) {
+    const std::size_t fade = std::min<std::size_t>(length / 4, static_cast<std::size_t>(sampleRate));
+    std::vector<float> drone(length + fade, 0.f);
+    for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
+      const SoundLayer& l = recipe.layers[i];
+      const float extra = std::max(0.f, static_cast<float>(drone.size()) / sr - l.End());
+      AddLayer(l, l.frequency, recipe.volume, recipe.Seed() + static_cast<std::uint32_t>(i) * 7919u, sampleRate, extra,
+               drone, 0);
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+      const float w = static_cast<float>(i) / static_cast<float>(fade);
+      drone[i] = drone[i] * w + drone[length + i] * (1 - w);
+    }
+    for (std::size_t i = 0; i < length; ++i) out[i] += drone[i];
+  }
   for (float& s : out) s = std::clamp(s, -1.f, 1.f);
   return out;
 }

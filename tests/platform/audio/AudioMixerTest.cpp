@@ -212,6 +212,47 @@ TEST(AudioMixer, BedsCrossFadeAndTheThemeCanBeTurnedOff) {
   EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
+TEST(AudioMixer, ASoundStillBeingMadeIsSilentAndItsBedWaitsForIt) {
+  AudioMixer m(kRate);
+  SoundId hit = m.Reserve("hit", AudioBus::Effects);
+  SoundId bed = m.Reserve("bed", AudioBus::Music);
+  EXPECT_FALSE(m.Ready(hit));
+  EXPECT_EQ(m.Find("bed"), bed);
+  m.Play(hit);
+  m.SetBed(bed, 0.1f);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Peak(Render(m)), 0.f);
+  EXPECT_TRUE(m.LastStarted().empty()) << "a play of a sound not made is dropped";
+  EXPECT_EQ(m.ActiveVoices(), 1) << "the bed waits";
+
+  m.Fill(bed, AudioMixer::Hold(Tone(1)));
+  m.Fill(hit, AudioMixer::Hold(Tone(0.5f)));
+  EXPECT_TRUE(m.Ready(bed));
+  // The bed starts from its start and fades in as if it had just been set.
+  const auto first = Render(m, kRate / 100);
+  EXPECT_LT(Peak(first), 0.05f);
+  for (int i = 0; i < 10; ++i) Render(m);
+  EXPECT_GT(Peak(Render(m)), 0.15f);
+  m.Play(hit);
+  Render(m);
+  EXPECT_EQ(m.LastStarted().size(), 1u);
+}
+
+TEST(AudioMixer, TheMixGainOfABusScalesItAlone) {
+  AudioMixer m(kRate);
+  SoundId hit = m.Add("hit", Tone(0.5f, 0.2f), AudioBus::Effects);
+  SoundId bed = m.Add("bed", Tone(0.5f, 0.2f), AudioBus::Music);
+  m.SetBusGain(AudioBus::Music, 2);
+  m.SetBusGain(AudioBus::Effects, -1);  // ignored
+  m.SetBed(bed, 0);
+  Render(m);
+  const float music = Peak(Render(m));
+  m.SetBed(kNoSound, 0);
+  Render(m);
+  m.Play(hit, 1, 0);
+  const float effects = Peak(Render(m));
+  EXPECT_NEAR(music, 2 * effects, 0.01f);
+}
+
 TEST(AudioMixer, ASoundIsHeardAsItWasAddedToSixteenBits) {
   // Played hard left at full gain, the left channel is the sound itself.
   const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -28,6 +28,12 @@ TEST(SoundBook, TheShippedBookMakesEverySound) {
     for (float x : s) peak = std::max(peak, std::abs(x));
     EXPECT_GT(peak, 0.01f);
     EXPECT_LE(peak, 1.f);
+    if (r.loop) {
+      // Round and round without a click where the end meets the start.
+      float largestStep = 0;
+      for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+      EXPECT_LE(std::abs(s.front() - s.back()), largestStep * 1.5f);
+    }
   }
   std::vector<float> theme = SoundSynth::RenderTheme(book.Value().theme, kRate);
   EXPECT_GT(theme.size(), static_cast<size_t>(kRate));
@@ -41,6 +47,11 @@ struct BadCase {
 
 std::string Sound(const std::string& members, const std::string& layer = "") {
   return R"({"sounds": [{"name": "s", )" + members + R"("layers": [{)" + layer + R"(}]}]})";
+}
+
+std::string Score(const std::string& members, bool loop = true) {
+  return R"({"sounds": [{"name": "s", "bus": "music", "loop": )" + std::string(loop ? "true" : "false") +
+         R"(, "layers": [], "score": {"beat": 0.5, )" + members + "}}]}";
 }
 
 TEST(SoundBook, ABookWithFaultsIsRefusedNamingTheFieldAndTheFault) {
@@ -57,6 +68,22 @@ TEST(SoundBook, ABookWithFaultsIsRefusedNamingTheFieldAndTheFault) {
       {"a name twice", R"({"sounds": [{"name": "s", "layers": [{}]}, {"name": "s", "layers": [{}]}]})",
        "/sounds/1/name: \"s\" is named twice"},
       {"a note that is none", R"({"theme": {"parts": [{"notes": "C4 H4"}]}})", "/theme/parts/0/notes: \"H4\" is no note"},
+      {"takes past the limit", Sound("\"variants\": 40, "), "/sounds/0/variants: must be from 1 to 16"},
+      {"a negative spread", Sound("\"pitchSpread\": -1, "), "/sounds/0/pitchSpread: must be from 0 to 12"},
+      {"a mix too loud", R"({"mix": {"music": 9}})", "/mix/music: must be in [0, 4]"},
+      {"a score that does not loop", Score(R"("progressions": ["I"], "phrases": ["1"], "variations": [{}])", false),
+       "/sounds/0/score: a scored sound is a bed, so it loops"},
+      {"a chord that is none", Score(R"("progressions": ["I IX"], "phrases": ["1"], "variations": [{}])"),
+       "/sounds/0/score/progressions/0: \"IX\" is no chord"},
+      {"a step that is none", Score(R"("progressions": ["I"], "phrases": ["1 x"], "variations": [{}])"),
+       "/sounds/0/score/phrases/0: \"x\" is no step"},
+      {"no phrase", Score(R"("progressions": ["I"], "variations": [{}])"), "/sounds/0/score/phrases: needs at least one"},
+      {"a bass pattern missing", Score(R"("progressions": ["I"], "phrases": ["1"], "variations": [{"bass": 2}])"),
+       "/sounds/0/score/variations/0/bass: there is no bass pattern 2"},
+      {"a scale that falls", Score(R"("scale": "0 4 2", "progressions": ["I"], "phrases": ["1"], "variations": [{}])"),
+       "/sounds/0/score/scale: the semitones must rise"},
+      {"a piece of an hour", Score(R"("beat": 4, "sections": 256, "progressions": ["I I I I"], "phrases": ["1"], "variations": [{}])"),
+       "/sounds/0/score: the piece lasts"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +140,26 @@ TEST(SoundSynth, PlaysThePitchForTheLengthAndAlwaysTheSame) {
   std::vector<float> s = SoundSynth::Render(slide, kRate);
   std::vector<float> tail(s.end() - kRate / 10, s.end());
   EXPECT_NEAR(ZeroCrossings(tail), 2 * 0.1 * 780, 16);
+}
+
+TEST(SoundSynth, EachTakeOfASoundIsPitchedApartWithinItsSpread) {
+  SoundRecipe shot = OneLayer("sine", 440);
+  shot.variants = 6;
+  shot.pitchSpread = 2;
+  std::vector<int> crossings;
+  for (int k = 0; k < shot.variants; ++k) {
+    SoundRecipe take = shot.Variant(k);
+    EXPECT_EQ(take.name, k == 0 ? "probe" : "probe~" + std::to_string(k));
+    crossings.push_back(ZeroCrossings(SoundSynth::Render(take, kRate)));
+    EXPECT_EQ(SoundSynth::Render(take, kRate), SoundSynth::Render(shot.Variant(k), kRate)) << "always the same take";
+  }
+  EXPECT_NEAR(crossings[0], 2 * 440 * 0.52, 6) << "the first take as authored";
+  const double low = 2 * 440 * 0.52 * std::exp2(-2.0 / 12), high = 2 * 440 * 0.52 * std::exp2(2.0 / 12);
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    EXPECT_GE(crossings[i], low - 6) << i;
+    EXPECT_LE(crossings[i], high + 6) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_GT(std::abs(crossings[i] - crossings[j]), 4) << i << " sounds like " << j;
+  }
 }
 
 TEST(SoundSynth, ALoopRunsOnSeamlesslyIntoItsStart) {
