@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <chrono>
 
 #include "app/GameSession.h"
 #include "core/EventManager.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/SoundPlacement.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/scene/ButtonClickObserver.h"
+#include "platform/scene/Log.h"
 #include "platform/view/ViewCamera.h"
 
 namespace hg {
@@ -67,10 +69,15 @@ Result<std::unique_ptr<SoundDirector>> SoundDirector::Start(GameSession& session
     cue.placed = r.placed;
     cue.bed = bed;
     const AudioBus bus = r.bus == "music" ? AudioBus::Music : AudioBus::Effects;
+    // A scored bed lasts minutes and holds nothing above a few kHz: made at
+    // half the rate, it takes half the time and memory.
+    const int stretch = r.score.Present() ? 2 : 1;
     for (int k = 0; k < std::max(1, r.variants); ++k) {
-      const SoundId id = mixer.Reserve(r.VariantName(k), bus);
+      const SoundId id = mixer.Reserve(r.VariantName(k), bus, stretch);
       cue.takes.push_back(id);
-      (bus == AudioBus::Music ? music : cues).push_back({id, [take = r.Variant(k), rate] { return SoundSynth::Render(take, rate); }});
+      (bus == AudioBus::Music ? music : cues).push_back({id, [take = r.Variant(k), rate = rate / stretch] {
+        return SoundSynth::Render(take, rate);
+      }});
     }
     for (const std::string& m : r.on) d->moments_[m].push_back(d->cues_.size());
     d->cues_.push_back(std::move(cue));
@@ -86,6 +93,7 @@ Result<std::unique_ptr<SoundDirector>> SoundDirector::Start(GameSession& session
   // In the background one worker leaves the other cores to the first
   // frames; made now, every core helps.
   const int threads = making == Making::Background ? 1 : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+  d->jobs_ = cues.size();
   d->factory_ = std::make_unique<SoundFactory>(std::move(cues), threads);
   if (making == Making::Now) d->WaitForSounds();
 
@@ -108,7 +116,11 @@ SoundDirector::~SoundDirector() {
 void SoundDirector::TakeMadeSounds() {
   if (!factory_) return;
   for (SoundFactory::Made& m : factory_->TakeFinished()) mixer_.Fill(m.id, std::move(m.held));
-  if (factory_->Done()) factory_.reset();
+  if (!factory_->Done()) return;
+  factory_.reset();
+  Log::Info("Sound: " + std::to_string(jobs_) + " sounds made " +
+            std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count()) +
+            " s after the sound started");
 }
 
 void SoundDirector::NewFrame() {

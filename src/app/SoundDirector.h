@@ -5,6 +5,7 @@
 // day and night. A sound with several takes plays a different one each
 // time. Sounds in the world are placed relative to the main camera. The
 // game's subsystems know nothing of it.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,6 +97,8 @@ class SoundDirector {
   bool viewKnown_ = false;
   std::optional<ViewProjection> view_;  // the main camera's this frame
   std::unique_ptr<SoundFactory> factory_;  // until every sound is made
+  std::size_t jobs_ = 0;
+  std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace hg

@@ -1,5 +1,6 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,14 @@
 #include "platform/store/PrefStore.h"
 
 namespace {
+
+// Set as the program is loaded, before main: what a player waits from the tap
+// on the icon, less the loader's own work.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+double SecondsSinceProgramStart() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
 
 int PrintSave(const hg::HostOptions& o) {
   auto dir = hg::DataDir::Resolve(o.dataDir);
@@ -137,6 +146,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.screenshot = o.screenshot;
   w.layoutOut = o.layoutOut;
   w.dataDir = o.dataDir;
+  const double beforeWindow = SecondsSinceProgramStart();
   auto host = hg::WindowHost::Open(session, w);
   if (!host) {
     std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
@@ -157,7 +167,8 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   int status = host.Value()->Run(script, {o.seconds, o.days}, bot);
   if (sound) sound->SetSink(nullptr);
   if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";
-  hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s");
+  hg::Log::Info("Window: first frame after " + std::to_string(host.Value()->FirstFrameSeconds()) + " s, " +
+                std::to_string(beforeWindow + host.Value()->FirstFrameSeconds()) + " s after the program started");
   // Without a script, a window run has nothing to report unless asked.
   if (!o.stateOut.empty() || script || bot) {
     int written = WriteState(o, session.GetScene());

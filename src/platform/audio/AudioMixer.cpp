@@ -45,9 +45,11 @@ SoundId AudioMixer::Add(const std::string& name, std::vector<float> samples, Aud
   return static_cast<SoundId>(sounds_.size() - 1);
 }
 
-SoundId AudioMixer::Reserve(const std::string& name, AudioBus bus) {
+SoundId AudioMixer::Reserve(const std::string& name, AudioBus bus, int stretch) {
+  assert(stretch >= 1 && "AudioMixer::Reserve: a stretch of 1 or more");
   SoundId id = Add(name, {}, bus);
   sounds_[static_cast<std::size_t>(id)].ready = false;
+  sounds_[static_cast<std::size_t>(id)].stretch = static_cast<std::size_t>(std::max(1, stretch));
   return id;
 }
 
@@ -73,7 +75,8 @@ SoundId AudioMixer::Find(std::string_view name) const {
 
 double AudioMixer::Seconds(SoundId id) const {
   if (id < 0 || static_cast<std::size_t>(id) >= sounds_.size()) return 0;
-  return static_cast<double>(sounds_[static_cast<std::size_t>(id)].samples.size()) / sampleRate_;
+  const Sound& s = sounds_[static_cast<std::size_t>(id)];
+  return static_cast<double>(s.samples.size() * s.stretch) / sampleRate_;
 }
 
 void AudioMixer::Play(SoundId id, float gain, float pan) {
@@ -168,8 +171,9 @@ bool AudioMixer::MixVoice(Voice& v, float* bus, std::size_t frames) {
   if (!sound.ready) return true;  // waits at its start, its fade-in still to come
   const std::vector<std::int16_t>& s = sound.samples;
   if (s.empty()) return false;
+  const std::size_t stretch = sound.stretch, length = s.size() * stretch;
   for (std::size_t i = 0; i < frames; ++i) {
-    if (v.position >= s.size()) {
+    if (v.position >= length) {
       if (!v.loop) return false;
       v.position = 0;
     }
@@ -178,7 +182,18 @@ bool AudioMixer::MixVoice(Voice& v, float* bus, std::size_t frames) {
                                      : std::max(v.fadeTarget, v.fade - v.fadeStep);
     }
     if (v.fade <= 0 && v.fadeTarget <= 0) return false;  // faded out
-    const float x = static_cast<float>(s[v.position++]) * kSampleScale * v.fade;
+    float held;
+    if (stretch == 1) {
+      held = static_cast<float>(s[v.position]);
+    } else {
+      // Between two held samples on a straight line; a loop's last runs into its first.
+      const std::size_t j = v.position / stretch;
+      const float a = s[j];
+      const float b = j + 1 < s.size() ? s[j + 1] : v.loop ? s[0] : 0;
+      held = a + (b - a) * static_cast<float>(v.position % stretch) / static_cast<float>(stretch);
+    }
+    ++v.position;
+    const float x = held * kSampleScale * v.fade;
     bus[2 * i] += x * v.left;
     bus[2 * i + 1] += x * v.right;
   }

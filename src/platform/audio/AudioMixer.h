@@ -41,7 +41,9 @@ class AudioMixer {
   SoundId Add(const std::string& name, std::vector<float> samples, AudioBus bus);
   /// Names a sound whose samples are still being made: until Fill, plays of
   /// it are dropped, and a bed or theme of it waits silently at its start.
-  SoundId Reserve(const std::string& name, AudioBus bus);
+  /// `stretch` (>= 1): its samples are at the mixer's rate divided by it and
+  /// are played stretched between them (minutes of a bed in less memory).
+  SoundId Reserve(const std::string& name, AudioBus bus, int stretch = 1);
   /// Gives reserved sound `id` its samples, already held by Hold (a worker
   /// makes them, so the frame only moves them in); an unknown id does nothing.
   void Fill(SoundId id, std::vector<std::int16_t> held);
@@ -113,6 +115,7 @@ class AudioMixer {
     std::vector<std::int16_t> samples;
     AudioBus bus;
     bool ready = true;
+    std::size_t stretch = 1;
   };
   enum class Role { Effect, Bed, Theme };
   struct Voice {

@@ -237,6 +237,17 @@ TEST(AudioMixer, ASoundStillBeingMadeIsSilentAndItsBedWaitsForIt) {
   EXPECT_EQ(m.LastStarted().size(), 1u);
 }
 
+TEST(AudioMixer, AStretchedSoundPlaysTheLineBetweenItsSamples) {
+  AudioMixer m(kRate);
+  SoundId slow = m.Reserve("slow", AudioBus::Effects, 2);
+  m.Fill(slow, AudioMixer::Hold({0, 0.5f, -0.5f}));
+  EXPECT_DOUBLE_EQ(m.Seconds(slow), 6.0 / kRate);
+  m.Play(slow, 1, -1);
+  auto out = Render(m, 8);
+  const std::vector<float> heard = {0, 0.25f, 0.5f, 0, -0.5f, -0.25f, 0, 0};
+  for (std::size_t i = 0; i < heard.size(); ++i) EXPECT_NEAR(out[2 * i], heard[i], 1e-4f) << i;
+}
+
 TEST(AudioMixer, TheMixGainOfABusScalesItAlone) {
   AudioMixer m(kRate);
   SoundId hit = m.Add("hit", Tone(0.5f, 0.2f), AudioBus::Effects);
