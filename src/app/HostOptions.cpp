@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "app/VillageBot.h"
 #include "platform/cli/CommandLine.h"
@@ -56,18 +57,56 @@ constexpr const char* kKeys[][2] = {
     {"Ctrl+Q", "quit (closing the window does too; both save)"},
 };
 constexpr const char* kFiles =
-    "Progress is kept in DATA_DIR/prefs.sqlite and the log in DATA_DIR/hearthguard.log\n"
-    "(the run before in hearthguard.1.log); DATA_DIR is --data-dir, else\n"
+    "Progress is kept in DATA_DIR/prefs.sqlite, the analytics outbox in\n"
+    "DATA_DIR/analytics.sqlite and the log in DATA_DIR/hearthguard.log (the run\n"
+    "before in hearthguard.1.log); DATA_DIR is --data-dir, else\n"
     "$XDG_DATA_HOME/hearthguard, else ~/.local/share/hearthguard. The content is\n"
     "--assets DIR, else $HEARTHGUARD_ASSETS, else the installed share/hearthguard.";
 
-std::string HelpFooter() {
-  std::string text = "\nKeys in the window:\n";
-  for (const auto& [key, what] : kKeys) {
-    const std::string k = key;
-    text += "  " + k + std::string(k.size() < 18 ? 18 - k.size() : 1, ' ') + what + "\n";
+constexpr const char* kEnvironment[][2] = {
+    {"HEARTHGUARD_ASSETS", "the folder of the game's content"},
+    {"HEARTHGUARD_ANALYTICS_URL", "the http(s) address anonymous play statistics are sent to, "
+                                  "once the player agreed to share them (unset: nothing is sent)"},
+    {"XDG_DATA_HOME", "where the data directory is made"},
+    {"HEARTHGUARD_GL", "the OpenGL to draw with when --gl is not given: desktop or es"},
+};
+constexpr const char* kExitStatuses[][2] = {
+    {"0", "the run ended as asked"},
+    {"1", "a script's check failed, or an output could not be written during the run"},
+    {"2", "a usage error, bad content, an override or a script that does not read, "
+          "or an output that cannot be written (checked before the run starts)"},
+    {"3", "no window could be opened"},
+};
+
+// Rows of NAME and TEXT, TEXT in its column and wrapped within 80 columns.
+template <size_t N>
+std::string HelpRows(const char* const (&rows)[N][2], size_t column) {
+  std::string text;
+  for (const auto& [name, what] : rows) {
+    std::string line = "  " + std::string(name);
+    if (line.size() + 1 > column) {
+      text += line + "\n";
+      line.clear();
+    }
+    line.resize(column, ' ');
+    bool first = true;
+    std::istringstream words(what);
+    for (std::string word; words >> word; first = false) {
+      if (!first && line.size() + 1 + word.size() > 80) {
+        text += line + "\n";
+        line = std::string(column, ' ');
+        first = true;
+      }
+      line += (first ? "" : " ") + word;
+    }
+    text += line + "\n";
   }
-  return text + "\n" + kFiles + "\n";
+  return text;
+}
+
+std::string HelpFooter() {
+  return "\nKeys in the window:\n" + HelpRows(kKeys, 20) + "\n" + kFiles + "\n\nEnvironment:\n" +
+         HelpRows(kEnvironment, 28) + "\nExit status:\n" + HelpRows(kExitStatuses, 5);
 }
 
 // roff needs its minus signs and backslashes escaped.
@@ -101,12 +140,10 @@ std::string ManPage(const CommandLine& line) {
   page += ".SH KEYS\n";
   for (const auto& [key, what] : kKeys) page += ".TP\n.B " + Roff(key) + "\n" + Roff(what) + "\n";
   page += ".SH FILES\n" + Roff(kFiles) + "\n";
-  page += ".SH ENVIRONMENT\n.TP\n.B HEARTHGUARD_ASSETS\nthe folder of the game's content\n"
-          ".TP\n.B XDG_DATA_HOME\nwhere the data directory is made\n"
-          ".TP\n.B HEARTHGUARD_GL\nthe OpenGL to draw with when \\-\\-gl is not given: desktop or es\n";
-  page += ".SH EXIT STATUS\n" + Roff(
-      "0 when the run ended as asked; 1 when a script's expect failed or a file could not be written; "
-      "2 for a usage error, bad content, a bad override or a bad script; 3 when no window can be opened.") + "\n";
+  page += ".SH ENVIRONMENT\n";
+  for (const auto& [name, what] : kEnvironment) page += ".TP\n.B " + Roff(name) + "\n" + Roff(what) + "\n";
+  page += ".SH EXIT STATUS\n";
+  for (const auto& [status, what] : kExitStatuses) page += ".TP\n.B " + Roff(status) + "\n" + Roff(what) + "\n";
   return page;
 }
 
@@ -127,42 +164,53 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   bool listSaves = false;
   line.AddFlag("--list-saves", listSaves, "List the saves kept to go back to, newest first");
   CommandLineOption restore =
-      line.AddOption("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again");
-  line.AddOption("--soak", o.soakDays, "Headless: play DAYS days and report memory, growing counts, stuck units and non-finite values")
-      .Check(CommandLineCheck::PositiveNumber());
+      line.AddOption("--restore-save", o.restoreSave, "Make kept save N (see --list-saves) the save again")
+          .ValueName("N");
+  line.AddOption("--soak", o.soakDays, "Headless: play N days and report memory, growing counts, stuck units and non-finite values")
+      .Check(CommandLineCheck::PositiveNumber())
+      .ValueName("N");
   line.AddOption("--frame-dt", o.frameDt, "Fixed frame time in seconds (headless; in a window, with a script)")
-      .Check(CommandLineCheck::Within(1e-4, 10, "the frame time"));
-  line.AddOption("--seed", o.seed, "Random seed; the same seed gives the same run");
-  line.AddOption("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)");
+      .Check(CommandLineCheck::Within(1e-4, 10, "the frame time"))
+      .ValueName("SECONDS");
+  line.AddOption("--seed", o.seed, "Random seed; the same seed gives the same run").ValueName("N");
+  line.AddOption("--data-dir", o.dataDir, "Where progress and the log are kept (default $XDG_DATA_HOME/hearthguard)")
+      .ValueName("DIR");
   line.AddOption("--assets", o.assetsDir, "Folder of design-time content (default: $HEARTHGUARD_ASSETS, else the installed one)")
-      .Check(CommandLineCheck::ExistingDirectory());
-  line.AddOption("--scene", o.scene, "Scene file (default: the village in the assets folder)");
+      .Check(CommandLineCheck::ExistingDirectory())
+      .ValueName("DIR");
+  line.AddOption("--scene", o.scene, "Scene file (default: the village in the assets folder)").ValueName("FILE");
   line.AddOption("--seconds", o.seconds, "Stop after this many seconds of frame time")
-      .Check(CommandLineCheck::NonNegativeNumber());
-  line.AddOption("--days", o.days, "Stop after this many dawns").Check(CommandLineCheck::PositiveNumber());
+      .Check(CommandLineCheck::NonNegativeNumber())
+      .ValueName("SECONDS");
+  line.AddOption("--days", o.days, "Stop after N dawns").Check(CommandLineCheck::PositiveNumber()).ValueName("N");
   line.AddOption("--script", o.script, "Script of player actions and checks")
-      .Check(CommandLineCheck::ExistingFile());
-  line.AddOption("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)");
-  line.AddOption("--set", o.overrides, "Override an authored value: NAME.FIELD=VALUE (repeatable)");
+      .Check(CommandLineCheck::ExistingFile())
+      .ValueName("FILE");
+  line.AddOption("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)").ValueName("FILE");
+  line.AddOption("--set", o.overrides, "Override an authored value (repeatable)").ValueName("NAME.FIELD=VALUE");
   std::string seeds;
-  line.AddOption("--bot", o.bot, "Let a bot play: greedy or idle");
-  line.AddOption("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR");
-  line.AddOption("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)");
-  line.AddOption("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE");
-  line.AddOption("--audio-out", o.audioOut, "Write what the mixer plays to FILE.wav (window or headless)");
+  line.AddOption("--bot", o.bot, "Let a bot play: greedy or idle").ValueName("NAME");
+  line.AddOption("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR").ValueName("DIR");
+  line.AddOption("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)").ValueName("A-B");
+  line.AddOption("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE")
+      .ValueName("FILE");
+  line.AddOption("--audio-out", o.audioOut, "Write what the mixer plays to FILE, a WAV file (window or headless)").ValueName("FILE");
   line.AddFlag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   std::string size;
   bool noVsync = false;
-  line.AddOption("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends");
+  line.AddOption("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends").ValueName("FILE");
   line.AddOption("--layout-out", o.layoutOut,
-                 "Window: write where the last frame's interface and houses lie on screen, as JSON, to FILE");
-  line.AddOption("--size", size, "Window: size WIDTHxHEIGHT in screen coordinates (default: from the display)");
+                 "Window: write where the last frame's interface and houses lie on screen, as JSON, to FILE")
+      .ValueName("FILE");
+  line.AddOption("--size", size, "Window: size in screen coordinates (default: from the display)").ValueName("WIDTHxHEIGHT");
   std::string safeArea;
   line.AddOption("--safe-area", safeArea,
-                 "Window: drawable pixels TOP,RIGHT,BOTTOM,LEFT kept clear of the interface (a phone's notch)");
+                 "Window: drawable pixels kept clear of the interface (a phone's notch)")
+      .ValueName("TOP,RIGHT,BOTTOM,LEFT");
   line.AddOption("--gl", o.gl,
                  "Window: the OpenGL to draw with, desktop or es (default: $HEARTHGUARD_GL, else desktop; "
-                 "the other is used when the one asked for cannot be had)");
+                 "the other is used when the one asked for cannot be had)")
+      .ValueName("NAME");
   line.AddFlag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
   line.AddFlag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
   float renderScale = 1;
@@ -170,7 +218,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
       line.AddOption("--render-scale", renderScale,
                      "Window: draw the 3D scene at this fraction of each side, 0.5 to 1 (default: lowered "
                      "only while frames take longer than 1/60 s; full size with a script)");
-  scaleOption.Check(CommandLineCheck::Within(0.5, 1, "the render scale"));
+  scaleOption.Check(CommandLineCheck::Within(0.5, 1, "the render scale")).ValueName("FRACTION");
   const CommandLineParse parse = line.Parse(argc, argv);
   if (!parse.Ok()) {
     o.mode = HostOptions::Mode::Exit;

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/LayoutDump.h"
+#include "app/ScreenshotName.h"
 #include "app/ScriptPlayer.h"
 #include "app/VillageBot.h"
 #include "menu/GameMenu.h"
@@ -116,7 +117,12 @@ void WindowHost::SaveF12Screenshot() {
   std::time_t t = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-  std::string path = (dir.Value() / "screenshots" / (std::string("hearthguard-") + stamp + ".png")).string();
+  auto claimed = ScreenshotName::Claim(dir.Value() / "screenshots", stamp);
+  if (!claimed) {
+    Log::Warning("Screenshot: " + claimed.Error());
+    return;
+  }
+  const std::string path = claimed.Value().string();
   if (auto r = Screenshot::WritePng(path, window_->ReadBack()); !r) {
     Log::Warning("Screenshot: " + r.Error());
   } else {

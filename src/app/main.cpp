@@ -14,6 +14,7 @@
 #include "app/GameSound.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/OutputCheck.h"
 #include "app/SaveCommands.h"
 #include "app/SoakRun.h"
 #include "app/SeedBatch.h"
@@ -189,6 +190,17 @@ bool FindContent(hg::HostOptions& o) {
   return true;
 }
 
+// Every output asked for can be written, before a run that may take hours.
+hg::Result<void> CheckOutputs(const hg::HostOptions& o) {
+  using Kind = hg::OutputCheck::Kind;
+  return hg::OutputCheck::All({{"--state-out", o.stateOut, Kind::File},
+                               {"--report", o.reportDir, Kind::Folder},
+                               {"--events-out", o.eventsOut, Kind::File},
+                               {"--audio-out", o.audioOut, Kind::File},
+                               {"--layout-out", o.layoutOut, Kind::File},
+                               {"--screenshot", o.screenshot, Kind::FileMakesFolder}});
+}
+
 // The log file a player can send with a bug report: information lines from a
 // window (or with --verbose), warnings only from a headless run, which may
 // play thousands of days.
@@ -234,7 +246,24 @@ struct UploaderAtQuit {
 
 }  // namespace
 
+namespace {
+int Main(int argc, char** argv);
+}
+
+// Output that never reached its reader (a full disk, a closed pipe, /dev/full)
+// is a failed run, whatever the run itself said.
 int main(int argc, char** argv) {
+  const int status = Main(argc, argv);
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "hearthguard: cannot write to the standard output\n";
+    return status != 0 ? status : 1;
+  }
+  return status;
+}
+
+namespace {
+int Main(int argc, char** argv) {
   std::string libraries =
       hg::DescribeLibraries(hg::EngineLibraryVersions()) + hg::DescribeLibraries(hg::WindowLibraryVersions());
   if (!libraries.empty()) libraries.pop_back();  // the version flag adds its own line end
@@ -245,6 +274,10 @@ int main(int argc, char** argv) {
   if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
+  if (auto writable = CheckOutputs(o); !writable) {
+    std::cerr << "hearthguard: cannot write " << writable.Error() << "\n";
+    return 2;
+  }
   if (o.seeds) {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -291,3 +324,4 @@ int main(int argc, char** argv) {
   int reported = WriteReport(o, recorder.get());
   return FinishSound(sound.get(), status != 0 ? status : written != 0 ? written : reported);
 }
+}  // namespace

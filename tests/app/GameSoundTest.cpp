@@ -427,7 +427,7 @@ TEST(GameSound, AudioOutWritesTheRunsSoundAndRefusesAPathItCannotWrite) {
   auto bad = RunGame("--headless --seconds 1 --audio-out '" + (dir.Path() / "no" / "such.wav").string() +
                      "' --data-dir '" + (dir.Path() / "data").string() + "'");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err.find("such.wav: cannot be written"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("cannot write --audio-out " + (dir.Path() / "no" / "such.wav").string()), std::string::npos) << bad.err;
 }
 
 }  // namespace

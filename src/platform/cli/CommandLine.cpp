@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <sstream>
@@ -96,6 +97,7 @@ CommandLineParse CommandLine::Parse(int argc, const char* const* argv) {
     // CLI11 ends the help and the version by throwing with a success code;
     // its own exit() writes them, so the text is taken from there unchanged.
     if (e.get_exit_code() == 0) {
+      if (dynamic_cast<const CLI::CallForHelp*>(&e)) return CommandLineParse::Shown(HelpText());
       std::ostringstream out, err;
       impl_->app.exit(e, out, err);
       return CommandLineParse::Shown(out.str());
@@ -103,6 +105,51 @@ CommandLineParse CommandLine::Parse(int argc, const char* const* argv) {
     return CommandLineParse::Refused(e.what());
   }
   return CommandLineParse::Parsed();
+}
+
+std::string CommandLine::HelpText() const {
+  constexpr std::size_t kWidth = 80, kColumn = 24;
+  std::string program = impl_->app.get_name();
+  if (const auto slash = program.find_last_of('/'); slash != std::string::npos) program.erase(0, slash + 1);
+  std::string text = impl_->app.get_description() + "\nUsage: " + program + " [OPTIONS]\n";
+  std::vector<std::string> groups;
+  for (const CLI::Option* option : impl_->app.get_options()) {
+    const std::string& group = option->get_group();
+    if (!group.empty() && std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  }
+  for (const std::string& group : groups) {
+    text += "\n" + group + ":\n";
+    for (const CLI::Option* option : impl_->app.get_options()) {
+      if (option->get_group() != group) continue;
+      std::string left = "  " + option->get_name(false, true);
+      for (std::size_t at = left.find(','); at != std::string::npos; at = left.find(',', at + 2)) left.insert(at + 1, " ");
+      if (option->get_type_size_max() > 0) {
+        left += " " + option->get_type_name();
+        if (option->get_items_expected_max() > 1) left += " ...";
+      }
+      // The description follows in its column, on the next line when the names reach it.
+      if (left.size() + 2 > kColumn) {
+        text += left + "\n";
+        left.clear();
+      }
+      left.resize(kColumn, ' ');
+      std::string line = left;
+      std::istringstream words(option->get_description());
+      std::string word;
+      bool first = true;
+      while (words >> word) {
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+          text += line + "\n";
+          line = std::string(kColumn, ' ');
+          first = true;
+        }
+        line += (first ? "" : " ") + word;
+        first = false;
+      }
+      text += line + "\n";
+    }
+  }
+  return text + impl_->app.get_footer() + "\n";
 }
 
 std::vector<CommandLine::Entry> CommandLine::Entries() const {

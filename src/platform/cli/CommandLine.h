@@ -20,8 +20,8 @@ class CommandLine {
   struct Entry {
     /// Every name, comma-separated as in the help ("-v,--verbose").
     std::string names;
-    /// The value's kind and its checks as the help shows them ("INT:POSITIVE");
-    /// empty for a flag.
+    /// The value's name as the help shows it ("FILE", "SECONDS", or the kind:
+    /// "TEXT", "INT"); empty for a flag.
     std::string valueName;
     std::string description;
     /// Empty for an option hidden from the help.
@@ -45,7 +45,7 @@ class CommandLine {
   CommandLineOption AddFlag(const std::string& names, bool& target, const std::string& description);
   /// An option with one value, stored into `target` when the line is read
   /// (a later occurrence of a single-value option is refused). The help names
-  /// the value TEXT, INT, UINT or FLOAT; a value that does not convert is
+  /// the value TEXT, INT, UINT or FLOAT unless the option's ValueName says; a value that does not convert is
   /// refused as "Could not convert: NAME = VALUE". Throws as AddFlag does.
   CommandLineOption AddOption(const std::string& names, std::string& target, const std::string& description);
   CommandLineOption AddOption(const std::string& names, int& target, const std::string& description);
@@ -72,6 +72,9 @@ class CommandLine {
 
   /// Every option, hidden ones included, in the order added.
   std::vector<Entry> Entries() const;
+  /// What --help prints: the summary, the usage line, each group's options
+  /// with their value names and descriptions wrapped within 80 columns, the footer.
+  std::string HelpText() const;
 
  private:
   friend struct CommandLineAccess;

@@ -19,13 +19,13 @@ CLI::Validator Within(double lo, double hi, const std::string& what) {
         }
         return {};
       },
-      "NUMBER in [" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]");
+      "");
 }
 
 // A number above zero, or of zero or more: CLI11's own checks print the
 // largest double in full when refusing, so the player gets a plain sentence.
 // NaN fails the comparison and is refused; infinity is as CLI11 allowed it.
-CLI::Validator AtLeast(bool zeroAllowed, const std::string& typeName) {
+CLI::Validator AtLeast(bool zeroAllowed) {
   return CLI::Validator(
       [zeroAllowed](std::string& text) -> std::string {
         double v = 0;
@@ -33,7 +33,7 @@ CLI::Validator AtLeast(bool zeroAllowed, const std::string& typeName) {
         if (!ok) return std::string(zeroAllowed ? "must be a number of 0 or more" : "must be a number above 0") + ", got " + text;
         return {};
       },
-      typeName);
+      "");
 }
 
 }  // namespace
@@ -42,16 +42,17 @@ CommandLineOption& CommandLineOption::Check(const CommandLineCheck& check) {
   CLI::Option& option = CommandLineAccess::Option(*line_, index_);
   switch (check.kind_) {
     case CommandLineCheck::Kind::ExistingFile:
-      option.check(CLI::ExistingFile);
+      // The help names the value itself (ValueName); the check adds nothing to it.
+      option.check(CLI::Validator(CLI::ExistingFile).description(""));
       break;
     case CommandLineCheck::Kind::ExistingDirectory:
-      option.check(CLI::ExistingDirectory);
+      option.check(CLI::Validator(CLI::ExistingDirectory).description(""));
       break;
     case CommandLineCheck::Kind::PositiveNumber:
-      option.check(AtLeast(false, "POSITIVE"));
+      option.check(AtLeast(false));
       break;
     case CommandLineCheck::Kind::NonNegativeNumber:
-      option.check(AtLeast(true, "NONNEGATIVE"));
+      option.check(AtLeast(true));
       break;
     case CommandLineCheck::Kind::Within:
       option.check(Within(check.lo_, check.hi_, check.what_));
@@ -62,6 +63,11 @@ CommandLineOption& CommandLineOption::Check(const CommandLineCheck& check) {
 
 CommandLineOption& CommandLineOption::Group(const std::string& group) {
   CommandLineAccess::Option(*line_, index_).group(group);
+  return *this;
+}
+
+CommandLineOption& CommandLineOption::ValueName(const std::string& name) {
+  CommandLineAccess::Option(*line_, index_).type_name(name);
   return *this;
 }
 

@@ -21,6 +21,8 @@ class CommandLineOption {
   /// Lists the option under `group` in the help ("Options" unless set). An
   /// empty group hides it from the help; it is still read. Returns this handle.
   CommandLineOption& Group(const std::string& group);
+  /// What the help calls the value ("FILE", "DIR", "SECONDS", "N"). Returns this handle.
+  CommandLineOption& ValueName(const std::string& name);
   /// After CommandLine::Parse: true when the option was on the line at least once.
   bool Given() const;
 

@@ -50,15 +50,16 @@ struct Program {
     line.SetVersionFlag("--version", "small 1.2\nparts 3.4", "Print the version");
     Keep("flag", line.AddFlag("-f,--flag", flag, "A flag"));
     Keep("secret", line.AddFlag("--secret", secret, "Not in the help").Group(""));
-    Keep("text", line.AddOption("--text", text, "Some text"));
+    Keep("text", line.AddOption("--text", text, "Some text that goes on for long enough to need more than the one line "
+                                                 "the help has beside the option's names, so it wraps"));
     Keep("count", line.AddOption("--count", count, "A count"));
     Keep("seed", line.AddOption("--seed", seed, "A seed"));
-    Keep("step", line.AddOption("--step", step, "A step").Check(CommandLineCheck::Within(1e-4, 10, "the step")));
+    Keep("step", line.AddOption("--step", step, "A step").Check(CommandLineCheck::Within(1e-4, 10, "the step")).ValueName("SECONDS"));
     Keep("days", line.AddOption("--days", days, "Days").Check(CommandLineCheck::PositiveNumber()));
     Keep("seconds", line.AddOption("--seconds", seconds, "Seconds").Check(CommandLineCheck::NonNegativeNumber()));
     Keep("set", line.AddOption("--set", sets, "Values (repeatable)").Group("More"));
-    Keep("file", line.AddOption("--file", file, "A file").Check(CommandLineCheck::ExistingFile()));
-    Keep("dir", line.AddOption("--dir", dir, "A folder").Check(CommandLineCheck::ExistingDirectory()));
+    Keep("file", line.AddOption("--file", file, "A file").Check(CommandLineCheck::ExistingFile()).ValueName("FILE"));
+    Keep("dir", line.AddOption("--dir", dir, "A folder").Check(CommandLineCheck::ExistingDirectory()).ValueName("DIR"));
   }
   void Keep(const std::string& name, CommandLineOption option) { options.emplace_back(name, option); }
 
@@ -121,7 +122,7 @@ TEST(CommandLineReading, RefusedLinesSayWhyInOneLine) {
       {"--nope", "The following argument was not expected: --nope"},
       {"stray", "The following argument was not expected: stray"},
       {"--count", "--count: 1 required INT missing"},
-      {"--step", "--step: 1 required FLOAT:NUMBER in [0.0001, 10] missing"},
+      {"--step", "--step: 1 required SECONDS missing"},
       {"--count x", "Could not convert: --count = x"},
       {"--seed 1.5", "--seed: must be a whole number from 0 to 18446744073709551615, got 1.5"},
       {"--seed -1", "--seed: must be a whole number from 0 to 18446744073709551615, got -1"},
@@ -172,10 +173,12 @@ TEST(CommandLineReading, HelpAndVersionAreShownWithTheOptionsTheirValuesAndGroup
     const std::string& text = help.Text();
     EXPECT_EQ(text.rfind("A small program.\nUsage: small [OPTIONS]\n", 0), 0u) << text;
     size_t at = 0;
-    for (const char* part : {"Options:", "-h,--help", "--version", "-f,--flag", "--text TEXT", "--count INT",
-                             "--seed UINT", "--step FLOAT:NUMBER in [0.0001, 10]", "--days INT:POSITIVE",
-                             "--seconds FLOAT:NONNEGATIVE", "--file TEXT:FILE", "--dir TEXT:DIR", "More:",
-                             "--set TEXT ...", "Values (repeatable)"}) {
+    for (const char* part : {"Options:", "-h, --help", "--version", "-f, --flag",
+                             "\n  --text TEXT           Some text that goes on for long enough to need more than\n"
+                             "                        the one line the help has beside the option's names, so\n"
+                             "                        it wraps\n",
+                             "--count INT", "--seed UINT", "\n  --step SECONDS        A step\n", "--days INT", "--seconds FLOAT",
+                             "--file FILE", "--dir DIR", "More:", "--set TEXT ...", "Values (repeatable)"}) {
       const size_t found = text.find(part, at);
       ASSERT_NE(found, std::string::npos) << part << " in order in\n" << text;
       at = found;
@@ -197,10 +200,10 @@ TEST(CommandLineReading, EntriesListEveryOptionAsTheHelpNamesIt) {
   EXPECT_EQ(at(1), "--version||Print the version|Options");
   EXPECT_EQ(at(2), "-f,--flag||A flag|Options");
   EXPECT_EQ(entries[3].group, "") << "hidden";
-  EXPECT_EQ(at(7), "--step|FLOAT:NUMBER in [0.0001, 10]|A step|Options");
-  EXPECT_EQ(at(8), "--days|INT:POSITIVE|Days|Options");
+  EXPECT_EQ(at(7), "--step|SECONDS|A step|Options");
+  EXPECT_EQ(at(8), "--days|INT|Days|Options");
   EXPECT_EQ(at(10), "--set|TEXT|Values (repeatable)|More");
-  EXPECT_EQ(at(12), "--dir|TEXT:DIR|A folder|Options");
+  EXPECT_EQ(at(12), "--dir|DIR|A folder|Options");
 }
 
 }  // namespace
