@@ -52,8 +52,10 @@ void CameraController::Update() {
   currentPos = pointer.Position();
   const Vec2 d = currentPos - previousPos;
   const float dt = DeltaTime();
-  // A view backed away to fit a narrow screen sees more ground per pixel:
-  // the drag grows alike, so the ground still follows the finger.
+  // A view backed away (or closed in) for the screen's shape sees more (or
+  // less) ground per pixel: the drag scales alike, so the ground still
+  // follows the finger. The bounds stay on what the camera looks at, which
+  // the framing keeps for every shape.
   float speed = this->speed;
   if (auto* cam = Object().GetComponent<ViewCamera>()) speed *= cam->Fit().distanceFactor;
   Vec3 p = Node().Position();

@@ -18,8 +18,8 @@ class CameraController : public Component {
   /// Takes the camera's height into startPosition.y.
   void Start() override;
   /// One drag step: a press records the pointer, a held pointer moves the
-  /// camera by -delta × speed × dt on x and z (speed times the view's fit
-  /// distance factor on a narrow screen), then clamps it into the bounds.
+  /// camera by -delta × speed × dt on x and z (speed times the view's
+  /// distance factor for the screen's shape), then clamps it into the bounds.
   void Update() override;
   void VisitFields(FieldVisitor& v) override;
 

@@ -191,7 +191,9 @@ SceneRenderer::Lighting SceneRenderer::ReadLighting(Scene& scene) {
 
 SceneRenderer::View SceneRenderer::ViewOf(Scene& scene) {
   if (ViewCamera* c = ViewCamera::Main(scene)) {
-    return {c->EyePosition(), c->Node().Rotation(), c->Fit().fieldOfView, c->NearClip(), c->FarClip(), true};
+    const Vec3 eye = c->EyePosition();
+    return {eye, c->ViewRotation(), c->Fit().fieldOfView, c->NearClip(), c->FarClip(), true,
+            (eye - c->Node().Position()).Length()};
   }
   return {kFallbackCameraPosition, Quat::Euler(kFallbackPitch, 0, 0), kFallbackFov, 0.3f, 1000, false};
 }
@@ -317,7 +319,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     // hidden it) needs shadows: a large caster such as the ground itself
     // must not stretch the map over the whole village.
     Vec3 seenLo, seenHi;
-    FrustumBox(cam.viewProjection, view.nearClip, view.farClip, kFogEnd, seenLo, seenHi);
+    FrustumBox(cam.viewProjection, view.nearClip, view.farClip, kFogEnd + view.backedAway, seenLo, seenHi);
     lo = {std::max(lo.x, seenLo.x), std::max(lo.y, seenLo.y), std::max(lo.z, seenLo.z)};
     hi = {std::min(hi.x, seenHi.x), std::min(hi.y, seenHi.y), std::min(hi.z, seenHi.z)};
     shadows = lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
@@ -352,6 +354,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   frame.sun = sun.viewProjection;
   frame.light = light;
   frame.camPos = camPos;
+  frame.fogShift = view.backedAway;
   frame.shadows = shadows;
   frame.drawable = drawable;
   frame.scale = scale;
@@ -440,7 +443,7 @@ void SceneRenderer::Submit(const Submission& f) {
   lit.Set("uAmbient", ToGlm(light.ambient));
   lit.Set("uFogColour", ToGlm(light.sky));
   lit.Set("uCameraPosition", ToGlm(f.camPos));
-  lit.Set("uFogRange", glm::vec2(kFogStart, kFogEnd));
+  lit.Set("uFogRange", glm::vec2(kFogStart + f.fogShift, kFogEnd + f.fogShift));
   lit.Set("uShadowStrength", f.shadows ? 1.f : 0.f);
   lit.Set("uShadowMap", 0);
   if (shadow_) {

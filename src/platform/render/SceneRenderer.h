@@ -75,6 +75,9 @@ class SceneRenderer {
     Quat rotation;
     float fieldOfView = 60, nearClip = 0.3f, farClip = 1000;
     bool fromCamera = false;
+    /// How far the eye has backed away from the camera's node to frame the
+    /// screen's shape: the fog starts that much farther off.
+    float backedAway = 0;
   };
   static View ViewOf(Scene& scene);
   ModelLibrary& Models() { return models_; }
@@ -104,6 +107,7 @@ class SceneRenderer {
     glm::mat4 cam{1}, sun{1};
     Lighting light;
     Vec3 camPos;
+    float fogShift = 0;
     bool shadows = false;
     Vec2 drawable;
     float scale = 1;

@@ -17,8 +17,9 @@ struct AspectFit {
 
   /// The fit for a vertical `fieldOfView` (degrees, in (0, 180)) on a screen
   /// of `aspect` width over height (> 0) that must see at least
-  /// `minHorizontalFov` degrees across (0 or less: no minimum, nothing changes).
-  static AspectFit For(float fieldOfView, float minHorizontalFov, float aspect);
+  /// `minHorizontalFov` degrees across (0 or less: no minimum, nothing changes),
+  /// widening the vertical angle to at most `maxFieldOfView` degrees first.
+  static AspectFit For(float fieldOfView, float minHorizontalFov, float aspect, float maxFieldOfView = kMaxFitFov);
 };
 
 }  // namespace hg

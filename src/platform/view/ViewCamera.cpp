@@ -50,23 +50,59 @@ void ViewCamera::SetViewport(Vec2 pixels) {
   viewport_ = pixels;
 }
 
-AspectFit ViewCamera::Fit() const { return AspectFit::For(fieldOfView_, minHorizontalFov_, viewport_.x / viewport_.y); }
+void ViewCamera::SetFraming(std::vector<FramingStop> stops) {
+  std::string problem;
+  if (!Framing::Valid(stops, &problem)) {
+    Log::Warning("ViewCamera: " + problem + "; keeping the current framing");
+    return;
+  }
+  framing_ = std::move(stops);
+}
+
+Framing ViewCamera::CurrentFraming() const { return Framing::At(framing_, viewport_.x / viewport_.y); }
+
+AspectFit ViewCamera::Fit() const {
+  const Framing framing = CurrentFraming();
+  const float fov = std::clamp(fieldOfView_ * framing.fieldOfViewFactor, kMinFov, kMaxFov);
+  // A framed view has its angle for this shape already: it only backs away
+  // to keep its width, for a wider angle would look past the ground below.
+  const float widest = framing.pitch ? fov : AspectFit::kMaxFitFov;
+  AspectFit fit = AspectFit::For(fov, minHorizontalFov_, viewport_.x / viewport_.y, widest);
+  fit.distanceFactor *= framing.distanceFactor;
+  return fit;
+}
+
+Quat ViewCamera::ViewRotation() const {
+  const SceneNode& node = Node();
+  const Framing framing = CurrentFraming();
+  if (!framing.pitch) return node.Rotation();
+  const Vec3 f = node.Forward();
+  const float pitch = std::asin(std::clamp(-f.y, -1.f, 1.f)) * (180.f / 3.14159265358979f);
+  // The stop a screen sits on exactly gives the node's own turn, bit for
+  // bit, so a view framed as authored draws as it always did.
+  if (std::abs(pitch - *framing.pitch) < 1e-3f) return node.Rotation();
+  const float yaw = std::atan2(f.x, f.z) * (180.f / 3.14159265358979f);
+  return Quat::Euler(*framing.pitch, yaw, 0);
+}
 
 Vec3 ViewCamera::EyePosition() const {
   const SceneNode& node = Node();
   AspectFit fit = Fit();
-  if (fit.distanceFactor <= 1) return node.Position();
+  const Quat view = ViewRotation();
+  const bool turned = !(view == node.Rotation());
+  if (fit.distanceFactor == 1 && !turned) return node.Position();
   Vec3 forward = node.Forward();
   // The distance to what the camera looks at: the ground under its gaze,
   // or a village's width ahead when it looks level or up.
   constexpr float kLevelDistance = 30;
-  float toGround = forward.y < -0.05f && node.Position().y > 0 ? node.Position().y / -forward.y : kLevelDistance;
-  return node.Position() - forward * (toGround * (fit.distanceFactor - 1));
+  const bool seesGround = forward.y < -0.05f && node.Position().y > 0;
+  float toGround = seesGround ? node.Position().y / -forward.y : kLevelDistance;
+  const Vec3 focus = node.Position() + forward * toGround;
+  return focus - (view * Vec3::Forward()) * (toGround * fit.distanceFactor);
 }
 
 ViewProjection ViewCamera::Projection() const {
-  const SceneNode& node = Node();
-  return ViewProjection(EyePosition(), node.Rotation(), Fit().fieldOfView, nearClip_, farClip_, viewport_);
+  return ViewProjection(EyePosition(), ViewRotation(), Fit().fieldOfView, nearClip_, farClip_, viewport_);
 }
 
 Ray ViewCamera::ScreenPointToRay(Vec2 screen) const { return Projection().ScreenToRay(screen); }
@@ -80,6 +116,7 @@ void ViewCamera::VisitFields(FieldVisitor& v) {
   v.Field("nearClip", nearClip_);
   v.Field("farClip", farClip_);
   v.Field("minHorizontalFov", minHorizontalFov_);
+  v.Field("framing", framing_);
 }
 
 // Authored values arrive unchecked; the projection needs sane ones, so bad
@@ -94,6 +131,10 @@ void ViewCamera::Sanitise() {
     Log::Warning("ViewCamera on " + Object().Name() + ": minHorizontalFov " + std::to_string(minHorizontalFov_) +
                  " is outside [0, 170] degrees; the view keeps its authored angle on every screen");
     minHorizontalFov_ = 0;
+  }
+  if (std::string problem; !Framing::Valid(framing_, &problem)) {
+    Log::Warning("ViewCamera on " + Object().Name() + ": " + problem + "; the view keeps its authored pitch on every screen");
+    framing_.clear();
   }
   if (!ClipPlanesValid(nearClip_, farClip_)) {
     Log::Warning("ViewCamera on " + Object().Name() + ": clip planes need 0 < near < far; using 0.3 and 1000");

@@ -4,9 +4,15 @@
 // to the drawable size (headless runs keep 1280 x 720). On a screen too
 // narrow for the authored width of view the projection widens and backs
 // away (see AspectFit), so every caller (drawing, labels, taps) sees the same.
+// An authored framing (CameraFraming) first sets the pitch, the angle and the
+// distance for the screen's shape; the view keeps looking at the ground the
+// node looks at, so panning and the tutorial's stops frame the same places.
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/view/AspectFit.h"
+#include "platform/view/CameraFraming.h"
 #include "platform/view/Ray.h"
 #include "platform/view/ViewProjection.h"
 
@@ -38,11 +44,19 @@ class ViewCamera : public Component {
   void SetMinHorizontalFov(float degrees) {
     minHorizontalFov_ = degrees >= 0 ? (degrees > 170 ? 170 : degrees) : 0;  // NaN fails the first test
   }
-  /// The fit of the view to the current viewport.
+  /// Stops of the framing by screen shape, sorted by aspect (empty: none).
+  const std::vector<FramingStop>& FramingStops() const { return framing_; }
+  /// Replaces the framing; invalid or unsorted stops are refused with a warning.
+  void SetFraming(std::vector<FramingStop> stops);
+  /// The fit of the view to the current viewport: the framing's angle and
+  /// distance, then widened and backed away to the minimum horizontal angle.
   AspectFit Fit() const;
-  /// Where the projection looks from: the node's position, backed away
-  /// along its forward by the fit (the distance to the ground plane, y = 0,
-  /// times the fit's factor less one).
+  /// The rotation the view looks with: the node's, pitched as the framing
+  /// says for the current viewport (the node's own when no framing applies).
+  Quat ViewRotation() const;
+  /// Where the projection looks from: the ground point the node looks at
+  /// (y = 0), backed away along the view's forward by the node's distance to
+  /// it times the fit's factor; the node's position when nothing changes.
   Vec3 EyePosition() const;
   /// Viewport size in pixels.
   Vec2 Viewport() const { return viewport_; }
@@ -64,11 +78,14 @@ class ViewCamera : public Component {
  private:
   void Sanitise();
 
+  Framing CurrentFraming() const;
+
   float fieldOfView_ = 60;
   float minHorizontalFov_ = 0;
   float nearClip_ = 0.3f;
   float farClip_ = 1000;
   Vec2 viewport_{1280, 720};
+  std::vector<FramingStop> framing_;
 };
 
 }  // namespace hg
