@@ -27,7 +27,8 @@ SOUTH_WOOD = (-11.0, 11.0, -19.0, -12.5)
 # How far the scenery reaches (beyond it the fog has taken everything).
 REACH = (-150.0, 150.0, -130.0, 170.0)
 TILE = 60.0
-TREES = ["tree", "tree-round", "tree-dark"]
+# Low-poly kin of the village's own three trees: thousands of them are drawn.
+TREES = ["wild-pine", "wild-oak", "wild-fir"]
 
 # The tracks out of the village: the south road, the enemies' road out of
 # the north woods, and the side tracks east and west. Each is a polyline
@@ -101,7 +102,7 @@ def main():
         if not free:
             continue
         placed[free[0]].append((x, z, size))
-        p = part("cylinder", [size, 0.001, size * rng.uniform(0.6, 1.0)], [x, layers[free[0]], z],
+        p = part("disc", [size, 0, size * rng.uniform(0.6, 1.0)], [x, layers[free[0]], z],
                  rng.choice(GRASS), rotation=[0, rng.uniform(0, 360), 0], segments=rng.choice([6, 7, 8, 9]))
         (meadow if in_play(x, z, 10) else tiles.setdefault(tile_of(x, z), [])).append(p)
 
@@ -113,7 +114,7 @@ def main():
             for i in range(steps + 1):
                 t = i / steps
                 x, z = ax + (bx - ax) * t, az + (bz - az) * t
-                p = part("cylinder", [width * rng.uniform(1.0, 1.25), 0.001, width * rng.uniform(1.0, 1.25)],
+                p = part("disc", [width * rng.uniform(1.0, 1.25), 0, width * rng.uniform(1.0, 1.25)],
                          [x, 0.08, z], DIRT, rotation=[0, rng.uniform(0, 360), 0], segments=8)
                 (meadow if in_play(x, z, 10) else tiles.setdefault(tile_of(x, z), [])).append(p)
                 if rng.random() < 0.35:
@@ -142,14 +143,14 @@ def main():
     # Low bushes over the open meadow, the play area's too (being low,
     # a citizen walking by reads as walking through the grass).
     bush = [(0.3, 0.52, 0.24), (0.34, 0.56, 0.26), (0.27, 0.47, 0.22)]
-    for _ in range(500):
+    for _ in range(300):
         x, z = rng.uniform(REACH[0], REACH[1]), rng.uniform(REACH[2], REACH[3])
         if (-20 < x < 20 and -13 < z < 18) or track_distance(x, z) < 1.0:
             continue
         s = rng.uniform(0.8, 1.6)
         colour = rng.choice(bush)
-        group = [part("sphere", [s * 1.3, s * 0.7, s], [x, s * 0.25, z], colour, segments=6),
-                 part("sphere", [s * 0.8, s * 0.55, s * 0.8], [x + s * 0.45, s * 0.3, z + s * 0.2], colour, segments=6)]
+        group = [part("sphere", [s * 1.3, s * 0.7, s], [x, s * 0.25, z], colour, segments=5),
+                 part("sphere", [s * 0.8, s * 0.55, s * 0.8], [x + s * 0.45, s * 0.3, z + s * 0.2], colour, segments=4)]
         (meadow if in_play(x, z, 10) else tiles.setdefault(tile_of(x, z), [])).extend(group)
 
     # The wild forest: a jittered grid, thick at the village's forest and
@@ -166,7 +167,7 @@ def main():
             if in_play(x, z, 1.5) and not south:
                 continue
             edge = max(PLAY[0] - x, x - PLAY[1], PLAY[2] - z, z - PLAY[3])
-            keep = 0.6 if south else 0.85 if edge < 20 else (0.5 if edge < 50 else 0.25)
+            keep = 0.6 if south else 0.85 if edge < 20 else (0.4 if edge < 50 else 0.15)
             if rng.random() > keep or track_distance(x, z) < 1.8:
                 continue
             scale = rng.uniform(0.85, 1.4)
@@ -193,7 +194,7 @@ def main():
         cx = REACH[0] + (ix + 0.5) * TILE
         cz = REACH[2] + (iz + 0.5) * TILE
         # Far tiles throw no shadow: the sun's map is spent where it shows.
-        shadows = math.hypot(cx, cz - 9) < 100
+        shadows = math.hypot(cx, cz - 9) < 70
         objects.append({"name": name, "components": [{"type": "MeshRenderer", "model": name, "castShadows": shadows}]})
     objects.append({"name": "meadow", "components": [{"type": "MeshRenderer", "model": "meadow", "castShadows": False}]})
     scenery = {"name": "Scenery", "children": objects}

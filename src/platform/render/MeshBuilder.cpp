@@ -69,6 +69,11 @@ void MeshBuilder::Cylinder(Vec3 size, int segments, Vec3 colour, const PartPlace
   Lathe({{0, -hy}, {1, -hy}, {1, hy}, {0, hy}}, size * 0.5f, segments, colour, at);
 }
 
+void MeshBuilder::Disc(Vec3 size, int segments, Vec3 colour, const PartPlacement& at) {
+  // The cylinder's top cap alone.
+  Lathe({{1, 0}, {0, 0}}, size * 0.5f, segments, colour, at);
+}
+
 void MeshBuilder::Cone(Vec3 size, int segments, Vec3 colour, const PartPlacement& at) {
   float hy = size.y * 0.5f;
   Lathe({{0, -hy}, {1, -hy}, {0, hy}}, size * 0.5f, segments, colour, at);

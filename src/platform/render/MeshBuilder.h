@@ -27,6 +27,10 @@ class MeshBuilder {
   void Plane(Vec3 size, Vec3 colour, const PartPlacement& at);
   /// An upright cylinder (axis y) with `segments` sides (at least 3).
   void Cylinder(Vec3 size, int segments, Vec3 colour, const PartPlacement& at);
+  /// A flat polygon of `segments` sides (at least 3) facing up (+y), size.x by
+  /// size.z across; size.y is ignored. A patch of ground at a sixth of a
+  /// flat cylinder's cost.
+  void Disc(Vec3 size, int segments, Vec3 colour, const PartPlacement& at);
   /// An upright cone, base at -size.y/2, tip at +size.y/2.
   void Cone(Vec3 size, int segments, Vec3 colour, const PartPlacement& at);
   /// A sphere fitted into `size`, `segments` around and segments/2 rings.

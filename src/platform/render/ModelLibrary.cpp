@@ -128,6 +128,8 @@ struct Builder {
         b.Plane(size, colour, at);
       } else if (shape == "cylinder") {
         b.Cylinder(size, seg, colour, at);
+      } else if (shape == "disc") {
+        b.Disc(size, seg, colour, at);
       } else if (shape == "cone") {
         b.Cone(size, seg, colour, at);
       } else if (shape == "sphere") {
@@ -136,7 +138,7 @@ struct Builder {
         b.Capsule(size, seg, colour, at);
       } else {
         return Fail(where + ".shape", "unknown shape \"" + shape +
-                                          "\" (box, cylinder, cone, sphere, capsule, plane or model)");
+                                          "\" (box, cylinder, disc, cone, sphere, capsule, plane or model)");
       }
     }
     return true;
