@@ -131,6 +131,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   // The vibration setting follows the player's choice.
   s->hapticsHub_->SetEnabled(s->settings_->Current().Vibration);
   s->settings_->Subscribe([hub = s->hapticsHub_](const GameSettings& settings) { hub->SetEnabled(settings.Vibration); });
+  s->motion_->SetReduced(s->settings_->Current().ReduceMotion);
+  s->settings_->Subscribe([motion = s->motion_](const GameSettings& settings) { motion->SetReduced(settings.ReduceMotion); });
   if (!config.eventsOut.empty()) {
     auto journal = EventJournal::Open(config.eventsOut, *s);
     if (!journal) return Fail(journal.Error());
@@ -147,6 +149,7 @@ Result<void> GameSession::BuildScene() {
   scene.SetService<PrefStore>(store_);
   scene.SetService<ContentLibrary>(content_);
   scene.SetService<Haptics>(hapticsHub_);
+  scene.SetService<MotionPreference>(motion_);
   scene.SetService<ProgressionClient>(analytics_);
   scene.SetService<MetricsClient>(analytics_);
   scene.SetService<SocialClient>(analytics_);

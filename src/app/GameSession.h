@@ -16,6 +16,7 @@
 #include "platform/scene/AnalyticsClients.h"
 #include "platform/scene/ContentLibrary.h"
 #include "platform/scene/Haptics.h"
+#include "platform/scene/MotionPreference.h"
 #include "platform/scene/Result.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/AnalyticsOutbox.h"
@@ -110,6 +111,7 @@ class GameSession final : public FreshStart {
   std::shared_ptr<RecordingSocialClient> social_;
   std::shared_ptr<ObservedAnalytics> analytics_;
   std::shared_ptr<ObservedHaptics> hapticsHub_;
+  std::shared_ptr<MotionPreference> motion_ = std::make_shared<MotionPreference>();
   std::unique_ptr<AnalyticsOutbox> outbox_;
   std::string storePath_;
   std::string outboxPath_;

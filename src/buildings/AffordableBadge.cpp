@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/IGameDataHolder.h"
 #include "core/Player.h"
+#include "platform/scene/MotionPreference.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
@@ -69,8 +70,11 @@ void AffordableBadge::Update() {
   const bool show = Affordable();
   if (badgeObject_->ActiveSelf() != show) badgeObject_->SetActive(show);
   if (!show) return;
-  // A slow breath between half and full brightness, bobbing a little.
-  const float phase = std::sin(static_cast<float>(GetScene().Time().time) * kTwoPi * kPulseHz);
+  // A slow breath between half and full brightness, bobbing a little; at
+  // full brightness and still for a player who asked for less motion.
+  const float phase = MotionPreference::ReducedIn(GetScene())
+                          ? 1.f
+                          : std::sin(static_cast<float>(GetScene().Time().time) * kTwoPi * kPulseHz);
   Colour c = badge_->GetColour();
   c.a = 0.75f + 0.25f * phase;
   badge_->SetColour(c);

@@ -6,6 +6,7 @@
 #include "core/EntitiesManager.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
+#include "interaction/NoticeManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/UiModal.h"
@@ -63,6 +64,7 @@ void BankHouse::OnAwake() {
   for (BankTrade trade : {BankTrade::SellWood, BankTrade::BuyWood}) {
     if (UiButton* button = ButtonOf(trade)) {
       button->BindHold([this, trade] { StartHold(trade); }, [this, trade] { StopHold(trade); });
+      button->BindRefused([this, trade](UiButton& b) { Deny(&b.Object(), NoticeManager::kScreenShake, TradeRefusal(trade)); });
     }
   }
 }
@@ -103,6 +105,16 @@ void BankHouse::ConvertMoneyToWood() {
 
 UiButton* BankHouse::ButtonOf(BankTrade trade) const {
   return trade == BankTrade::SellWood ? woodToMoneyButton.Get() : moneyToWoodButton.Get();
+}
+
+std::string BankHouse::TradeRefusal(BankTrade trade) const {
+  const Player* wallet = Player::Instance();
+  if (!BankHouseModel) return {};
+  const bool sell = trade == BankTrade::SellWood;
+  const int price = sell ? BankHouseModel->WoodCount() : BankHouseModel->MoneyCount();
+  const int held = wallet ? (sell ? wallet->Wood : wallet->Money) : 0;
+  const char* what = sell ? " wood" : " money";
+  return "Needs " + std::to_string(price) + what + ", you have " + std::to_string(held);
 }
 
 bool BankHouse::CanPay(BankTrade trade) const {

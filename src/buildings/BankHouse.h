@@ -9,6 +9,7 @@
 // "ConvertWoodToMoney" and "ConvertMoneyToWood"), transactionText, woodText,
 // moneyResultText, moneyText, woodResultText (labels, bare numbers).
 #include <optional>
+#include <string>
 
 #include "buildings/BankHouseData.h"
 #include "buildings/BankHouseModel.h"
@@ -72,6 +73,8 @@ class BankHouse : public BasicHouse {
   UiButton* ButtonOf(BankTrade trade) const;
   /// Whether the wallet holds what `trade` pays (the button's own rule).
   bool CanPay(BankTrade trade) const;
+  /// What a greyed trade button says: the price against what the wallet holds.
+  std::string TradeRefusal(BankTrade trade) const;
   void StartHold(BankTrade trade);
   void StopHold(BankTrade trade);
   void Trade(BankTrade trade);

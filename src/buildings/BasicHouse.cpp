@@ -11,6 +11,7 @@
 #include "core/EventManager.h"
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
+#include "interaction/NoticeManager.h"
 #include "interaction/TutorialManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -89,6 +90,9 @@ void BasicHouse::OnAwake() {
     hubSubscribed_ = true;
   }
   if (upgradeUI) upgradeUI->SetActive(false);
+  if (upgradeButton) {
+    upgradeButton->BindRefused([this](UiButton& button) { Deny(&button.Object(), NoticeManager::kScreenShake, UpgradeRefusal()); });
+  }
 }
 
 void BasicHouse::OnStart() {
@@ -135,13 +139,41 @@ void BasicHouse::MyOnDestroy() {
 
 void BasicHouse::OnUpdate() {
   InteractiveComponent* interactive = interactiveComponent.Get();
-  if (!interactive || !interactive->Interactive() || BasicHouseModel->BuildingInProcess()) return;
+  if (!interactive) return;
+  if (!interactive->Interactive() || BasicHouseModel->BuildingInProcess()) {
+    // The house takes no tap now, but the player is told why.
+    if (!refusedTap_.Update(Object(), kTag)) return;
+    SceneObject* skins = Object().FindDescendant("Skins");
+    if (!interactive->Interactive()) {
+      if (auto* notices = NoticeManager::In(GetScene())) {
+        notices->DenyWhileTouchOff(skins, NoticeManager::kWorldShake, Object().Name());
+      }
+    } else {
+      Deny(skins, NoticeManager::kWorldShake, UpgradeRefusal());
+    }
+    return;
+  }
 
   if (!tap.Update(Object(), kTag)) return;
   ShowUpgradeUI();
   CheckFirstTutorial();
 }
 
+
+void BasicHouse::Deny(SceneObject* shaken, float amplitude, const std::string& reason) {
+  if (auto* notices = NoticeManager::In(GetScene())) notices->Deny(shaken, amplitude, Object().Name(), reason);
+}
+
+std::string BasicHouse::UpgradeRefusal() const {
+  if (!BasicHouseModel) return {};
+  if (BasicHouseModel->BuildingInProcess()) {
+    const double left = std::max(0.0, BasicHouseModel->UpgradeWait() - (Now() - upgradeStartedAt_));
+    return "Upgrading: " + std::to_string(static_cast<int>(std::ceil(left))) + " s left";
+  }
+  const Player* player = Player::Instance();
+  return "Needs " + std::to_string(BasicHouseModel->UpgradingCost()) + " money, you have " +
+         std::to_string(player ? player->Money : 0);
+}
 
 void BasicHouse::Upgrade() {
   if (!BasicHouseModel || !BasicHouseModel->HasData()) return;

@@ -86,6 +86,11 @@ class BasicHouse : public HouseStateReceiver {
   virtual void OnUpdate();
   /// A kind's own work each frame, after the tap detection (a held button).
   virtual void EachFrame() {}
+  /// Answers a refused tap on `shaken` (this house's part the player sees)
+  /// with `reason` (NoticeManager::Deny); nothing in a scene without one.
+  void Deny(SceneObject* shaken, float amplitude, const std::string& reason);
+  /// The upgrade button's words when it is greyed: what the upgrade waits for.
+  std::string UpgradeRefusal() const;
   /// Teardown: unsubscribes from the hub and the model.
   virtual void MyOnDestroy();
   /// The derived house's own tuning record, used for Id when BasicHouseData is
@@ -123,6 +128,7 @@ class BasicHouse : public HouseStateReceiver {
   Ref<SceneObject> infoUI;
   Ref<SceneObject> buildingUI;
   TapDetector tap;
+  TapDetector refusedTap_;  // taps while the house does not take them, to answer them
   bool awoken_ = false;
   bool hubSubscribed_ = false;
   double upgradeStartedAt_ = 0;  // game time the upgrade under way began (or resumed)

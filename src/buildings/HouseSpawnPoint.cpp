@@ -10,6 +10,7 @@
 #include "buildings/BasicHouse.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
+#include "interaction/NoticeManager.h"
 #include "interaction/TutorialManager.h"
 #include "interaction/VibrationManager.h"
 #include "platform/scene/Log.h"
@@ -78,7 +79,18 @@ void HouseSpawnPoint::Start() {
 void HouseSpawnPoint::Update() {
   if (!houseData) return;
   InteractiveComponent* interactive = interactiveComponent.Get();
-  if (!interactive || !interactive->Interactive() || buildingInProcess) return;
+  if (!interactive) return;
+  if (!interactive->Interactive() || buildingInProcess) {
+    // The site takes no tap now, but the player is told why.
+    if (!refusedTap_.Update(Object(), kTag)) return;
+    if (buildingInProcess) {
+      const double left = std::max(0.0, constructionWait_ - (Now() - constructionStartedAt_));
+      Deny("Building: " + std::to_string(static_cast<int>(std::ceil(left))) + " s left");
+    } else if (auto* notices = NoticeManager::In(GetScene())) {
+      notices->DenyWhileTouchOff(BuildUI.Get(), NoticeManager::kWorldShake, Object().Name());
+    }
+    return;
+  }
 
   if (!tap.Update(Object(), kTag)) return;
   // Raised before the wood test: the tutorial reacts to the tap itself.
@@ -92,6 +104,13 @@ void HouseSpawnPoint::Update() {
 Routine HouseSpawnPoint::SpawnHouseWithDelay() {
   const int cost = HouseSpawnPointData ? HouseSpawnPointData->WoodCost : 0;
   return Construct(true, buildingTime, cost);
+}
+
+void HouseSpawnPoint::Deny(const std::string& reason) {
+  auto* notices = NoticeManager::In(GetScene());
+  if (!notices) return;
+  SceneObject* shown = buildingInProcess ? buildingTimeUI.Get() : BuildUI.Get();
+  notices->Deny(shown, NoticeManager::kWorldShake, Object().Name(), reason);
 }
 
 std::optional<WorkItem> HouseSpawnPoint::CurrentWork() const {
@@ -114,7 +133,11 @@ bool HouseSpawnPoint::ResumeWork(const WorkItem& work) {
 Routine HouseSpawnPoint::Construct(bool pay, double seconds, int paid) {
   Player* player = Player::Instance();
   if (pay) {
-    if (!player || !HouseSpawnPointData || !house || player->Wood < paid) co_return;
+    if (!player || !HouseSpawnPointData || !house) co_return;
+    if (player->Wood < paid) {
+      Deny("Needs " + std::to_string(paid) + " wood, you have " + std::to_string(player->Wood));
+      co_return;
+    }
   }
 
   // Under way before the wood is taken: the wallet's change may save

@@ -88,6 +88,9 @@ class HouseSpawnPoint : public HouseStateReceiver {
   double constructionWait_ = 0;       // its seconds in all
   int constructionPaid_ = 0;          // the wood paid for it
   TapDetector tap;
+  TapDetector refusedTap_;  // taps while the site takes none, to answer them
+  /// Answers a refused tap with `reason`, shaking the site's prompt or countdown.
+  void Deny(const std::string& reason);
 };
 
 }  // namespace hg

@@ -1,5 +1,7 @@
 #include "interaction/CameraController.h"
 
+#include "interaction/NoticeManager.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -38,8 +40,12 @@ void CameraController::Awake() {
 void CameraController::Start() { startPosition.y = Node().Position().y; }
 
 void CameraController::Update() {
-  if (!interactiveComponent || !interactiveComponent->Interactive()) return;
+  if (!interactiveComponent) return;
   const Pointer& pointer = Pointer::Of(GetScene());
+  if (!interactiveComponent->Interactive()) {
+    AnswerRefusedTouch(pointer);
+    return;
+  }
   // A finger on a button of the interface is not a drag of the view.
   if (pointer.TakenByUi()) return;
 
@@ -67,6 +73,19 @@ void CameraController::Update() {
   p.z = Clamp(p.z, zMin, zMax);
   Node().SetPosition(p);
   previousPos = currentPos;
+}
+
+void CameraController::AnswerRefusedTouch(const Pointer& pointer) {
+  // A drag or a tap of the ground while touch is off is told why; a tap on
+  // a building or a site is answered by that building or site.
+  if (!pointer.GetUp() || pointer.TakenByUi()) return;
+  auto* notices = NoticeManager::In(GetScene());
+  const ViewCamera* camera = Object().GetComponent<ViewCamera>();
+  if (!notices || !camera) return;
+  const Ray ray = camera->ScreenPointToRay(pointer.Position());
+  const auto hit = PhysicsSystem::Of(GetScene()).Raycast(ray.origin, ray.direction, TriggerHits::Ignore);
+  if (hit && hit->object && (hit->object->Tag() == "House" || hit->object->Tag() == "HouseSpawnPoint")) return;
+  notices->DenyWhileTouchOff(nullptr, 0, "Camera");
 }
 
 }  // namespace hg

@@ -11,6 +11,8 @@
 
 namespace hg {
 
+class Pointer;
+
 class CameraController : public Component {
  public:
   /// Finds the InteractiveComponent on the camera's own object (a missing one is a content fault, logged).
@@ -31,6 +33,8 @@ class CameraController : public Component {
   Vec3 BoundsSize() const { return {xMax - xMin, 0, zMax - zMin}; }
 
  private:
+  void AnswerRefusedTouch(const Pointer& pointer);
+
   float speed = 0;
   float xMax = 0;
   float xMin = 0;

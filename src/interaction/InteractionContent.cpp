@@ -2,6 +2,7 @@
 
 #include "interaction/CameraController.h"
 #include "interaction/InteractiveComponent.h"
+#include "interaction/NoticeManager.h"
 #include "interaction/TutorialManager.h"
 #include "interaction/VibrationManager.h"
 
@@ -12,6 +13,7 @@ void RegisterInteractionContent(ComponentRegistry& registry) {
   registry.Add<VibrationManager>("VibrationManager");
   registry.Add<TutorialManager>("TutorialManager");
   registry.Add<CameraController>("CameraController");
+  registry.Add<NoticeManager>("NoticeManager");
 }
 
 }  // namespace hg

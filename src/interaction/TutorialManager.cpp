@@ -1,9 +1,12 @@
 #include "interaction/TutorialManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/EventManager.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/MotionPreference.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tween/Sequence.h"
@@ -14,14 +17,26 @@ namespace hg {
 namespace {
 // A camera move to `stop`, or a pause of the same length when the camera or
 // the stop is missing, so the tutorial keeps its timing on incomplete content.
-Tween MoveStep(const Ref<ViewCamera>& cam, const Ref<SceneObject>& stop, float seconds) {
-  if (cam && stop) return Tween::MoveTo(cam->Object(), stop->Node().Position(), seconds);
-  return Tween::Interval(seconds);
+// With reduced motion the camera cuts to the stop and holds for that time.
+void MoveStep(Sequence& sequence, const Ref<ViewCamera>& cam, const Ref<SceneObject>& stop, float seconds,
+              bool cut) {
+  if (!cam || !stop) {
+    sequence.AppendInterval(seconds);
+  } else if (cut) {
+    sequence.Append(Tween::MoveTo(cam->Object(), stop->Node().Position(), 0)).AppendInterval(seconds);
+  } else {
+    sequence.Append(Tween::MoveTo(cam->Object(), stop->Node().Position(), seconds));
+  }
 }
 
-Tween ZoomStep(const Ref<ViewCamera>& cam, float degrees, float seconds) {
-  if (cam) return Tween::FieldOfViewTo(*cam, degrees, seconds);
-  return Tween::Interval(seconds);
+void ZoomStep(Sequence& sequence, const Ref<ViewCamera>& cam, float degrees, float seconds, bool cut) {
+  if (!cam) {
+    sequence.AppendInterval(seconds);
+  } else if (cut) {
+    sequence.Append(Tween::FieldOfViewTo(*cam, degrees, 0)).AppendInterval(seconds);
+  } else {
+    sequence.Append(Tween::FieldOfViewTo(*cam, degrees, seconds));
+  }
 }
 
 void WarnIfMissing(const Ref<SceneObject>& object, const char* field) {
@@ -75,16 +90,33 @@ void TutorialManager::Start() {
   WarnIfMissing(tutorialFourthPosition, "tutorialFourthPosition");
 
   Broadcast(false);
-  Sequence(GetScene())
-      .Append(MoveStep(cam, tutorialFirstPosition, kTourMoveSeconds))
-      .Append(ZoomStep(cam, kTourZoomInDegrees, kTourZoomInSeconds))
-      .Append(ZoomStep(cam, kTourZoomOutDegrees, kTourZoomOutSeconds))
-      .Append(MoveStep(cam, tutorialSecondPosition, kTourMoveSeconds))
-      .OnComplete(*this, [this] { OnTourCompleted(); })
-      .Play();
+  phase_ = Phase::Tour;
+  const bool cut = MotionPreference::ReducedIn(GetScene());
+  Sequence tour(GetScene());
+  MoveStep(tour, cam, tutorialFirstPosition, kTourMoveSeconds, cut);
+  ZoomStep(tour, cam, kTourZoomInDegrees, kTourZoomInSeconds, cut);
+  ZoomStep(tour, cam, kTourZoomOutDegrees, kTourZoomOutSeconds, cut);
+  MoveStep(tour, cam, tutorialSecondPosition, kTourMoveSeconds, cut);
+  tour.OnComplete(*this, [this] { OnTourCompleted(); }).Play();
+}
+
+std::string TutorialManager::TouchWaitReason() const {
+  if (nightLockEndsAt_ >= 0) {
+    const int left = static_cast<int>(std::ceil(std::max(0.0, nightLockEndsAt_ - Now())));
+    return "Night falls: watch the warriors wake. Touch returns in " + std::to_string(left) + " s";
+  }
+  if (GameData && GameData->FirstStart) {
+    if (tutorial1 && tutorial1->ActiveSelf()) return "Tap the bank's site first";
+    if (tutorial2 && tutorial2->ActiveSelf()) return "Tap the main house first";
+    if (tutorial3 && tutorial3->ActiveSelf()) return "Tap Upgrade in the main house's panel";
+    if (phase_ == Phase::Tour) return "Wait for the tour to end, then tap the bank's site";
+    if (phase_ == Phase::Flight) return "The camera flies to the main house; tap it next";
+  }
+  return "Close the open panel first";
 }
 
 void TutorialManager::OnTourCompleted() {
+  phase_ = Phase::Steps;
   TurnOnFirstTutorial();
   if (bankInteractiveComponent) {
     bankInteractiveComponent->ChangeInteractive(true);
@@ -99,16 +131,17 @@ void TutorialManager::OnTourCompleted() {
 
 void TutorialManager::OnBankBuildingStarted() {
   SetActive(tutorial1, false);
+  phase_ = Phase::Flight;
   Tween hold = cam ? Tween::MoveTo(cam->Object(), cam->Node().Position(), kBankHoldSeconds)
                    : Tween::Interval(kBankHoldSeconds);
-  Sequence(GetScene())
-      .Append(std::move(hold))
-      .Append(MoveStep(cam, tutorialThirdPosition, kFlightSeconds))
-      .OnComplete(*this, [this] { OnFlightToMainHouseCompleted(); })
-      .Play();
+  Sequence flight(GetScene());
+  flight.Append(std::move(hold));
+  MoveStep(flight, cam, tutorialThirdPosition, kFlightSeconds, MotionPreference::ReducedIn(GetScene()));
+  flight.OnComplete(*this, [this] { OnFlightToMainHouseCompleted(); }).Play();
 }
 
 void TutorialManager::OnFlightToMainHouseCompleted() {
+  phase_ = Phase::Steps;
   TurnOnSecondTutorial();
   if (mainHouseInteractiveComponent) mainHouseInteractiveComponent->ChangeInteractive(true);
 }
@@ -124,8 +157,11 @@ void TutorialManager::OnMainHouseFirstUpgrade() {
 void TutorialManager::OnFirstNightStart() {
   Broadcast(false);
   if (cam && tutorialFourthPosition) {
-    TweenSystem::Of(GetScene()).MoveTo(cam->Object(), tutorialFourthPosition->Node().Position(), kFirstNightMoveSeconds);
+    const bool cut = MotionPreference::ReducedIn(GetScene());
+    TweenSystem::Of(GetScene())
+        .MoveTo(cam->Object(), tutorialFourthPosition->Node().Position(), cut ? 0.f : kFirstNightMoveSeconds);
   }
+  nightLockEndsAt_ = Now() + kFirstNightWaitSeconds;
   if (!StartRoutine(WaitFightingRoutine()).Running()) {
     // The manager's object is inactive, so no routine can wait out the night:
     // end the tutorial now rather than leave touch switched off for good.
@@ -139,6 +175,8 @@ Routine TutorialManager::WaitFightingRoutine() {
 }
 
 void TutorialManager::EndAfterFirstNight() {
+  nightLockEndsAt_ = -1;
+  phase_ = Phase::Steps;
   Broadcast(true);
   // The events that would hide the guidance are no longer raised once the
   // flag is clear, so a hint shown now would stay for the rest of the run.

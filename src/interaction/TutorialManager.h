@@ -9,6 +9,8 @@
 // the main house, then the main house's upgrade. The first dusk shows the
 // coming night from a fixed viewpoint; finishing the upgrade or sitting out
 // that first night clears the flag, which the next save stores.
+#include <string>
+
 #include "core/GameData.h"
 #include "core/IGameDataHolder.h"
 #include "interaction/InteractiveComponent.h"
@@ -55,6 +57,11 @@ class TutorialManager : public Singleton<TutorialManager>, public IGameDataHolde
   /// Hides the upgrade guidance.
   void HideThirdTutorial();
 
+  /// Why touch is off now, as the player reads it: what to tap next during
+  /// the tutorial, the seconds the first night still holds touch, and
+  /// otherwise the open panel that holds it.
+  std::string TouchWaitReason() const;
+
  private:
   void OnBankBuildingStarted();
   void OnMainHouseFirstClick();
@@ -81,6 +88,11 @@ class TutorialManager : public Singleton<TutorialManager>, public IGameDataHolde
   Ref<SceneObject> tutorialThirdPosition;
   Ref<SceneObject> tutorialFourthPosition;
   Ref<ViewCamera> cam;
+  // Where a first run stands: the opening tour, the flight to the main
+  // house, or a step that waits for a tap.
+  enum class Phase { Steps, Tour, Flight };
+  Phase phase_ = Phase::Steps;
+  double nightLockEndsAt_ = -1;  // game time the first night gives touch back; -1: no lock
 };
 
 }  // namespace hg

@@ -110,6 +110,8 @@ void GameMenu::Awake() {
   SceneObject& device = GetScene().CreateObject("Device", &settings);
   vibrationButton_.Set(&AddButton(device, "Vibration", "", &GameMenu::ToggleVibration));
   fullscreenButton_.Set(&AddButton(device, "Fullscreen", "", &GameMenu::ToggleFullscreen));
+  SceneObject& motion = GetScene().CreateObject("Motion", &settings);
+  reduceMotionButton_.Set(&AddButton(motion, "ReduceMotion", "", &GameMenu::ToggleReduceMotion));
   AddPageButton(settings, "Back", "Back", "Main");
 
   SceneObject& help = AddPage("Help", "Help", "Main");
@@ -306,6 +308,12 @@ void GameMenu::ToggleVibration() {
   ChangeSettings(s);
 }
 
+void GameMenu::ToggleReduceMotion() {
+  GameSettings s = Settings();
+  s.ReduceMotion = !s.ReduceMotion;
+  ChangeSettings(s);
+}
+
 void GameMenu::ToggleFullscreen() {
   GameSettings s = Settings();
   s.Fullscreen = !s.Fullscreen;
@@ -321,6 +329,7 @@ void GameMenu::Refresh() {
   if (muteButton_) muteButton_->SetCaption(OnOff("Sound", !s.Mute));
   if (themeButton_) themeButton_->SetCaption(OnOff("Theme", s.Theme));
   if (vibrationButton_) vibrationButton_->SetCaption(OnOff("Vibration", s.Vibration));
+  if (reduceMotionButton_) reduceMotionButton_->SetCaption(OnOff("Reduce motion", s.ReduceMotion));
   if (fullscreenButton_) {
     fullscreenButton_->SetCaption(OnOff("Fullscreen", s.Fullscreen));
     // Only a desktop window can cover the screen; a phone always does.

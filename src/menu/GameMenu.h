@@ -3,7 +3,7 @@
 // While it is open game time stands (time scale 0, the game's only pause)
 // and touch goes to the menu alone (UiModal). Pages: the main page (resume,
 // settings, help, credits, reset progress), the settings (volumes, mute,
-// vibration, UI scale, fullscreen on a desktop), help on the day and night,
+// vibration, UI scale, fullscreen on a desktop, reduced motion), help on the day and night,
 // the buildings and the controls, the credits, and the confirmation of a
 // reset. Every page is built of buttons and labels below the menu's object,
 // so a finger, the mouse and scripts reach it alike: page P is the object
@@ -84,6 +84,7 @@ class GameMenu : public Component {
   void ToggleTheme();
   void ToggleVibration();
   void ToggleFullscreen();
+  void ToggleReduceMotion();
   void AskReset() { ShowPage("ConfirmReset"); }
   void StepVolume(float GameSettings::*field, int direction);
   void StepUiScale(int direction);
@@ -95,7 +96,7 @@ class GameMenu : public Component {
   Ref<SceneObject> screen_;
   std::vector<PageInfo> pages_;
   Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
-  Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_;
+  Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_, reduceMotionButton_;
   std::vector<Ref<UiButton>> saveButtons_;
   std::vector<int> saveIds_;  // the kept save each slot of the Saves page shows
   Ref<SceneObject> savesEmpty_;

@@ -14,6 +14,7 @@ void GameSettings::VisitFields(FieldVisitor& v) {
   v.Field("Vibration", Vibration);
   v.Field("UiScale", UiScale);
   v.Field("Fullscreen", Fullscreen);
+  v.Field("ReduceMotion", ReduceMotion);
 }
 
 std::vector<std::string> GameSettings::Clamp() {

@@ -1,6 +1,6 @@
 #pragma once
-// The player's settings: sound levels, vibration, the size of the interface
-// and fullscreen. They belong to the device, not to the village: they are
+// The player's settings: sound levels, vibration, the size of the interface,
+// fullscreen and reduced motion. They belong to the device, not to the village: they are
 // stored under a key of their own and survive a reset of progress.
 #include <string>
 #include <vector>
@@ -26,6 +26,8 @@ class GameSettings final : public Record {
   float UiScale = 1;
   /// Desktop only: the window covers the screen.
   bool Fullscreen = false;
+  /// Less motion: the camera cuts instead of flying, badges and shakes stand still.
+  bool ReduceMotion = false;
 
   void VisitFields(FieldVisitor& v) override;
   /// Brings every value into its range (a value that is not a number takes
@@ -34,7 +36,8 @@ class GameSettings final : public Record {
 
   bool operator==(const GameSettings& o) const {
     return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
-           Mute == o.Mute && Theme == o.Theme && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen;
+           Mute == o.Mute && Theme == o.Theme && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen &&
+           ReduceMotion == o.ReduceMotion;
   }
 };
 

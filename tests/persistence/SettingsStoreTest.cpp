@@ -86,6 +86,7 @@ TEST(SettingsStore, ChangeStoresUnderItsOwnKeyAndTellsListeners) {
   GameSettings wanted;
   wanted.EffectsVolume = 0.3f;
   wanted.Vibration = false;
+  wanted.ReduceMotion = true;
   wanted.UiScale = 9;  // beyond the range: stored at its maximum
   EXPECT_TRUE(settings.Change(wanted));
   settings.Unsubscribe(id);
@@ -102,7 +103,7 @@ TEST(SettingsStore, ChangeStoresUnderItsOwnKeyAndTellsListeners) {
   next.Load();
   EXPECT_EQ(next.Current(), told[0]);
   EXPECT_EQ(store->GetString(SettingsStore::kKey),
-            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false})");
+            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true})");
 }
 
 TEST(SettingsStore, WithoutAStoreSettingsHoldForTheRun) {
