@@ -166,6 +166,8 @@ void SoundDirector::BindScene() {
 void SoundDirector::OnEvent(const GameEvent& event) {
   Trigger(ToString(event.kind), &event.position);
   if (event.kind == GameEventKind::EnemyKilled && event.amount > 0) Trigger("kill_reward", &event.position);
+  // The refusal's cue is the interface's, heard in full wherever the tap was.
+  if (event.kind == GameEventKind::TapDenied) Trigger("denied");
 }
 
 void SoundDirector::Place(Vec3 where, float& gain, float& pan) {

@@ -105,6 +105,7 @@ TEST(GameSound, EveryMomentPlaysItsSound) {
       {kill(0), {"enemy_fall"}},
       {Event(GameEventKind::WarriorKilled, at), {"warrior_fall"}},
       {Event(GameEventKind::EnemySpawned, at), {}},
+      {Event(GameEventKind::TapDenied, at), {"denied"}},
   };
   for (const EventCase& c : cases) {
     SCOPED_TRACE(ToString(c.event.kind));
