@@ -117,6 +117,30 @@ void Replay(benchmark::State& state, Night& n) {
 void BM_AudioFrame_ShippedNight(benchmark::State& state) { Replay(state, RecordedNight()); }
 void BM_AudioFrame_BusyNight(benchmark::State& state) { Replay(state, BusyNight()); }
 
+// The sound's start: what the main thread spends before the window's first
+// frame (the book read, every sound named; the making is on a worker), and
+// how long every sound takes to make with every core (what a run writing
+// --audio-out waits for).
+void BM_SoundStart(benchmark::State& state, SoundDirector::Making making) {
+  auto session = StartVillage();
+  if (!session) {
+    state.SkipWithError("the village did not start");
+    return;
+  }
+  for (auto _ : state) {
+    auto sound = GameSound::Start(*session, GameSound::BookPath(HG_BENCH_ASSETS_DIR), "", making);
+    state.PauseTiming();
+    if (!sound) state.SkipWithError(sound.Error().c_str());
+    else sound.Value()->Director()->WaitForSounds();
+    sound = Fail("");
+    state.ResumeTiming();
+  }
+}
+void BM_SoundStart_MainThread(benchmark::State& state) { BM_SoundStart(state, SoundDirector::Making::Background); }
+void BM_SoundStart_EverySoundMade(benchmark::State& state) { BM_SoundStart(state, SoundDirector::Making::Now); }
+
+BENCHMARK(BM_SoundStart_MainThread)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SoundStart_EverySoundMade)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AudioFrame_ShippedNight)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AudioFrame_BusyNight)->Unit(benchmark::kMicrosecond);
 
