@@ -43,7 +43,15 @@ case "$cmd" in
     ;;
   package)
     scripts/install-deps.sh
-    configure build-pkg -DCMAKE_BUILD_TYPE=Release -DHG_BUILD_TESTS=OFF -DHG_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    # The flags Debian builds its packages with (hardening: stack protector,
+    # fortified functions, read-only relocations bound at load).
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    cppflags=$(dpkg-buildflags --get CPPFLAGS)
+    configure build-pkg -DCMAKE_BUILD_TYPE=Release -DHG_BUILD_TESTS=OFF -DHG_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+      -DHG_GAMES_LAYOUT=ON \
+      "-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CFLAGS) $cppflags" \
+      "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
+      "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
     cmake --build build-pkg -j "$JOBS"
     rm -f build-pkg/hearthguard_*.deb
     (cd build-pkg && cpack -G DEB >/dev/null)

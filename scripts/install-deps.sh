@@ -14,6 +14,7 @@ PACKAGES=(
   dpkg-dev file
   libcurl4-openssl-dev libcpp-httplib-dev
   sox
+  zlib1g-dev lintian appstream appstream-util
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -61,7 +61,8 @@ constexpr const char* kFiles =
     "DATA_DIR/analytics.sqlite and the log in DATA_DIR/hearthguard.log (the run\n"
     "before in hearthguard.1.log); DATA_DIR is --data-dir, else\n"
     "$XDG_DATA_HOME/hearthguard, else ~/.local/share/hearthguard. The content is\n"
-    "--assets DIR, else $HEARTHGUARD_ASSETS, else the installed share/hearthguard.";
+    "--assets DIR, else $HEARTHGUARD_ASSETS, else the installed share/hearthguard\n"
+    "(share/games/hearthguard in the Debian package).";
 
 constexpr const char* kEnvironment[][2] = {
     {"HEARTHGUARD_ASSETS", "the folder of the game's content"},

@@ -13,7 +13,10 @@ Result<fs::path> ScreenshotName::Claim(const fs::path& dir, const std::string& s
   fs::create_directories(dir, ec);
   if (ec) return Fail("cannot make the folder " + dir.string() + ": " + ec.message());
   for (int n = 1; n <= 10000; ++n) {
-    const fs::path path = dir / ("hearthguard-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png");
+    std::string name = "hearthguard-";
+    name += stamp;
+    if (n > 1) name += "-" + std::to_string(n);
+    const fs::path path = dir / (name + ".png");
     errno = 0;
     // "x": made only when no file of that name is there.
     if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {

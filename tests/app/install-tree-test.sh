@@ -12,8 +12,8 @@ missing=$(comm -23 <(cd "$assets" && find . -type f | sort) <(cd "$prefix/usr/sh
 if [ -n "$missing" ]; then echo "content not installed:"; echo "$missing"; exit 1; fi
 for f in bin/hearthguard share/applications/io.hearthguard.Hearthguard.desktop \
          share/metainfo/io.hearthguard.Hearthguard.metainfo.xml share/man/man6/hearthguard.6.gz \
-         share/icons/hicolor/scalable/apps/hearthguard.svg share/icons/hicolor/16x16/apps/hearthguard.png \
-         share/icons/hicolor/512x512/apps/hearthguard.png share/doc/hearthguard/LICENSE \
+         share/icons/hicolor/scalable/apps/io.hearthguard.Hearthguard.svg share/icons/hicolor/16x16/apps/io.hearthguard.Hearthguard.png \
+         share/icons/hicolor/512x512/apps/io.hearthguard.Hearthguard.png share/doc/hearthguard/LICENSE share/doc/hearthguard/copyright share/doc/hearthguard/changelog.Debian.gz \
          share/doc/hearthguard/THIRD-PARTY-LICENSES; do
   [ -s "$prefix/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done

@@ -48,9 +48,12 @@ Result<fs::path> AssetsDir::Find(const Places& places, const fs::path& buildTree
   }
   std::vector<std::string> looked;
   if (!places.executable.empty()) {
-    const fs::path installed = places.executable.parent_path().parent_path() / "share" / "hearthguard";
-    if (Holds(installed)) return installed;
-    looked.push_back(installed.string());
+    // bin/ beside share/hearthguard, or Debian's games/ beside share/games/hearthguard.
+    const fs::path prefix = places.executable.parent_path().parent_path();
+    for (const fs::path& installed : {prefix / "share" / "hearthguard", prefix / "share" / "games" / "hearthguard"}) {
+      if (Holds(installed)) return installed;
+      looked.push_back(installed.string());
+    }
   }
   if (!places.sourceTree.empty() && IsUnder(places.executable, buildTree)) {
     if (Holds(places.sourceTree)) return places.sourceTree;

@@ -23,7 +23,7 @@ class AssetsDir {
     std::filesystem::path sourceTree;   ///< the source tree's assets, for a program run from its build tree
   };
 
-  /// The first of, in order: `explicitDir`, `environment`, `<exe>/../share/hearthguard`,
+  /// The first of, in order: `explicitDir`, `environment`, `<exe>/../share/hearthguard`, `<exe>/../share/games/hearthguard`,
   /// and `sourceTree` when the executable lies under `buildTree`. An explicit
   /// folder or environment value that holds no content is an error of its own
   /// (it is never passed over); when nothing is found the message lists every

@@ -46,6 +46,14 @@ TEST_F(AssetsDirTest, TheFirstPlaceInOrderThatHoldsContentWins) {
   EXPECT_EQ(AssetsDir::Find(places, Build()).Value(), root_ / "given");
 }
 
+TEST_F(AssetsDirTest, DebiansGamesLayoutIsFoundBesideTheProgramToo) {
+  // /usr/games/hearthguard with /usr/share/games/hearthguard.
+  fs::create_directories(root_ / "prefix/games");
+  MakeContent("prefix/share/games/hearthguard");
+  AssetsDir::Places places{{}, {}, root_ / "prefix/games/hearthguard", root_ / "source/assets"};
+  EXPECT_EQ(AssetsDir::Find(places, Build()).Value(), root_ / "prefix/share/games/hearthguard");
+}
+
 TEST_F(AssetsDirTest, TheSourceTreeServesOnlyAProgramInsideTheBuildTree) {
   MakeContent("source/assets");
   AssetsDir::Places fromBuild{{}, {}, root_ / "build/src/app/hearthguard", root_ / "source/assets"};
