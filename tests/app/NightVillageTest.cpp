@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "core/EntitiesManager.h"
 #include "core/Game.h"
 #include "core/Player.h"
+#include "platform/scene/Colour.h"
+#include "platform/scene/HealthBar.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -173,6 +177,90 @@ TEST_F(NightVillage, TheTowersAloneBringDownAnEnemyByTheVillage) {
   // Every blast took the towers house's damage; it took several of them.
   EXPECT_GE(static_cast<float>(balls.size()), health / static_cast<float>(damage));
   EXPECT_EQ(player->Money - money, 2);
+}
+
+// Friend and foe health bars stay apart for a player who cannot tell red
+// from green: their colours as drawn, seen through a simulation of
+// deuteranopia and of protanopia (Machado, Oliveira and Fernandes, 2009, at
+// full severity, on linear light), still differ by far more than two
+// colours a player could mix up, and their shapes differ whatever the eye.
+namespace cvd {
+
+struct Rgb {
+  double r, g, b;
+};
+using Matrix = double[3][3];
+constexpr Matrix kNormal = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+constexpr Matrix kDeuteranopia = {
+    {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+constexpr Matrix kProtanopia = {
+    {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// The colour (sRGB, 0 to 1) as the eye of `m` sees it, in linear light.
+Rgb Seen(Colour c, const Matrix& m) {
+  const double in[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
+  double out[3];
+  for (int i = 0; i < 3; ++i) out[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
+  return {out[0], out[1], out[2]};
+}
+
+// CIE 1976 colour difference of two linear colours (D65 white).
+double DeltaE(Rgb a, Rgb b) {
+  auto lab = [](Rgb c) {
+    const double x = (0.4124 * c.r + 0.3576 * c.g + 0.1805 * c.b) / 0.95047;
+    const double y = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    const double z = (0.0193 * c.r + 0.1192 * c.g + 0.9505 * c.b) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+  };
+  auto p = lab(a), q = lab(b);
+  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// Two colours this far apart read as two kinds at a glance.
+constexpr double kApart = 40;
+
+}  // namespace cvd
+
+TEST_F(NightVillage, FriendAndFoeBarsStayApartForRedGreenColourBlindPlayers) {
+  Start(SavedVillage({1, 1, 1}));
+  StepUntilNight();
+  // Warriors wake as citizens come home; the first enemies come out soon after.
+  std::vector<const HealthBar*> friends, foes;
+  for (int i = 0; i < 5000 && (friends.empty() || foes.empty()); ++i) {
+    Step();
+    friends.clear();
+    foes.clear();
+    for (const HealthBar* bar : scene().FindAll<HealthBar>()) {
+      if (bar->Object().Tag() == "Warrior") friends.push_back(bar);
+      if (bar->Object().Tag() == "Enemy") foes.push_back(bar);
+    }
+  }
+  ASSERT_FALSE(friends.empty());
+  ASSERT_FALSE(foes.empty());
+  // The shape and the outline follow the side, whatever the colours.
+  for (const HealthBar* f : friends) EXPECT_EQ(f->GetSide(), HealthBar::Side::Friend);
+  for (const HealthBar* e : foes) EXPECT_EQ(e->GetSide(), HealthBar::Side::Foe);
+
+  struct Vision {
+    const char* name;
+    const cvd::Matrix& eye;
+  };
+  for (const Vision& v : {Vision{"normal", cvd::kNormal}, Vision{"deuteranopia", cvd::kDeuteranopia},
+                          Vision{"protanopia", cvd::kProtanopia}}) {
+    SCOPED_TRACE(v.name);
+    for (const HealthBar* f : friends) {
+      for (const HealthBar* e : foes) {
+        EXPECT_GT(cvd::DeltaE(cvd::Seen(f->GetColour(), v.eye), cvd::Seen(e->GetColour(), v.eye)), cvd::kApart);
+      }
+    }
+  }
+  // The measure sees the fault it guards against: the red and green the
+  // bars once had both turn yellow to a deuteranope.
+  const Colour oldFriend{0.35f, 0.9f, 0.35f, 1}, oldFoe{0.95f, 0.25f, 0.15f, 1};
+  EXPECT_LT(cvd::DeltaE(cvd::Seen(oldFriend, cvd::kDeuteranopia), cvd::Seen(oldFoe, cvd::kDeuteranopia)), cvd::kApart);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace hg {
 
@@ -13,6 +14,10 @@ void HealthBar::VisitFields(FieldVisitor& v) {
   Vec3 rgb{colour_.r, colour_.g, colour_.b};
   v.Field("colour", rgb);
   colour_ = {rgb.x, rgb.y, rgb.z, colour_.a};
+  std::string side = side_ == Side::Friend ? "friend" : "foe";
+  v.Field("side", side);
+  v.Require("side", side == "friend" || side == "foe", "must be \"friend\" or \"foe\"");
+  side_ = side == "friend" ? Side::Friend : Side::Foe;
 }
 
 }  // namespace hg
