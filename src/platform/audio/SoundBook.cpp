@@ -1,5 +1,6 @@
 #include "platform/audio/SoundBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -113,8 +114,15 @@ Result<SoundBook> SoundBook::Parse(const std::string& text, const std::string& f
       const size_t before = errors.size();
       CheckScore(s.score, at + "/score", errors);
       if (!s.loop) errors.push_back(at + "/score: a scored sound is a bed, so it loops");
-      if (errors.size() == before && s.Length() > kLongestPiece) {
-        errors.push_back(at + "/score: the piece lasts " + std::to_string(s.Length()) + " s (at most 600)");
+      // Bounded before anything is composed: every section the longest progression.
+      std::size_t longest = 0;
+      for (const std::string& p : s.score.progressions) {
+        if (auto chords = ScoreRecipe::ParseProgression(p)) longest = std::max(longest, chords.Value().size());
+      }
+      const double bound = static_cast<double>(s.score.sections) * static_cast<double>(longest) *
+                           s.score.beatsPerBar * s.score.beat;
+      if (errors.size() == before && bound > kLongestPiece) {
+        errors.push_back(at + "/score: the piece may last " + std::to_string(bound) + " s (at most 600)");
       }
     }
   }

@@ -83,7 +83,7 @@ TEST(SoundBook, ABookWithFaultsIsRefusedNamingTheFieldAndTheFault) {
       {"a scale that falls", Score(R"("scale": "0 4 2", "progressions": ["I"], "phrases": ["1"], "variations": [{}])"),
        "/sounds/0/score/scale: the semitones must rise"},
       {"a piece of an hour", Score(R"("beat": 4, "sections": 256, "progressions": ["I I I I"], "phrases": ["1"], "variations": [{}])"),
-       "/sounds/0/score: the piece lasts"},
+       "/sounds/0/score: the piece may last"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
