@@ -1,6 +1,7 @@
 #include "app/SaveCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 
 #include "persistence/PlayerPersistantData.h"
@@ -32,10 +33,23 @@ std::string Describe(const std::string& text) {
          " building(s)" + (d.FirstStart ? ", tutorial not done" : "");
 }
 
+// Only reads: nothing in the data folder is created, mended or merged.
+Result<PrefStore> OpenToRead(const std::string& dataDir) {
+  auto dir = DataDir::Locate(dataDir);
+  if (!dir) return Fail(dir.Error());
+  return PrefStore::OpenReadOnly(DataDir::StorePath(dir.Value()).string());
+}
+
 }  // namespace
 
 int ListSaves(const std::string& dataDir, std::ostream& out, std::ostream& err) {
-  auto store = OpenStore(dataDir);
+  auto dir = DataDir::Locate(dataDir);
+  std::error_code ec;
+  if (dir && !std::filesystem::exists(std::filesystem::symlink_status(DataDir::StorePath(dir.Value()), ec))) {
+    out << "No saves are kept yet.\n";
+    return 0;
+  }
+  auto store = OpenToRead(dataDir);
   if (!store) {
     err << "hearthguard: " << store.Error() << "\n";
     return 1;

@@ -95,10 +95,18 @@ void PlayerDataManager::Save(int waitMs) {
     }
     return;
   }
-  // Retried whole at the next save; one warning for a run of failures.
+  // Retried whole every few seconds (Update) and at the next save; one
+  // warning for a run of failures.
   if (failedSaves_++ == 0) {
-    Log::Warning("Progress could not be saved (" + written.Error() + "); it is saved at the next occasion");
+    Log::Warning("Progress could not be saved (" + written.Error() + "); saving is tried again every " +
+                 std::to_string(static_cast<int>(kRetrySeconds)) + " s until it succeeds");
   }
+}
+
+void PlayerDataManager::Update() {
+  // A full disk or another program holding the store must not leave the
+  // village unsaved until the next dawn or dusk.
+  if (failedSaves_ > 0 && static_cast<float>(Now()) - lastTimeSave >= kRetrySeconds) SavePlayerData();
 }
 
 void PlayerDataManager::ResumeWorkUnderWay() {

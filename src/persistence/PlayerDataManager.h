@@ -33,7 +33,10 @@ class PlayerDataManager : public Component {
 
   void VisitFields(FieldVisitor& v) override;
   void Start() override;
+  void Update() override;
   void OnApplicationQuit() override;
+  /// Seconds of game time between attempts to save again after a save failed.
+  static constexpr float kRetrySeconds = 5;
 
  private:
   void LoadPlayerData();

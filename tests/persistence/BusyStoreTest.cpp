@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "core/Game.h"
 #include "core/Player.h"
+#include "persistence/PlayerDataManager.h"
 #include "persistence/SaveWriter.h"
 #include "platform/scene/Log.h"
 #include "platform/store/SaveHistory.h"
@@ -98,7 +99,7 @@ TEST_F(BusyStoreTest, UnreadableSaveIsNotOverwrittenWhileItCannotBeKept) {
   EXPECT_EQ(unreadable, 2);
 }
 
-TEST_F(BusyStoreTest, BusySaveWaitsOnlyMillisecondsAndTheNewestTextWins) {
+TEST_F(BusyStoreTest, BusySaveWaitsOnlyMillisecondsAndIsRetriedUntilTheNewestTextLands) {
   LogCapture log;
   StartGame();
   StepUntil(1);
@@ -107,13 +108,17 @@ TEST_F(BusyStoreTest, BusySaveWaitsOnlyMillisecondsAndTheNewestTextWins) {
   StepUntil(10);  // dusk
   StepUntil(20);  // dawn
   EXPECT_EQ(Committed(), "");
-  // Both saves failed; neither waited longer than a frame can afford.
-  EXPECT_LE(store_->BusyWaitedMs(), 2 * SaveWriter::kFrameWaitMs);
+  // The dusk's and dawn's saves and the retries between them all failed;
+  // none waited longer than a frame can afford.
+  const int attempts = 2 + static_cast<int>(10 / PlayerDataManager::kRetrySeconds);
+  EXPECT_LE(store_->BusyWaitedMs(), attempts * SaveWriter::kFrameWaitMs);
   EXPECT_EQ(log.CountContaining("Progress could not be saved"), 1);
   holder.Release();
-  StepUntil(30);  // the next dusk writes everything that happened
+  // Saved by a retry, well before the next dusk, with everything that happened.
+  StepUntil(20 + PlayerDataManager::kRetrySeconds + 0.5);
   EXPECT_NE(Committed().find(R"("Money":15,"Wood":10,"CurrentDay":2,)"), std::string::npos) << Committed();
-  EXPECT_EQ(log.Count("Progress saved again after 2 failed attempt(s)"), 1);
+  EXPECT_EQ(log.CountContaining("Progress saved again after"), 1);
+  EXPECT_EQ(log.CountContaining("Progress could not be saved"), 1);
 }
 
 }  // namespace

@@ -13,17 +13,27 @@ Result<fs::path> DataDir::Resolve(const fs::path& explicitDir) {
   return Resolve(explicitDir, xdg ? xdg : "", home ? home : "");
 }
 
+namespace {
+
+Result<fs::path> Place(const fs::path& explicitDir, std::string_view xdgDataHome, std::string_view home) {
+  if (!explicitDir.empty()) return explicitDir;
+  if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "hearthguard";
+  if (!home.empty()) return fs::path(home) / ".local" / "share" / "hearthguard";
+  return Fail("cannot find a data directory: neither XDG_DATA_HOME nor HOME is set");
+}
+
+}  // namespace
+
+Result<fs::path> DataDir::Locate(const fs::path& explicitDir) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  return Place(explicitDir, xdg ? xdg : "", home ? home : "");
+}
+
 Result<fs::path> DataDir::Resolve(const fs::path& explicitDir, std::string_view xdgDataHome, std::string_view home) {
-  fs::path dir;
-  if (!explicitDir.empty()) {
-    dir = explicitDir;
-  } else if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) {
-    dir = fs::path(xdgDataHome) / "hearthguard";
-  } else if (!home.empty()) {
-    dir = fs::path(home) / ".local" / "share" / "hearthguard";
-  } else {
-    return Fail("cannot find a data directory: neither XDG_DATA_HOME nor HOME is set");
-  }
+  auto place = Place(explicitDir, xdgDataHome, home);
+  if (!place) return place;
+  const fs::path dir = std::move(place).Value();
 
   std::error_code ec;
   fs::create_directories(dir, ec);

@@ -20,6 +20,9 @@ class DataDir {
   /// $HOME/.local/share/hearthguard. Fails with a message saying which
   /// directory could not be made, or that no location is known.
   static Result<std::filesystem::path> Resolve(const std::filesystem::path& explicitDir = {});
+  /// Where Resolve() would put the data directory, without creating it (for
+  /// commands that only read). Fails as Resolve() does when no location is known.
+  static Result<std::filesystem::path> Locate(const std::filesystem::path& explicitDir = {});
   /// Resolve() with the environment given explicitly; an empty or relative
   /// `xdgDataHome` is ignored, as the XDG rules require.
   static Result<std::filesystem::path> Resolve(const std::filesystem::path& explicitDir,

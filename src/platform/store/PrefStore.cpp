@@ -98,7 +98,26 @@ struct PrefStore::Impl {
     copy->pending.reset();
   }
 
-  void NoteFailure(std::string_view what) { lastError = DbMessage(what); }
+  // Set when a write failed for want of room (a full disk, a file size
+  // limit): the write-ahead log then holds frames no commit will ever use and
+  // nothing checkpoints it, so every later commit would fail too. The next
+  // write copies the log into the store file and empties it first.
+  bool logNeedsEmptying = false;
+
+  void NoteFailure(std::string_view what) {
+    lastError = DbMessage(what);
+    const int primary = sqlite3_extended_errcode(db.get()) & 0xff;
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) logNeedsEmptying = true;
+  }
+
+  // Without readers (none but the outbox's short ones) TRUNCATE leaves an
+  // empty log, giving its room back to the disk.
+  void EmptyLogIfNeeded() {
+    if (!logNeedsEmptying || InTransaction()) return;
+    if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+      logNeedsEmptying = false;
+    }
+  }
 
   std::string DbMessage(std::string_view what) const {
     return std::string(what) + ": " + sqlite3_errmsg(db.get());
@@ -131,7 +150,9 @@ struct PrefStore::Impl {
   }
 
   bool BeginIfNeeded() {
-    return InTransaction() || Step(begin.get(), "cannot start writing the preference store");
+    if (InTransaction()) return true;
+    EmptyLogIfNeeded();
+    return Step(begin.get(), "cannot start writing the preference store");
   }
 };
 
@@ -154,10 +175,24 @@ PrefStore::~PrefStore() {
 
 Result<PrefStore> PrefStore::OpenInMemory() { return Open(":memory:"); }
 
-Result<PrefStore> PrefStore::Open(const std::string& path) {
+Result<PrefStore> PrefStore::Open(const std::string& path) { return OpenFile(path, false); }
+
+Result<PrefStore> PrefStore::OpenReadOnly(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    return Fail("cannot open the preference store '" + path + "': there is no such file");
+  }
+  return OpenFile(path, true);
+}
+
+Result<PrefStore> PrefStore::OpenFile(const std::string& path, bool readOnly) {
   auto impl = std::make_unique<Impl>();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const bool inMemory = path == ":memory:" || path.empty();
+  // Never through a link: the store is written, and a link could point anywhere.
+  const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int flags = access | SQLITE_OPEN_NOMUTEX | (inMemory ? 0 : SQLITE_OPEN_NOFOLLOW);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   impl->db.reset(raw);  // owned even when the open failed
   if (rc != SQLITE_OK) {
     return Fail("cannot open the preference store '" + path + "': " +
@@ -168,19 +203,40 @@ Result<PrefStore> PrefStore::Open(const std::string& path) {
   // should delay a save, not fail it; the game shortens the wait.
   sqlite3_busy_handler(raw, &Impl::OnBusy, impl.get());
 
-  const bool inMemory = path == ":memory:" || path.empty();
   auto failOpen = [&](const std::string& why) {
     return Fail("cannot open the preference store '" + path + "': " + why);
   };
   // WAL keeps the previous commit intact until a new one is complete, and
   // synchronous=FULL makes a commit reach the disk before Flush() returns.
   // Reading the journal mode also fails early on a file that is not a store.
-  if (!inMemory) {
+  if (readOnly) {
+    // The last connection to close would otherwise copy the log into the file.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  } else if (!inMemory) {
     if (!impl->Exec("PRAGMA journal_mode=WAL")) return failOpen(impl->lastError);
     if (!impl->Exec("PRAGMA synchronous=FULL")) return failOpen(impl->lastError);
+    // The log is copied into the store file once it passes 64 KB (16 pages,
+    // a few saves) and cut back to 64 KB after each copy: on a nearly full
+    // disk the saves are in the store file, not in a log that can no longer
+    // be copied for want of room, and room freed is room to save.
+    if (!impl->Exec("PRAGMA wal_autocheckpoint=16")) return failOpen(impl->lastError);
+    if (!impl->Exec("PRAGMA journal_size_limit=65536")) return failOpen(impl->lastError);
   }
-  if (!impl->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")) {
-    return failOpen(impl->lastError);
+  // A store never written holds no table; read-only, an empty one in the
+  // connection's own temporary schema stands in for it.
+  bool hasTable = true;
+  if (readOnly) {
+    sqlite3_stmt* rawCheck = nullptr;
+    const char* sql = "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'prefs'";
+    if (sqlite3_prepare_v2(raw, sql, -1, &rawCheck, nullptr) != SQLITE_OK) return failOpen(sqlite3_errmsg(raw));
+    Statement check(rawCheck);
+    if (sqlite3_step(rawCheck) != SQLITE_ROW) return failOpen(sqlite3_errmsg(raw));
+    hasTable = sqlite3_column_int(rawCheck, 0) > 0;
+  }
+  const char* createTable = hasTable ? "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
+                                     : "CREATE TEMP TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+  if (!readOnly || !hasTable) {
+    if (!impl->Exec(createTable)) return failOpen(impl->lastError);
   }
   struct {
     Statement* into;
@@ -308,7 +364,7 @@ Result<PrefStore::Probe> PrefStore::Inspect(const std::string& path, const std::
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return probe;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   DbHandle db(raw);
   if (rc != SQLITE_OK) {
     return Fail("cannot open the preference store '" + path + "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));

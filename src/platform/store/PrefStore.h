@@ -20,6 +20,10 @@ class PrefStore {
   /// store that lives only as long as this object. Fails with a message when
   /// the file cannot be opened or is not a store.
   static Result<PrefStore> Open(const std::string& path);
+  /// Opens the existing store file at `path` for reading only: nothing is
+  /// created, merged or written, and a link is refused. A file without the
+  /// store's table reads as empty. Sets, removes and flushes fail.
+  static Result<PrefStore> OpenReadOnly(const std::string& path);
   /// A store kept in memory only, for tests and tools.
   static Result<PrefStore> OpenInMemory();
 
@@ -101,6 +105,7 @@ class PrefStore {
  private:
   struct Impl;
   explicit PrefStore(std::unique_ptr<Impl> impl);
+  static Result<PrefStore> OpenFile(const std::string& path, bool readOnly);
   std::unique_ptr<Impl> impl_;
 };
 

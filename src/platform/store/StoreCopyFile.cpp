@@ -73,7 +73,13 @@ Result<void> StoreCopyFile::Write(const std::filesystem::path& path, const Conte
   const std::string tmp = path.string() + ".tmp";
   auto failed = [&](const char* what) { return Fail(std::string(what) + " '" + tmp + "': " + std::strerror(errno)); };
   {
-    Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    // A new file every time (O_EXCL, and no link followed): a link planted
+    // under the temporary name must not let the game truncate its target.
+    // What is left of an earlier try (a crash, or such a link) is removed
+    // first; unlink removes a link, never what it points to.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Fd f{::open(tmp.c_str(), flags, 0644)};
+    if (f.fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) f.fd = ::open(tmp.c_str(), flags, 0644);
     if (f.fd < 0) return failed("cannot create");
     size_t done = 0;
     while (done < text.size()) {

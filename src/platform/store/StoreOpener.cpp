@@ -26,6 +26,12 @@ std::string Stamp() {
   return text;
 }
 
+// A file or a link, even one that leads nowhere.
+bool Present(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
 bool NonEmptyFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
@@ -56,8 +62,7 @@ struct Mending {
 fs::path StoreOpener::AsideName(const fs::path& file, std::string_view what, std::string_view stamp) {
   const std::string base = file.string() + "." + std::string(what) + "-" + std::string(stamp);
   fs::path candidate = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + "-wal", ec); ++n) {
+  for (int n = 2; Present(candidate) || Present(candidate.string() + "-wal"); ++n) {
     candidate = base + "-" + std::to_string(n);
   }
   return candidate;
@@ -79,11 +84,37 @@ Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& save
   }
   auto moveAside = [&](const fs::path& from, const fs::path& to) -> Result<void> {
     std::error_code ec;
-    if (!fs::exists(from, ec)) return {};
+    if (!Present(from)) return {};
     fs::rename(from, to, ec);
     if (ec) return Fail("cannot move '" + from.string() + "' aside to '" + to.string() + "': " + ec.message());
     return {};
   };
+
+  // A link in place of the store or its log would have SQLite write
+  // wherever it points, outside the data folder: the link itself is moved
+  // aside and the store starts as if it were missing.
+  std::string gone;  // why the store file is not there, for the warning
+  for (const fs::path& file : {path, wal, shm}) {
+    std::error_code ec;
+    if (!fs::is_symlink(file, ec)) continue;
+    const fs::path target = fs::read_symlink(file, ec);
+    const fs::path aside = AsideName(file, "link", stamp);
+    if (auto r = moveAside(file, aside); !r) return Fail(r.Error());
+    if (file == path) {
+      gone = "was a symbolic link (to '" + target.string() + "', moved to '" + aside.string() + "')";
+    } else {
+      Log::Warning("'" + file.string() + "' was a symbolic link (to '" + target.string() + "'); it was moved to '" +
+                   aside.string() + "'");
+    }
+  }
+  // An empty file is what some tools leave of a store they failed to copy;
+  // SQLite would take it for a new store.
+  if (std::error_code ec; gone.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 &&
+                          !NonEmptyFile(wal)) {
+    const fs::path aside = AsideName(path, "empty", stamp);
+    if (auto r = moveAside(path, aside); !r) return Fail(r.Error());
+    gone = "was empty (moved to '" + aside.string() + "')";
+  }
 
   auto probe = PrefStore::Inspect(path.string(), {saveKey, idKey});
   if (!probe) return Fail(probe.Error());
@@ -142,6 +173,17 @@ Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& save
     if (salvaged && mend.save != salvaged) mend.aside.emplace_back("damaged store", *salvaged);
     Log::Warning("The preference store '" + path.string() + "' " + found + " (" + probe.Value().problem +
                  "); it was moved to '" + aside.string() + "' and a fresh store starts" + kept);
+  } else if (probe.Value().state == State::Missing && copy && !copy->Committing.empty() && !mend.save) {
+    // Deleted, emptied or linked away: the copy beside it still holds the save.
+    mend.save = copy->Committing;
+    mend.reuseId = copy->StoreId;
+    if (!copy->Committed.empty() && copy->Committed != copy->Committing) {
+      mend.aside.emplace_back("save before the last", copy->Committed);
+    }
+    Log::Warning("The preference store '" + path.string() + "' " + (gone.empty() ? std::string("is missing") : gone) +
+                 "; a fresh store starts with the last save, restored from the copy beside it");
+  } else if (!gone.empty()) {
+    Log::Warning("The preference store '" + path.string() + "' " + gone + "; a fresh store starts");
   } else if (copy && !mend.save && probe.Value().state == State::Healthy) {
     // Replaced or restored while the game was not running: the file is used
     // as it is, and the save it replaced stays reachable.

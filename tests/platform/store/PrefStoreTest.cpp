@@ -1,6 +1,8 @@
 #include "platform/store/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +170,61 @@ TEST_F(PrefStoreTest, OpenFailsWithMessageNamingThePath) {
     ASSERT_FALSE(store.Ok()) << path;
     EXPECT_NE(store.Error().find(path), std::string::npos) << store.Error();
   }
+}
+
+// No file of this process may grow past `bytes` while it lives: the store's
+// log meets what a full disk does to it, without a disk to fill.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    previousSignal_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, previousSignal_);
+  }
+
+ private:
+  rlimit before_{};
+  sighandler_t previousSignal_;
+};
+
+TEST_F(PrefStoreTest, SavingGoesOnOnceAFullDiskGivesRoomAgain) {
+  PrefStore store = OpenStore();
+  // Every save differs all through, as a village's does: a page left as it
+  // was would not be written again.
+  auto big = [](int n) { return std::string(60 * 1024, static_cast<char>('a' + n % 26)); };
+  std::uintmax_t walAtFailure = 0;
+  {
+    FileSizeLimit limit(200 * 1024);
+    int saved = 0;
+    bool failed = false;
+    for (int i = 0; i < 6 && !failed; ++i) {
+      ASSERT_TRUE(store.SetString("PlayerData", big(i)));
+      if (store.Flush()) {
+        ++saved;
+      } else {
+        failed = true;
+        store.Discard();
+      }
+    }
+    ASSERT_TRUE(failed) << "the log never reached the limit";
+    ASSERT_GE(saved, 1);
+    walAtFailure = fs::file_size(path_ + "-wal");
+    // The next save copies the log into the store file and empties it
+    // before writing: it fits again, and so do the ones after it.
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(store.SetString("PlayerData", big(10 + i))) << store.LastError();
+      ASSERT_TRUE(store.Flush()) << "save " << i << " after the disk was full: " << store.LastError();
+    }
+  }
+  EXPECT_LT(fs::file_size(path_ + "-wal"), walAtFailure);
+  PrefStore reopened = OpenStore();
+  EXPECT_EQ(reopened.GetString("PlayerData", ""), big(12));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/scene/Log.h"
 #include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/SaveHistory.h"
+#include "platform/store/StoreCopyFile.h"
 
 namespace hg {
 namespace {
@@ -122,6 +123,61 @@ TEST_F(StoreOpenerTest, UnusableStoreFileIsMovedAsideAndTheLastSaveCarriesOn) {
   }
 }
 
+TEST_F(StoreOpenerTest, AStoreDeletedEmptiedOrLinkedAwayComesBackFromTheCopy) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"deleted", [](const fs::path& f) { fs::remove(f); }, "is missing"},
+      {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, "was empty"},
+      {"a dangling link",
+       [&](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink(elsewhere / "prefs.sqlite", f);
+       },
+       "was a symbolic link"},
+      {"a link to a store elsewhere",
+       [&](const fs::path& f) {
+         fs::rename(f, elsewhere / "prefs.sqlite");
+         fs::create_symlink(elsewhere / "prefs.sqlite", f);
+       },
+       "was a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Dir("a"));
+    fs::remove_all(elsewhere);
+    fs::create_directories(Dir("a"));
+    fs::create_directories(elsewhere);
+    Save("a", "day 9");
+    c.spoil(StoreFile("a"));
+    const auto outside = [&] {
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(elsewhere)) names.push_back(e.path().filename().string());
+      return names;
+    }();
+
+    LogCapture log;
+    {
+      PrefStore store = Open("a");
+      EXPECT_EQ(log.CountContaining(c.says), 1);
+      EXPECT_EQ(log.CountContaining("restored from the copy beside it"), 1);
+      EXPECT_EQ(store.GetString("PlayerData"), "day 9");
+      EXPECT_FALSE(fs::is_symlink(StoreFile("a")));
+      ASSERT_TRUE(store.SetString("PlayerData", "day 10"));
+      ASSERT_TRUE(store.Flush());
+    }
+    // Nothing was made or written through the link.
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(elsewhere)) after.push_back(e.path().filename().string());
+    EXPECT_EQ(after, outside);
+    EXPECT_EQ(Open("a").GetString("PlayerData"), "day 10");
+  }
+}
+
 TEST_F(StoreOpenerTest, ForeignLogIsMovedAsideAndTheStoresOwnSaveKept) {
   Save("a", "mine, day 5");
   SaveAndDie("b", "theirs, day 171");
@@ -205,6 +261,22 @@ TEST_F(StoreOpenerTest, AStoreHeldByAnotherProgramStillOpensWithItsSave) {
   EXPECT_EQ(store.GetString("PlayerData"), "day 8");
   EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
   EXPECT_TRUE(store.HasKey(std::string(StoreOpener::kIdKey)));
+}
+
+TEST_F(StoreOpenerTest, TheCopyBesideTheStoreIsNotWrittenThroughALink) {
+  const fs::path victim = Dir("b") / "victim";
+  std::ofstream(victim) << "keep";
+  Save("a", "day 1");
+  fs::create_symlink(victim, StoreFile("a").string() + ".copy.tmp");
+  Save("a", "day 2");
+  std::ifstream in(victim);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "keep");
+  EXPECT_FALSE(fs::exists(StoreFile("a").string() + ".copy.tmp"));
+  auto copy = StoreCopyFile::Read(StoreCopyFile::PathFor(StoreFile("a")));
+  ASSERT_TRUE(copy && copy.Value());
+  EXPECT_EQ(copy.Value()->Committed, "day 2");
 }
 
 }  // namespace
