@@ -1,13 +1,18 @@
 #include "platform/scene/Log.h"
 
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "platform/scene/LogFile.h"
 
 namespace hg {
 namespace {
@@ -41,9 +46,33 @@ bool ShowWarning(std::string_view text, std::uint64_t& repeats) {
   return n == 1;
 }
 
-std::shared_ptr<spdlog::logger>& File() {
-  static std::shared_ptr<spdlog::logger> logger;
-  return logger;
+struct OpenLogFile {
+  LogFile file;
+  LogLevel minimum;
+};
+
+std::optional<OpenLogFile>& File() {
+  static std::optional<OpenLogFile> file;
+  return file;
+}
+
+// "2027-01-04 15:00:00.123 [warning] text", as the console's lines but dated.
+void WriteToFile(LogLevel level, std::string_view text) {
+  auto& file = File();
+  if (!file || level < file->minimum) return;
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[40];
+  const size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(stamp + n, sizeof stamp - n, ".%03d", static_cast<int>(ms));
+  std::string line = stamp;
+  line += level == LogLevel::Info ? " [info] " : " [warning] ";
+  line += text;
+  file->file.Append(line);
 }
 
 void Emit(LogLevel level, std::string_view text) {
@@ -51,13 +80,12 @@ void Emit(LogLevel level, std::string_view text) {
   const auto spdLevel = level == LogLevel::Info ? spdlog::level::info : spdlog::level::warn;
   std::uint64_t repeats = 1;
   if (level == LogLevel::Warning && !ShowWarning(text, repeats)) return;
-  const auto& file = File();
   if (repeats == 1) {
     Console().log(spdLevel, "{}", text);
-    if (file) file->log(spdLevel, "{}", text);
+    WriteToFile(level, text);
   } else {
     Console().log(spdLevel, "{} (given {} times so far)", text, repeats);
-    if (file) file->log(spdLevel, "{} (given {} times so far)", text, repeats);
+    WriteToFile(level, std::string(text) + " (given " + std::to_string(repeats) + " times so far)");
   }
 }
 
@@ -76,27 +104,15 @@ void Log::SetConsoleLevel(LogLevel minimum, bool quiet) {
 
 Result<void> Log::OpenFile(const std::filesystem::path& path, LogLevel minimum, std::size_t maxBytes) {
   CloseFile();
-  try {
-    // One earlier file is kept beside it: a player's report holds the run
-    // that went wrong and the one before.
-    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path.string(), maxBytes / 2, 1);
-    auto logger = std::make_shared<spdlog::logger>("hearthguard-file", std::move(sink));
-    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-    logger->set_level(minimum == LogLevel::Info ? spdlog::level::info : spdlog::level::warn);
-    logger->flush_on(spdlog::level::warn);
-    File() = std::move(logger);
-  } catch (const spdlog::spdlog_ex& e) {
-    return Fail("cannot write the log file " + path.string() + ": " + e.what());
-  }
+  // One earlier file is kept beside it: a player's report holds the run
+  // that went wrong and the one before.
+  auto file = LogFile::Open(path, maxBytes);
+  if (!file) return Fail(file.Error());
+  File() = OpenLogFile{std::move(file).Value(), minimum};
   return {};
 }
 
-void Log::CloseFile() {
-  if (auto& file = File()) {
-    file->flush();
-    file.reset();
-  }
-}
+void Log::CloseFile() { File().reset(); }
 
 LogCapture::LogCapture() { Captures().push_back(this); }
 LogCapture::~LogCapture() { std::erase(Captures(), this); }

@@ -63,5 +63,31 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedIsAResult) {
   EXPECT_NE(blocked.Error().find("plain"), std::string::npos);
 }
 
+TEST_F(LogFileTest, OneHugeLineStillKeepsTheBound) {
+  const fs::path path = dir_ / "hearthguard.log";
+  ASSERT_TRUE(Log::OpenFile(path, LogLevel::Warning, 16 * 1024));
+  Log::Warning("before");
+  Log::Warning("huge " + std::string(1 << 20, 'w'));
+  Log::Warning("after");
+  Log::CloseFile();
+  std::uintmax_t total = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) total += entry.file_size();
+  EXPECT_LE(total, 16u * 1024u);
+  const std::string text = ReadAll(path);
+  EXPECT_NE(text.find("more bytes cut]"), std::string::npos);
+  EXPECT_NE(text.find("after"), std::string::npos);
+}
+
+TEST_F(LogFileTest, ALinkInPlaceOfTheLogIsNotWrittenThrough) {
+  const fs::path victim = dir_ / "elsewhere.txt";
+  std::ofstream(victim) << "keep";
+  fs::create_symlink(victim, dir_ / "hearthguard.log");
+  auto opened = Log::OpenFile(dir_ / "hearthguard.log", LogLevel::Warning);
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.Error().find("symbolic link"), std::string::npos) << opened.Error();
+  Log::Warning("a warning line");
+  EXPECT_EQ(ReadAll(victim), "keep");
+}
+
 }  // namespace
 }  // namespace hg
