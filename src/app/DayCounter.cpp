@@ -13,26 +13,26 @@ bool DayCounter::HasCycle() const {
     if (game && started_) {
       // A new scene's cycle: what the one before saw is kept, and its own
       // days count from where it starts.
-      earlierDawns_ += lastDay_ - startDay_;
-      startDay_ = game->CurrentDay;
+      earlierDawns_ += lastDawns_ - startDawns_;
+      startDawns_ = game->Dawns();
     }
     game_.Set(game);
   }
-  if (game_) lastDay_ = game_->CurrentDay;
+  if (game_) lastDawns_ = game_->Dawns();
   return static_cast<bool>(game_);
 }
 
 void DayCounter::MarkStart() {
   started_ = false;
   earlierDawns_ = 0;
-  startDay_ = Day();
-  lastDay_ = startDay_;
+  startDawns_ = HasCycle() ? game_->Dawns() : 0;
+  lastDawns_ = startDawns_;
   started_ = true;
 }
 
-int DayCounter::DawnsSinceStart() const {
-  int day = Day();
-  return earlierDawns_ + day - startDay_;
+long long DayCounter::DawnsSinceStart() const {
+  HasCycle();  // brings lastDawns_ up to date while the cycle lives
+  return earlierDawns_ + lastDawns_ - startDawns_;
 }
 
 }  // namespace hg

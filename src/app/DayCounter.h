@@ -20,14 +20,16 @@ class DayCounter {
   /// Remembers today as the day dawns are counted from.
   void MarkStart();
   /// Dawns since MarkStart, in this scene and the ones before it.
-  int DawnsSinceStart() const;
+  long long DawnsSinceStart() const;
 
  private:
   GameSession& session_;
   mutable Ref<Game> game_;  // a cache: reading the day does not change the counter
-  mutable int startDay_ = 0;
-  mutable int lastDay_ = 0;
-  mutable int earlierDawns_ = 0;  // counted in scenes gone since
+  // Counted with the clock's own dawns: the day number stops growing at its
+  // limit (a save at day 2147483647), the dawns never do.
+  mutable long long startDawns_ = 0;
+  mutable long long lastDawns_ = 0;
+  mutable long long earlierDawns_ = 0;  // counted in scenes gone since
   mutable bool started_ = false;
 };
 

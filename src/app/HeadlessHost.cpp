@@ -3,12 +3,18 @@
 #include "app/ScriptPlayer.h"
 #include "app/VillageBot.h"
 #include "core/Game.h"
+#include "platform/cli/QuitSignals.h"
 #include "platform/scene/UiButton.h"
 #include "platform/view/Pointer.h"
 
 namespace hg {
 namespace {
 constexpr double kEpsilon = 1e-9;
+}
+
+std::string SignalEnding(int signal) {
+  return "stopped by signal " + std::to_string(signal) + " (" + sigabbrev_np(signal) +
+         "); the game quit as asked, its progress saved";
 }
 
 std::optional<std::string> HeadlessHost::LimitsProblem(const Scene& scene, const Limits& limits) {
@@ -22,6 +28,11 @@ bool HeadlessHost::ScriptFrame() {
   if (sound_) sound_->Frame(frameDt_);
   hostTime_ += frameDt_;
   if (afterFrame_) afterFrame_();
+  if (const int signal = QuitSignals::Received(); signal != 0 && failure_.empty()) {
+    failure_ = SignalEnding(signal);
+    failureStatus_ = 128 + signal;
+    ended_ = true;
+  }
   if (limits_.seconds && hostTime_ + kEpsilon >= *limits_.seconds) ended_ = true;
   if (limits_.days && days_.DawnsSinceStart() >= *limits_.days) ended_ = true;
   if (!ended_ && limits_.days && !days_.HasCycle()) {

@@ -16,6 +16,9 @@ namespace hg {
 
 class VillageBot;
 
+/// The message of a run ended by quit signal `signal` (exit status 128 + it).
+std::string SignalEnding(int signal);
+
 class HeadlessHost final : public ScriptDriver {
  public:
   HeadlessHost(GameSession& session, float frameDt) : session_(session), frameDt_(frameDt) {}
@@ -27,9 +30,9 @@ class HeadlessHost final : public ScriptDriver {
   /// Plays `script` (may be null), then lets `bot` (may be null) play, then
   /// runs until a limit (none: stop at the script's end; no script either:
   /// one full day and night). Ends with the quit callbacks unless the script
-  /// aborted. Returns the exit status: 0, 1 after a failed expect, or 2 when
-  /// days are to be counted in a scene without a Game (the message is in
-  /// FailureMessage()).
+  /// aborted. Returns the exit status: 0, 1 after a failed expect, 2 when
+  /// days are to be counted in a scene without a Game, or 128 + the signal
+  /// when a quit signal ended it early (the message is in FailureMessage()).
   int Run(const Script* script, const Limits& limits, VillageBot* bot = nullptr);
   /// Why `limits` cannot be met in `scene` (days, but no Game to count
   /// them), or nothing.

@@ -197,6 +197,7 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
       .ValueName("FILE");
   line.AddOption("--audio-out", o.audioOut, "Write what the mixer plays to FILE, a WAV file (window or headless)").ValueName("FILE");
   line.AddFlag("-v,--verbose", o.verbose, "Print information lines of the debug log");
+  line.AddFlag("--wait", o.waitForDataDir, "Wait for another game using the same data folder to end, instead of exiting");
   std::string size;
   bool noVsync = false;
   line.AddOption("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends").ValueName("FILE");
@@ -270,6 +271,12 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   o.vsync = !noVsync;
   if (scaleOption.Given()) o.renderScale = renderScale;
   if (!seeds.empty() && !ParseSeedRange(seeds, o)) return o;
+  // A run must end: an infinite or huge length (CLI11 reads 1e400 as
+  // infinity) is refused rather than played for ever.
+  if (o.seconds && !(*o.seconds <= static_cast<double>(HostOptions::kMaxRunSeconds))) {
+    return Refuse(o, "--seconds: must be a number of seconds from 0 to " + std::to_string(HostOptions::kMaxRunSeconds) +
+                         " (about " + std::to_string(HostOptions::kMaxRunSeconds / (365 * 86400)) + " years)");
+  }
   if (printSave) {
     o.mode = HostOptions::Mode::PrintSave;
   } else if (listSaves) {

@@ -17,6 +17,8 @@ struct HostOptions {
   std::string assetsDir;
   std::string scene;
   std::optional<double> seconds;
+  /// The longest --seconds accepted (about 31 years of frame time).
+  static constexpr long long kMaxRunSeconds = 1'000'000'000;
   std::optional<int> days;
   std::string script;
   std::string stateOut;
@@ -24,6 +26,8 @@ struct HostOptions {
   /// The run's journal of analytics, haptics and village events, JSON lines (empty: none).
   std::string eventsOut;
   bool verbose = false;
+  /// Wait for another game using the same data folder to end instead of exiting.
+  bool waitForDataDir = false;
   /// A bot that plays the game ("greedy", "idle"; empty: none).
   std::string bot;
   /// Folder for the balance report (empty: none).

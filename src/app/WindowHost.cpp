@@ -12,6 +12,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/VillageBot.h"
 #include "menu/GameMenu.h"
+#include "platform/cli/QuitSignals.h"
 #include "platform/scene/AnalyticsClients.h"
 #include "platform/scene/Haptics.h"
 #include "platform/scene/Log.h"
@@ -149,6 +150,11 @@ bool WindowHost::Frame(float dt) {
     if (auto* menu = scene.FindFirst<GameMenu>()) menu->Back();
   }
   KeepWindowSettings();
+  if (const int signal = QuitSignals::Received(); signal != 0 && !signalled_) {
+    signalled_ = signal;
+    if (failure_.empty()) failure_ = SignalEnding(signal);
+    events.quit = true;
+  }
   if (events.quit) {
     quitRequested_ = true;
     session_.Quit();
@@ -262,6 +268,7 @@ int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits, Vi
     window_->Present();
   }
   if (!aborted_) session_.Quit();
+  if (signalled_) return 128 + signalled_;
   return failure_.empty() ? 0 : 1;
 }
 

@@ -94,6 +94,7 @@ class WindowHost final : public ScriptDriver {
   bool ended_ = false;
   bool aborted_ = false;
   bool quitRequested_ = false;
+  int signalled_ = 0;  // the quit signal that ended the run, if one did
   bool visible_ = true;
   std::string failure_;
   double openedAt_ = 0;

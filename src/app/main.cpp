@@ -7,6 +7,8 @@
 #include <memory>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/BalanceRecorder.h"
 #include "app/BalanceReport.h"
@@ -22,12 +24,14 @@
 #include "app/VillageBot.h"
 #include "app/WindowHost.h"
 #include "platform/about/LibraryVersions.h"
+#include "platform/cli/QuitSignals.h"
 #include "platform/scene/Log.h"
 #include "platform/net/AnalyticsUploader.h"
 #include "platform/render/SdlAudioOutput.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/PrefStore.h"
 
 namespace {
@@ -40,13 +44,20 @@ double SecondsSinceProgramStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
 }
 
+// Only reads: nothing in the data folder is created, mended or merged.
 int PrintSave(const hg::HostOptions& o) {
-  auto dir = hg::DataDir::Resolve(o.dataDir);
+  auto dir = hg::DataDir::Locate(o.dataDir);
   if (!dir) {
     std::cerr << "hearthguard: " << dir.Error() << "\n";
     return 1;
   }
-  auto store = hg::PrefStore::Open(hg::DataDir::StorePath(dir.Value()).string());
+  const auto path = hg::DataDir::StorePath(dir.Value());
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    std::cerr << "hearthguard: no saved progress in " << dir.Value().string() << "\n";
+    return 1;
+  }
+  auto store = hg::PrefStore::OpenReadOnly(path.string());
   if (!store) {
     std::cerr << "hearthguard: " << store.Error() << "\n";
     return 1;
@@ -153,6 +164,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
     std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
     return 3;
   }
+  hg::QuitSignals::Install();  // again: the window library put its own in place
   // No device (or one that fails) leaves the game silent, never stopped.
   std::unique_ptr<hg::SdlAudioOutput> device;
   if (sound) {
@@ -213,6 +225,27 @@ void OpenLogFile(const hg::HostOptions& o) {
   }
 }
 
+// Takes the data folder for this process; 2 (with the message printed)
+// when another game holds it and --wait was not given. A folder that cannot
+// be made is left for the session to report.
+int LockDataDir(const hg::HostOptions& o, std::optional<hg::DataDirLock>& lock) {
+  auto dir = hg::DataDir::Resolve(o.dataDir);
+  if (!dir) return 0;
+  auto taken = hg::DataDirLock::Take(dir.Value(), hg::DataDirLock::Wait::No);
+  if (!taken && o.waitForDataDir) {
+    const long holder = hg::DataDirLock::HolderOf(dir.Value());
+    std::cerr << "hearthguard: waiting for the game using " << dir.Value().string()
+              << (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) << " to end\n";
+    taken = hg::DataDirLock::Take(dir.Value(), hg::DataDirLock::Wait::UntilFree);
+  }
+  if (!taken) {
+    std::cerr << "hearthguard: " << taken.Error() << "\n";
+    return 2;
+  }
+  lock = std::move(taken).Value();
+  return 0;
+}
+
 // Analytics leave the machine only when an address is configured.
 std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
   const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
@@ -271,7 +304,11 @@ int Main(int argc, char** argv) {
   if (o.mode == hg::HostOptions::Mode::Exit) return o.exitStatus;
   if (o.mode == hg::HostOptions::Mode::PrintSave) return PrintSave(o);
   if (o.mode == hg::HostOptions::Mode::ListSaves) return hg::ListSaves(o.dataDir, std::cout, std::cerr);
-  if (o.mode == hg::HostOptions::Mode::RestoreSave) return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
+  if (o.mode == hg::HostOptions::Mode::RestoreSave) {
+    std::optional<hg::DataDirLock> lock;
+    if (int locked = LockDataDir(o, lock); locked != 0) return locked;
+    return hg::RestoreSave(o.dataDir, o.restoreSave, std::cout, std::cerr);
+  }
   hg::Log::SetConsoleLevel(o.verbose ? hg::LogLevel::Info : hg::LogLevel::Warning);
   if (!FindContent(o)) return 2;
   if (auto writable = CheckOutputs(o); !writable) {
@@ -283,6 +320,11 @@ int Main(int argc, char** argv) {
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return hg::RunSeedBatch(o, ec ? std::string(argv[0]) : self.string());
   }
+  // One game per data folder, from before its log is opened: a second one
+  // would write over the first's saves and log.
+  std::optional<hg::DataDirLock> lock;
+  if (int locked = LockDataDir(o, lock); locked != 0) return locked;
+  hg::QuitSignals::Install();
   OpenLogFile(o);
 
   std::optional<hg::Script> script;

@@ -100,6 +100,7 @@ void Game::Dawn() {
   SetActive(nightLight, false);
   SetActive(DayIndicator, true);
   SetActive(NightIndicator, false);
+  ++dawns_;
   if (CurrentDay < std::numeric_limits<int>::max()) ++CurrentDay;  // a corrupt save must not overflow it
   SetText(DayText, "DAY " + std::to_string(CurrentDay));
   // Subscribers (the dawn save among them) see the new day number.

@@ -35,6 +35,8 @@ class Game : public Singleton<Game> {
 
   /// True during the day phase.
   bool DayIsNow() const { return dayIsNow; }
+  /// Dawns since this clock started, counted even where CurrentDay can grow no more.
+  long long Dawns() const { return dawns_; }
 
   void VisitFields(FieldVisitor& v) override;
   /// Shows the day, starts a full day phase and reports progression Start.
@@ -51,6 +53,7 @@ class Game : public Singleton<Game> {
   void Dawn();
 
   float time = 0;  // remaining seconds of the current phase
+  long long dawns_ = 0;
   Ref<Component> gameDataHolder_;  // the tutorial manager, once found
   // The countdown's text as last written and its whole seconds, so a frame
   // within the same second writes the same text without building it again.

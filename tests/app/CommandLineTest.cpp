@@ -23,7 +23,9 @@ INSTANTIATE_TEST_SUITE_P(Errors, CommandLineUsage,
                          ::testing::Values(UsageCase{"--no-such-option", "--no-such-option"},
                                            UsageCase{"--frame-dt -1", "--frame-dt"},
                                            UsageCase{"--size 10x10", "--size"},
-                                           UsageCase{"--days", "--days"}));
+                                           UsageCase{"--days", "--days"},
+                                           UsageCase{"--headless --seconds inf", "--seconds"},
+                                           UsageCase{"--headless --seconds 1e400", "--seconds"}));
 
 TEST_P(CommandLineUsage, AUsageErrorExitsTwoWithOneLineAndAHint) {
   auto run = RunGame(GetParam().args);

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "platform/scene/JsonValue.h"
+#include "platform/store/PrefStore.h"
 
 namespace hg::test {
 namespace {
@@ -142,6 +143,19 @@ TEST(HeadlessGame, HostileContentStopsWithExit2AndThePath) {
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST(HeadlessGame, DaysAreCountedEvenWhereTheDayNumberCanGrowNoMore) {
+  TempDir data;
+  {
+    auto store = PrefStore::Open((data.Path() / "prefs.sqlite").string());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store.Value().SetString("PlayerData", R"({"HouseDatas":[],"Money":0,"Wood":0,"CurrentDay":2147483647,"FirstStart":false})"));
+    ASSERT_TRUE(store.Value().Flush());
+  }
+  auto run = RunGame("--headless --days 2 --set Game.dailyTime=5 --state-out - " + DataDirArg(data));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"day\": 2147483647"), std::string::npos) << run.out;
 }
 
 TEST(HeadlessGame, HelpAndVersion) {
