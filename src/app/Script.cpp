@@ -5,6 +5,7 @@
 
 #include "platform/scene/ContentLibrary.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Utf8.h"
 
 namespace hg {
 namespace {
@@ -23,6 +24,22 @@ bool ParseNumber(const std::string& s, double& out) {
   }
 }
 
+// Where a comment starts: the first '#' outside a double-quoted string
+// (expect's value may be "#1"); the line's end when there is none.
+size_t CommentStart(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (quoted && line[i] == '\\') {
+      ++i;  // an escaped character, a quote among them
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (line[i] == '#' && !quoted) {
+      return i;
+    }
+  }
+  return line.size();
+}
+
 }  // namespace
 
 Result<Script> Script::Load(const std::string& file) {
@@ -39,7 +56,11 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
   int lineNo = 0;
   while (std::getline(lines, raw)) {
     ++lineNo;
-    std::string line = raw.substr(0, raw.find('#'));
+    if (auto bad = Utf8::FirstInvalidByte(raw)) {
+      return Fail(file + ":" + std::to_string(lineNo) + ": byte " + std::to_string(*bad + 1) +
+                  " is not UTF-8 text: " + Utf8::Quoted(raw));
+    }
+    std::string line = raw.substr(0, CommentStart(raw));
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);

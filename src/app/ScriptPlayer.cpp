@@ -123,7 +123,8 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, const Script& script) {
       return driver_.ScriptFrame();
     }
     case ScriptCommand::Kind::Expect: {
-      JsonValue dump = JsonValue::parse(BuildStateDump(scene).dump());
+      // Bytes that are not UTF-8 in the scene's texts must fail no check by aborting.
+      JsonValue dump = JsonValue::parse(BuildStateDump(scene).dump(-1, ' ', false, JsonValue::error_handler_t::replace));
       const JsonValue* actual = JsonAtPath(dump, c.field);
       if (!actual) {
         failure_ = where() + "expect: the state has no field " + c.field;

@@ -76,7 +76,7 @@ int PrintSave(const hg::HostOptions& o) {
 }
 
 int WriteState(const hg::HostOptions& o, hg::Scene& scene) {
-  std::string text = hg::BuildStateDump(scene).dump(2) + "\n";
+  std::string text = hg::BuildStateDump(scene).dump(2, ' ', false, hg::JsonValue::error_handler_t::replace) + "\n";
   if (o.stateOut.empty() || o.stateOut == "-") {
     std::cout << text;
     return 0;

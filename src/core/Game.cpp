@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "core/EventManager.h"
 #include "core/GAEventManager.h"
@@ -40,6 +41,10 @@ void Game::VisitFields(FieldVisitor& v) {
   v.Field("DayIndicator", DayIndicator);
   v.Field("NightIndicator", NightIndicator);
   v.Field("dailyTime", dailyTime);
+  // The countdown is a float: past an hour its steps grow coarser than a
+  // frame's time (past 2^19 s it stops), and an hour-long phase is no game.
+  v.Require("dailyTime", dailyTime <= kMaxDailyTime,
+            "must be at most 3600 seconds, got " + (std::ostringstream() << dailyTime).str());
   v.Field("dayLight", dayLight);
   v.Field("nightLight", nightLight);
   v.Field("sun", sun);

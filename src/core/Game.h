@@ -23,13 +23,15 @@ class Game : public Singleton<Game> {
   Ref<SceneObject> NightIndicator;
 
  private:
-  float dailyTime = 10;  // seconds of each phase, day and night alike
+  float dailyTime = 10;  // seconds of each phase, day and night alike (at most kMaxDailyTime)
   Ref<SceneObject> dayLight;
   Ref<SceneObject> nightLight;
   Ref<SceneObject> sun;  // the scene's sun; the cycle leaves it alone
   bool dayIsNow = true;
 
  public:
+  /// The longest phase content may give, in seconds (0 or less switches every frame).
+  static constexpr float kMaxDailyTime = 3600;
   /// The day counter, from 1; the save loader restores it before the first frame.
   int CurrentDay = 1;
 

@@ -57,6 +57,8 @@ TEST(HeadlessGame, ScriptExpectations) {
       {"resize 720\n", 2, "resize needs a WIDTH and a HEIGHT between 64 and 16384"},
       {"timescale 1e30\nwait 1\n", 2, "s.txt:1: timescale needs a number from 0 to 100"},
       {"wait 1e30\n", 2, "s.txt:1: wait needs a number of at most 1000000000"},
+      {"expect phase == \"#day\" # a comment\n", 1, "expect phase == \"#day\" failed: it is \"day\""},
+      {"wait 1\nexpect phase == \"\xff\"\n", 2, "s.txt:2: byte 18 is not UTF-8 text: expect phase == \"\\xFF\""},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -134,6 +136,9 @@ TEST(HeadlessGame, HostileContentStopsWithExit2AndThePath) {
       // A frame no fixed-step loop could catch up with.
       {"", "--frame-dt 1e9", "--frame-dt: the frame time must be a number from 0.0001 to 10, got 1e9"},
       {"", "--frame-dt nan", "--frame-dt: the frame time must be a number from 0.0001 to 10, got nan"},
+      {"", "--set \"$(printf 'Game.dailyTime=\\377')\"", "--set Game.dailyTime=\\xFF: byte 16 is not UTF-8 text"},
+      {"", "--set Game.dailyTime=1e400", "--set Game.dailyTime=1e400: the number 1e400 is out of range"},
+      {"", "--set Game.dailyTime=1000000", "/dailyTime: must be at most 3600 seconds, got 1e+06"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -143,6 +148,11 @@ TEST(HeadlessGame, HostileContentStopsWithExit2AndThePath) {
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+  // A value of any size is quoted short.
+  TempDir dir;
+  auto huge = RunGame("--headless --seconds 1 " + DataDirArg(dir) + " --set Game.dailyTime=" + std::string(100000, '7'));
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_LT(huge.err.size(), 1000u) << huge.err.substr(0, 300);
 }
 
 TEST(HeadlessGame, DaysAreCountedEvenWhereTheDayNumberCanGrowNoMore) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/scene/JsonText.h"
+#include "platform/scene/Log.h"
 
 namespace hg {
 
@@ -54,7 +55,12 @@ std::vector<std::string> JsonFilesIn(const std::string& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return files;
   for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+    if (e.path().extension() != ".json") continue;
+    if (e.is_regular_file()) {
+      files.push_back(e.path().string());
+    } else {
+      Log::Warning(e.path().string() + " is not a file (a folder, or a link to nothing); it is skipped");
+    }
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -13,6 +13,7 @@
 
 #include "Probe.h"
 #include "platform/scene/ContentLibrary.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/JsonValue.h"
 #include "platform/scene/Scene.h"
 
@@ -205,6 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "than 64 levels",
                   "{dir}/tuning/deep.json: /Speed/0/0/0/0/0/0/0/...: nested deeper than 64 levels"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentFolder, AJsonNameThatIsNoFileIsSkippedWithAWarning) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "hg_content_folder_named_json";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tuning" / "odd.json");
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "tuning" / "good.json") << R"({"name": "Good", "type": "ProbeData", "Speed": 2})";
+  LogCapture log;
+  auto lib = ContentLibrary::Load(dir.string(), ProbeRegistry());
+  fs::remove_all(dir);
+  ASSERT_TRUE(lib.Ok()) << lib.Error();
+  EXPECT_TRUE(lib.Value()->FindTuning("Good"));
+  EXPECT_EQ(log.CountContaining("odd.json is not a file"), 1);
+}
 
 // A scene document parsed elsewhere gets the same limit as a file.
 TEST_F(ContentTest, DeeplyNestedSceneObjectsAreRefused) {
