@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/GameEventFeed.h"
 
@@ -266,7 +267,10 @@ Routine BasicHouse::UpdateBuildingTimeRoutine() {
   // Whole seconds, rounded up: a resumed upgrade first waits the fraction
   // of a second its time left holds beyond them.
   double left = BasicHouseModel->UpgradeWait();
-  int t = static_cast<int>(std::ceil(left));
+  // A wait past an int's whole seconds (a damaged save's time left) shows
+  // that many and waits the rest first.
+  constexpr double kMostSeconds = std::numeric_limits<int>::max();
+  int t = !(left < kMostSeconds) ? std::numeric_limits<int>::max() : static_cast<int>(std::ceil(left));
   const double full = std::max<double>(BasicHouseModel->BuildingTime(), t);
   for (;;) {
     if (buildingTimeText) buildingTimeText->SetText("Building: " + std::to_string(t) + " sec");

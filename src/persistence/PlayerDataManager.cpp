@@ -111,7 +111,7 @@ void PlayerDataManager::Update() {
 
 void PlayerDataManager::ResumeWorkUnderWay() {
   GetPlayerData();
-  workUnderWay_.Resume(GetScene());
+  workUnderWay_.Resume(GetScene(), GameData && GameData->FirstStart);
 }
 
 void PlayerDataManager::TrySave() {

@@ -14,8 +14,12 @@ void SettingsStore::Load() {
   auto loaded = SaveExtension::Override(kKey, GameSettings(), *store_);
   if (!loaded.Ok()) {
     std::string kept;
-    if (loaded.UnreadableText && store_->SetString(kUnreadableKey, *loaded.UnreadableText) && store_->Flush()) {
-      kept = "; the text is kept under \"" + std::string(kUnreadableKey) + "\"";
+    if (loaded.UnreadableText) {
+      // What was kept aside before stays for whoever looks into it.
+      auto aside = store_->UnusedKey(kUnreadableKey);
+      if (aside && store_->SetString(aside.Value(), *loaded.UnreadableText) && store_->Flush()) {
+        kept = "; the text is kept under \"" + aside.Value() + "\"";
+      }
     }
     Log::Warning("Settings could not be read (" + *loaded.Error + "); the defaults are used" + kept);
     return;

@@ -8,6 +8,8 @@
 #include "core/Player.h"
 #include "persistence/HouseStateReceiver.h"
 #include "platform/scene/JsonFields.h"
+#include "platform/scene/JsonReader.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -15,16 +17,6 @@
 
 namespace hg {
 namespace {
-
-// The first free key to keep an unreadable text under, the last one when all
-// are taken: what was kept aside before stays for whoever looks into it.
-std::string AsideKey(PrefStore& store) {
-  std::string key = WorkUnderWayBook::kUnreadableKey;
-  for (int n = 2; n <= WorkUnderWayBook::kUnreadableKeys && store.HasKey(key); ++n) {
-    key = std::string(WorkUnderWayBook::kUnreadableKey) + "." + std::to_string(n);
-  }
-  return key;
-}
 
 std::string Describe(const WorkItem& w) {
   return (w.Kind.empty() ? std::string("work") : w.Kind) + " of '" + w.Id + "'";
@@ -54,6 +46,7 @@ void GiveBack(const WorkItem& w, const std::string& why) {
 
 void WorkUnderWayBook::Load(PrefStore& store) {
   loaded_ = WorkUnderWay{};
+  problems_.clear();
   auto text = store.Read(kKey);
   if (!text) {
     Log::Warning("The work under way could not be read from the preference store (" + text.Error() +
@@ -65,26 +58,53 @@ void WorkUnderWayBook::Load(PrefStore& store) {
     // Members of the wrong type keep their defaults and the rest is read;
     // a text that is no JSON at all reads nothing and is kept aside.
     if (loaded_.Works.empty()) {
-      const std::string aside = AsideKey(store);
-      const bool kept = store.SetString(aside, *text.Value()) && store.Flush();
+      // What was kept aside before stays for whoever looks into it.
+      auto aside = store.UnusedKey(kUnreadableKey);
+      const bool kept = aside && store.SetString(aside.Value(), *text.Value()) && store.Flush();
       Log::Warning("The work under way saved under \"" + std::string(kKey) + "\" is unreadable (" + read.Error() +
-                   ")" + (kept ? "; it is kept under \"" + aside + "\"" : std::string()) +
+                   ")" + (kept ? "; it is kept under \"" + aside.Value() + "\"" : std::string()) +
                    " and nothing resumes");
       loaded_ = WorkUnderWay{};
       return;
     }
     Log::Warning("The work under way saved under \"" + std::string(kKey) + "\" is partly unreadable (" +
                  read.Error() + "); what could be read is used");
+    // A piece with a member of the wrong type (a time left that is text)
+    // read as its default would be done at once, or for nothing: it is given
+    // back instead.
+    JsonValue root;
+    const JsonValue* works = nullptr;
+    if (!ParseJsonText(*text.Value(), root, 0) && root.is_object() && root.contains("Works")) works = &root["Works"];
+    for (size_t i = 0; i < loaded_.Works.size(); ++i) {
+      std::string problem;
+      if (works && works->is_array() && i < works->size()) {
+        WorkItem check;
+        if (auto r = JsonReader((*works)[i], false).Read(check); !r) problem = r.Error();
+      }
+      problems_.push_back(std::move(problem));
+    }
   }
 }
 
-void WorkUnderWayBook::Resume(Scene& scene) {
+void WorkUnderWayBook::Resume(Scene& scene, bool firstRun) {
   const std::vector<HouseStateReceiver*> receivers = scene.FindAll<HouseStateReceiver>();
-  for (const auto& entry : loaded_.Works) {
+  for (size_t i = 0; i < loaded_.Works.size(); ++i) {
+    const auto& entry = loaded_.Works[i];
     if (!entry) continue;
     WorkItem work = *entry;
+    if (i < problems_.size() && !problems_[i].empty()) {
+      GiveBack(work, "it does not read as work: " + problems_[i]);
+      continue;
+    }
     if (const std::string why = Unreadable(work); !why.empty()) {
       GiveBack(work, why);
+      continue;
+    }
+    if (firstRun && work.Kind == WorkItem::kConstruction) {
+      // The tutorial begins again with the tap on the site that starts the
+      // construction; taken up, the site would ignore that tap and the
+      // tutorial would wait for it for ever.
+      GiveBack(work, "the first run's tutorial starts again at its site");
       continue;
     }
     work.TimeLeft = std::max(0.f, work.TimeLeft);
@@ -102,6 +122,7 @@ void WorkUnderWayBook::Resume(Scene& scene) {
     }
   }
   loaded_ = WorkUnderWay{};
+  problems_.clear();
 }
 
 std::string WorkUnderWayBook::Text(Scene& scene) {

@@ -196,6 +196,7 @@ TEST(WorkUnderWay, WorkThatCannotResumeIsReportedAndItsPaymentGivenBack) {
     int money, wood;  // the wallet once the village has started (50 and 50 saved)
     bool keptAside;
     size_t resumed;  // pieces taken up
+    bool firstRun = false;  // the save's tutorial not done yet
   };
   const Case cases[] = {
       {"names no house", R"({"Works":[{"Id":"Nowhere","Kind":"Upgrade","Money":7,"Wood":0,"TimeLeft":3}]})", 57, 50,
@@ -210,6 +211,13 @@ TEST(WorkUnderWay, WorkThatCannotResumeIsReportedAndItsPaymentGivenBack) {
        R"({"Id":"MainHouse","Kind":"Upgrade","Money":10,"Wood":0,"TimeLeft":3}]})",
        60, 50, false, 1},
       {"not JSON: kept aside, nothing known to give back", R"({"Works":[{"Id":"Main)", 50, 50, true, 0},
+      // Read as 0 s left it would be done at once.
+      {"a time left that is text",
+       R"({"Works":[{"Id":"MainHouse","Kind":"Upgrade","Money":7,"Wood":0,"TimeLeft":"soon"}]})", 57, 50, false, 0},
+      // The tutorial starts again with the tap on the site that was building.
+      {"a construction during the first run",
+       R"({"Works":[{"Id":"TestHouse","Kind":"Construction","Money":0,"Wood":9,"TimeLeft":3}]})", 50, 59, false, 0,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,8 +228,8 @@ TEST(WorkUnderWay, WorkThatCannotResumeIsReportedAndItsPaymentGivenBack) {
       ASSERT_TRUE(store->Flush());
     }
     LogCapture log;
-    auto v = OpenVillage(
-        file, R"({"HouseDatas":[{"Id":"MainHouse","Level":1,"WasBuilt":true}],"Money":50,"Wood":50,"CurrentDay":1,"FirstStart":false})");
+    auto v = OpenVillage(file, std::string(R"({"HouseDatas":[{"Id":"MainHouse","Level":1,"WasBuilt":true}],"Money":50,)") +
+                                   R"("Wood":50,"CurrentDay":1,"FirstStart":)" + (c.firstRun ? "true}" : "false}"));
     const Player& wallet = *v->scene->FindFirst<Player>();
     EXPECT_EQ(wallet.Money, c.money);
     EXPECT_EQ(wallet.Wood, c.wood);
@@ -237,7 +245,8 @@ TEST(WorkUnderWay, WorkThatCannotResumeIsReportedAndItsPaymentGivenBack) {
 
 TEST(WorkUnderWay, EachUnreadableTextIsKeptAsideUnderAKeyOfItsOwn) {
   StoreFile file;
-  const std::string texts[] = {R"({"Works":[{"Id":"Main)", "not json", "{{{"};
+  std::vector<std::string> texts = {R"({"Works":[{"Id":"Main)", "not json", "{{{"};
+  for (int i = 4; i <= 11; ++i) texts.push_back("not json " + std::to_string(i));
   for (const std::string& text : texts) {
     {
       auto store = file.Open();
@@ -252,6 +261,8 @@ TEST(WorkUnderWay, EachUnreadableTextIsKeptAsideUnderAKeyOfItsOwn) {
   EXPECT_EQ(store->GetString(key, ""), texts[0]);
   EXPECT_EQ(store->GetString(key + ".2", ""), texts[1]);
   EXPECT_EQ(store->GetString(key + ".3", ""), texts[2]);
+  EXPECT_EQ(store->GetString(key + ".9", ""), texts[8]);
+  EXPECT_EQ(store->GetString(key + ".11", ""), texts[10]) << "past nine, none overwrites another";
 }
 
 }  // namespace

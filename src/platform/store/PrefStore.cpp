@@ -299,6 +299,22 @@ Result<std::vector<std::string>> PrefStore::Keys(std::string_view prefix) {
   return keys;
 }
 
+Result<std::string> PrefStore::UnusedKey(std::string_view base) {
+  auto held = Read(base);
+  if (!held) return Fail(held.Error());
+  if (!held.Value()) return std::string(base);
+  const std::string prefix = std::string(base) + ".";
+  auto keys = Keys(prefix);
+  if (!keys) return Fail(keys.Error());
+  long long last = 1;
+  for (const std::string& key : keys.Value()) {
+    const std::string_view digits = std::string_view(key).substr(prefix.size());
+    if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    last = std::max(last, std::stoll(std::string(digits)));
+  }
+  return prefix + std::to_string(last + 1);
+}
+
 bool PrefStore::HasKey(std::string_view key) {
   auto r = Read(key);
   return r.Ok() && r.Value().has_value();

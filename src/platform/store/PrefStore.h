@@ -59,6 +59,11 @@ class PrefStore {
   /// could not be read.
   Result<std::optional<std::string>> Read(std::string_view key);
 
+  /// `base` when no key holds it, else "base.N" with N one past every such
+  /// number taken (from 2), so a text kept there overwrites none kept before;
+  /// a failure when the store could not be read.
+  Result<std::string> UnusedKey(std::string_view base);
+
   /// Every key that starts with `prefix`, in byte order, or a failure when
   /// the store could not be read.
   Result<std::vector<std::string>> Keys(std::string_view prefix);

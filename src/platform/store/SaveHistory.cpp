@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/scene/JsonFields.h"
+#include "platform/scene/Utf8.h"
 
 namespace hg {
 namespace {
@@ -26,7 +27,43 @@ struct CopyEntry final : Record {
   }
 };
 
+// A copy whose text is not UTF-8 (a damaged save kept aside): JSON would
+// change its bytes, so they are kept as hex digits beside an empty Text.
+struct ByteCopyEntry final : Record {
+  CopyEntry entry;
+  std::string Bytes;
+  void VisitFields(FieldVisitor& v) override {
+    entry.VisitFields(v);
+    v.Field("Bytes", Bytes);
+  }
+};
+
+std::string ToHex(std::string_view bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    hex.push_back(digits[b >> 4]);
+    hex.push_back(digits[b & 15]);
+  }
+  return hex;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+    if (ec != std::errc{} || end != hex.data() + i + 2) return std::nullopt;
+    bytes.push_back(static_cast<char>(value));
+  }
+  return bytes;
+}
+
 constexpr int kIdDigits = 9;  // keys sort by id as text
+constexpr int kMostId = 999'999'999;  // the most kIdDigits hold
 
 std::optional<int> IdOfKey(std::string_view key, std::string_view prefix) {
   if (key.size() != prefix.size() + kIdDigits) return std::nullopt;
@@ -73,12 +110,14 @@ Result<std::vector<SavedCopy>> SaveHistory::List() {
     if (!raw.Value()) continue;
     SavedCopy copy;
     copy.Id = *id;
-    CopyEntry entry;
-    if (ReadJson(*raw.Value(), entry)) {
+    ByteCopyEntry read;
+    CopyEntry& entry = read.entry;
+    if (ReadJson(*raw.Value(), read)) {
       copy.Reason = std::move(entry.Reason);
       copy.Time = std::move(entry.Time);
       copy.Day = entry.Day;
       copy.Text = std::move(entry.Text);
+      if (auto bytes = FromHex(read.Bytes); bytes && !read.Bytes.empty()) copy.Text = std::move(*bytes);
     } else {
       copy.Reason = "damaged";
       copy.Text = std::move(*raw.Value());
@@ -101,16 +140,39 @@ Result<std::optional<SavedCopy>> SaveHistory::Find(int id) {
 Result<int> SaveHistory::Add(std::string_view text, std::string_view reason, int day, std::string_view time) {
   auto keys = store_.Keys(prefix_);
   if (!keys) return Fail(keys.Error());
-  int next = 1;
+  std::vector<int> ids;
   for (const std::string& key : keys.Value()) {
-    if (auto id = IdOfKey(key, prefix_)) next = std::max(next, *id + 1);
+    if (auto id = IdOfKey(key, prefix_)) ids.push_back(*id);
   }
-  CopyEntry entry;
+  std::sort(ids.begin(), ids.end());
+  if (!ids.empty() && ids.back() >= kMostId) {
+    // Numbers past the listing's digits would drop out of it: the copies
+    // are numbered again from 1, in their order.
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const int to = static_cast<int>(i) + 1;
+      if (ids[i] == to) continue;
+      auto text = store_.Read(KeyOf(ids[i]));
+      if (!text) return Fail(text.Error());
+      if (!text.Value() || !store_.SetString(KeyOf(to), *text.Value()) || !store_.Remove(KeyOf(ids[i]))) {
+        return Fail("cannot number the copies of the save again: " + store_.LastError());
+      }
+      ids[i] = to;
+    }
+  }
+  const int next = ids.empty() ? 1 : ids.back() + 1;
+  ByteCopyEntry bytes;
+  CopyEntry& entry = bytes.entry;
   entry.Reason = reason;
   entry.Time = time;
   entry.Day = day;
-  entry.Text = text;
-  if (!store_.SetString(KeyOf(next), WriteJson(entry))) return Fail("cannot keep a copy of the save: " + store_.LastError());
+  const bool utf8 = Utf8::Valid(text);
+  if (utf8) {
+    entry.Text = text;
+  } else {
+    bytes.Bytes = ToHex(text);
+  }
+  const std::string stored = utf8 ? WriteJson(entry) : WriteJson(bytes);
+  if (!store_.SetString(KeyOf(next), stored)) return Fail("cannot keep a copy of the save: " + store_.LastError());
   return next;
 }
 
@@ -156,8 +218,10 @@ Result<void> SaveHistory::RecordSave(std::string_view text, int day, std::string
       break;
     }
   }
+  const int newestBefore = copies.Value().empty() ? 0 : copies.Value().front().Id;
   auto added = Add(text, kGoodSave, day, time);
   if (!added) return Fail(added.Error());
+  if (added.Value() != newestBefore + 1) return Prune();  // numbered again: the list read above is stale
   // The new copy is the newest (its id is past every key), so the list read
   // above, with it in front, is what reading the copies again would give.
   SavedCopy copy;

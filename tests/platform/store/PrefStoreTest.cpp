@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,33 +199,33 @@ TEST_F(PrefStoreTest, SavingGoesOnOnceAFullDiskGivesRoomAgain) {
   // Every save differs all through, as a village's does: a page left as it
   // was would not be written again.
   auto big = [](int n) { return std::string(60 * 1024, static_cast<char>('a' + n % 26)); };
-  std::uintmax_t walAtFailure = 0;
+  ASSERT_TRUE(store.SetString("PlayerData", big(0)));
+  ASSERT_TRUE(store.Flush());
+  // A reader on an old snapshot (a backup tool, the sqlite3 shell) keeps the
+  // log from starting over, so every save makes it longer.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
   {
-    FileSizeLimit limit(200 * 1024);
-    int saved = 0;
+    FileSizeLimit limit(400 * 1024);
     bool failed = false;
-    for (int i = 0; i < 6 && !failed; ++i) {
+    for (int i = 1; i < 20 && !failed; ++i) {
       ASSERT_TRUE(store.SetString("PlayerData", big(i)));
-      if (store.Flush()) {
-        ++saved;
-      } else {
-        failed = true;
-        store.Discard();
-      }
+      failed = !store.Flush();
+      if (failed) store.Discard();  // as the game's save writer does
     }
     ASSERT_TRUE(failed) << "the log never reached the limit";
-    ASSERT_GE(saved, 1);
-    walAtFailure = fs::file_size(path_ + "-wal");
-    // The next save copies the log into the store file and empties it
-    // before writing: it fits again, and so do the ones after it.
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    // The log is full of saves no one copied into the store file; the next
+    // save copies them and empties the log before writing, and it fits again.
     for (int i = 0; i < 3; ++i) {
-      ASSERT_TRUE(store.SetString("PlayerData", big(10 + i))) << store.LastError();
+      ASSERT_TRUE(store.SetString("PlayerData", big(20 + i))) << store.LastError();
       ASSERT_TRUE(store.Flush()) << "save " << i << " after the disk was full: " << store.LastError();
     }
   }
-  EXPECT_LT(fs::file_size(path_ + "-wal"), walAtFailure);
   PrefStore reopened = OpenStore();
-  EXPECT_EQ(reopened.GetString("PlayerData", ""), big(12));
+  EXPECT_EQ(reopened.GetString("PlayerData", ""), big(22));
 }
 
 }  // namespace

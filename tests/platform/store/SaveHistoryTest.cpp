@@ -72,6 +72,31 @@ TEST(SaveHistory, TextsKeptAsideAreNeverOverwrittenNorPushedOutBySaves) {
   EXPECT_EQ(aside, SaveHistory::kKeptAside);
 }
 
+TEST(SaveHistory, AKeptTextThatIsNotUtf8KeepsItsBytes) {
+  PrefStore store = MemoryStore();
+  SaveHistory history(store, "PlayerData");
+  const std::string bytes = std::string("{\"Money\":\"") + "\xff\xfe\xc3" + "\"}";
+  ASSERT_TRUE(history.KeepAside(bytes, "unreadable", 0, "t").Ok());
+  ASSERT_TRUE(history.RecordSave("good", 1, "t").Ok());
+  EXPECT_EQ(Texts(history), (std::vector<std::string>{"save:good", "unreadable:" + bytes}));
+}
+
+TEST(SaveHistory, NumbersNeverOutgrowTheListing) {
+  PrefStore store = MemoryStore();
+  SaveHistory history(store, "PlayerData");
+  ASSERT_TRUE(history.RecordSave("a", 1, "t").Ok());
+  // A store brought to the last number the listing holds (a damaged or a
+  // very old one): the copies are numbered again, in their order.
+  ASSERT_TRUE(store.SetString(SaveHistory::KeyPrefix("PlayerData") + "999999999",
+                              R"({"Reason":"save","Time":"t","Day":2,"Text":"b"})"));
+  ASSERT_TRUE(history.RecordSave("c", 3, "t").Ok());
+  auto copies = history.List();
+  ASSERT_TRUE(copies);
+  std::vector<std::pair<int, std::string>> listed;
+  for (const SavedCopy& c : copies.Value()) listed.emplace_back(c.Id, c.Text);
+  EXPECT_EQ(listed, (std::vector<std::pair<int, std::string>>{{3, "c"}, {2, "b"}, {1, "a"}}));
+}
+
 TEST(SaveHistory, DamagedEntryIsListedNotHidden) {
   PrefStore store = MemoryStore();
   SaveHistory history(store, "PlayerData");
