@@ -19,7 +19,7 @@ namespace hg {
 namespace {
 
 constexpr float kBedFadeSeconds = 3;
-constexpr GameEventKind kLastKind = GameEventKind::TapDenied;
+constexpr GameEventKind kLastKind = GameEventKind::GoalReached;
 
 class ClickRelay final : public ButtonClickObserver {
  public:

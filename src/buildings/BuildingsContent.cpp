@@ -5,6 +5,7 @@
 #include "buildings/BankHouseData.h"
 #include "buildings/BasicHouse.h"
 #include "buildings/BasicHouseData.h"
+#include "buildings/GoalLine.h"
 #include "buildings/HouseSpawnPoint.h"
 #include "buildings/HouseSpawnPointData.h"
 #include "buildings/MainHouse.h"
@@ -24,6 +25,7 @@ void RegisterBuildingsContent(ComponentRegistry& registry) {
   // Sawmill, smithy, towers house and bank: the upgrade panel's two buttons
   // bind to Upgrade and HideUpgradeUI, the sawmill's collect button and the
   // bank's two trade buttons to their own actions.
+  registry.Add<GoalLine>("GoalLine").Action("ShowGoal", &GoalLine::ShowGoal);
   registry.Add<SawmillHouse>("SawmillHouse")
       .Action("Upgrade", &BasicHouse::Upgrade)
       .Action("HideUpgradeUI", &BasicHouse::HideUpgradeUI)

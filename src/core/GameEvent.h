@@ -27,6 +27,7 @@ enum class GameEventKind {
   EnemyKilled,           ///< cause = what killed it, amount = money rewarded
   WarriorKilled,         ///< a warrior fell
   TapDenied,             ///< a tap the game refused: subject = what was tapped, reason = what the player was told
+  GoalReached,           ///< the goal line's goal can be paid for now: subject = the site or building
   NightStarted,          ///< dusk, before any night-start listener runs: amount = the day number
   DayStarted,            ///< dawn, before any day-start listener runs (the night's enemies still stand): amount = the new day number
 };

@@ -47,6 +47,7 @@ const char* ToString(GameEventKind kind) {
     case GameEventKind::EnemyKilled: return "enemy_killed";
     case GameEventKind::WarriorKilled: return "warrior_killed";
     case GameEventKind::TapDenied: return "tap_denied";
+    case GameEventKind::GoalReached: return "goal_reached";
     case GameEventKind::NightStarted: return "night_started";
     case GameEventKind::DayStarted: return "day_started";
   }

@@ -3,6 +3,8 @@
 #include "interaction/NoticeManager.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/MotionPreference.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/SceneObject.h"
@@ -73,6 +75,27 @@ void CameraController::Update() {
   p.z = Clamp(p.z, zMin, zMax);
   Node().SetPosition(p);
   previousPos = currentPos;
+}
+
+void CameraController::LookAt(Vec3 world, float seconds) {
+  Vec3 p = Node().Position();
+  // The ground point at the middle of the view moves onto `world`.
+  if (const auto* camera = Object().GetComponent<ViewCamera>()) {
+    const Ray ray = camera->ScreenPointToRay(camera->Viewport() * 0.5f);
+    if (ray.direction.y < -1e-4f) {
+      const float t = -ray.origin.y / ray.direction.y;
+      const Vec3 ground = ray.origin + ray.direction * t;
+      p.x += world.x - ground.x;
+      p.z += world.z - ground.z;
+    }
+  }
+  p.x = Clamp(p.x, xMin, xMax);
+  p.z = Clamp(p.z, zMin, zMax);
+  if (seconds <= 0 || MotionPreference::ReducedIn(GetScene())) {
+    Node().SetPosition(p);
+  } else {
+    TweenSystem::Of(GetScene()).MoveTo(Object(), p, seconds);
+  }
 }
 
 void CameraController::AnswerRefusedTouch(const Pointer& pointer) {

@@ -25,6 +25,11 @@ class CameraController : public Component {
   void Update() override;
   void VisitFields(FieldVisitor& v) override;
 
+  /// Slides the camera over the ground until `world` is at the middle of
+  /// the view (within the pan rectangle), over `seconds` of game time; at
+  /// once with 0 seconds or for a player who asked for less motion.
+  void LookAt(Vec3 world, float seconds);
+
   /// World units per screen pixel per second of frame time.
   float Speed() const { return speed; }
   /// Centre of the pan rectangle as authored (y: the camera's height once started).
