@@ -1,10 +1,13 @@
 #include "menu/GameMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "menu/FreshStart.h"
 #include "persistence/SettingsStore.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -26,6 +29,44 @@ std::string Percent(const char* what, float value) {
 }
 
 std::string OnOff(const char* what, bool on) { return std::string(what) + (on ? ": on" : ": off"); }
+
+// How a kept save reads in the list: its day, wood and money, then the
+// level of each building it has built ("Day 9, 120 wood, 45 money" over
+// "main house 3, sawmill 2"); a text that does not read as a save shows
+// when it was kept instead.
+std::string SaveCaption(const SavedCopy& c) {
+  const std::string kept = c.Time.size() >= 16 ? c.Time.substr(0, 10) + " " + c.Time.substr(11, 5) : c.Time;
+  std::string caption;
+  JsonValue save = JsonValue::parse(c.Text, nullptr, false);
+  if (save.is_object() && save.value("Wood", JsonValue()).is_number_integer() &&
+      save.value("Money", JsonValue()).is_number_integer()) {
+    const int day = save.value("CurrentDay", c.Day);
+    caption = "Day " + std::to_string(day) + ", " + std::to_string(save["Wood"].get<long long>()) + " wood, " +
+              std::to_string(save["Money"].get<long long>()) + " money";
+    // The buildings in the order a village raises them, then any other.
+    static const std::vector<std::pair<std::string, std::string>> kNames{
+        {"MainHouse", "main house"}, {"Sawmill", "sawmill"}, {"Smithy", "smithy"}, {"TowersHouse", "towers house"},
+        {"Bank", "bank"}};
+    std::vector<std::pair<int, std::string>> levels;
+    const JsonValue houses = save.value("HouseDatas", JsonValue::array());
+    for (const JsonValue& h : houses.is_array() ? houses : JsonValue::array()) {
+      if (!h.is_object() || !h.value("WasBuilt", false) || !h.value("Id", JsonValue()).is_string()) continue;
+      const std::string id = h["Id"].get<std::string>();
+      const auto known = std::find_if(kNames.begin(), kNames.end(), [&](const auto& n) { return n.first == id; });
+      const int order = static_cast<int>(known - kNames.begin());
+      const std::string name = known != kNames.end() ? known->second : id;
+      levels.emplace_back(order, name + " " + std::to_string(h.value("Level", 1)));
+    }
+    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string line;
+    for (const auto& l : levels) line += (line.empty() ? "" : ", ") + l.second;
+    if (!line.empty()) caption += "\n" + line;
+  } else {
+    caption = (c.Day > 0 ? "Day " + std::to_string(c.Day) + ", " : std::string()) + kept;
+  }
+  if (c.Reason != SaveHistory::kGoodSave) caption += " (" + c.Reason + ")";
+  return caption;
+}
 }  // namespace
 
 void GameMenu::VisitFields(FieldVisitor& v) { v.Field("texts", texts); }
@@ -144,10 +185,18 @@ void GameMenu::Awake() {
   for (int slot = 0; slot < kSaveSlots; ++slot) {
     SceneObject& o = GetScene().CreateObject("Save" + std::to_string(slot + 1), &saves);
     auto& b = o.AddComponent<UiButton>();
-    b.BindClick([this, slot] { RestoreSlot(slot); });
+    b.BindClick([this, slot] { AskRestore(slot); });
     saveButtons_.emplace_back(&b);
   }
   AddPageButton(saves, "Back", "Back", "Main");
+
+  // Restoring replaces the village of now: the player sees which save and says so.
+  SceneObject& restore = AddPage("ConfirmRestore", "Restore this save?", "Saves");
+  AddText(restore, "Save", "", kTextSize);
+  restoreLine_.Set(restore.FindDescendant("Save")->GetComponent<TextLabel>());
+  AddText(restore, "Line1", "The village of now is kept first: Kept saves brings it back.", kTextSize);
+  AddButton(restore, "Restore", "Restore", &GameMenu::ConfirmRestore);
+  AddPageButton(restore, "Cancel", "Cancel", "Saves");
 
   SceneObject& confirm = AddPage("ConfirmReset", "Reset progress?", "Main");
   AddText(confirm, "Line1", "The village, the wood, the money and the days start over, with the tutorial.", kTextSize);
@@ -247,11 +296,7 @@ void GameMenu::RefreshSaves() {
     for (const SavedCopy& c : copies ? copies.Value() : std::vector<SavedCopy>{}) {
       if (static_cast<int>(saveIds_.size()) == kSaveSlots) break;
       if (c.Reason == "damaged") continue;
-      // "Day 4, 2026-12-23 16:40:07", and why it was kept when it is not a plain save.
-      std::string caption = (c.Day > 0 ? "Day " + std::to_string(c.Day) + ", " : std::string()) +
-                            c.Time.substr(0, 10) + " " + (c.Time.size() >= 19 ? c.Time.substr(11, 8) : std::string());
-      if (c.Reason != SaveHistory::kGoodSave) caption += " (" + c.Reason + ")";
-      if (UiButton* b = saveButtons_[saveIds_.size()].Get()) b->SetCaption(caption);
+      if (UiButton* b = saveButtons_[saveIds_.size()].Get()) b->SetCaption(SaveCaption(c));
       saveIds_.push_back(c.Id);
     }
   }
@@ -259,6 +304,21 @@ void GameMenu::RefreshSaves() {
     if (UiButton* b = saveButtons_[slot].Get()) b->Object().SetActive(slot < saveIds_.size());
   }
   if (SceneObject* empty = savesEmpty_.Get()) empty->SetActive(saveIds_.empty());
+}
+
+void GameMenu::AskRestore(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(saveIds_.size())) return;
+  askedSlot_ = slot;
+  if (TextLabel* line = restoreLine_.Get()) {
+    const UiButton* b = saveButtons_[static_cast<size_t>(slot)].Get();
+    line->SetText(b ? b->Caption() : std::string());
+  }
+  ShowPage("ConfirmRestore");
+}
+
+void GameMenu::ConfirmRestore() {
+  if (askedSlot_ < 0) return;
+  RestoreSlot(std::exchange(askedSlot_, -1));
 }
 
 void GameMenu::RestoreSlot(int slot) {

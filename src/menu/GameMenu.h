@@ -4,8 +4,9 @@
 // and touch goes to the menu alone (UiModal). Pages: the main page (resume,
 // settings, help, credits, reset progress), the settings (volumes, mute,
 // vibration, UI scale, fullscreen on a desktop, reduced motion), help on the day and night,
-// the buildings and the controls, the credits, and the confirmation of a
-// reset. Every page is built of buttons and labels below the menu's object,
+// the buildings and the controls, the credits, the kept saves (each with its
+// day, wood, money and buildings' levels) with the confirmation of a
+// restore, and the confirmation of a reset. Every page is built of buttons and labels below the menu's object,
 // so a finger, the mouse and scripts reach it alike: page P is the object
 // "Menu/PPage" ("click Menu/MainPage/Settings", "click Menu/SettingsPage/Master/Up").
 #include <memory>
@@ -38,7 +39,7 @@ class GameMenu : public Component {
   void Back();
   bool IsOpen() const;
   /// The page shown ("Main", "Settings", "Help", "HelpDayNight",
-  /// "HelpBuildings", "HelpControls", "Credits", "Saves", "ConfirmReset"); empty while closed.
+  /// "HelpBuildings", "HelpControls", "Credits", "Saves", "ConfirmRestore", "ConfirmReset"); empty while closed.
   std::string Page() const;
   /// Shows page `name` of the open menu; a warning and no change for an unknown page.
   void ShowPage(const std::string& name);
@@ -51,7 +52,12 @@ class GameMenu : public Component {
   void ConfirmReset();
   /// Kept saves the Saves page offers, newest first (at most kSaveSlots).
   static constexpr int kSaveSlots = 5;
-  /// Makes the kept save shown in slot `slot` (0-based) the village; nothing for an empty slot.
+  /// A tap on slot `slot` (0-based) of the Saves page: the confirmation
+  /// page shows that save and asks; nothing for an empty slot.
+  void AskRestore(int slot);
+  /// The confirmation's Restore: the save asked for becomes the village.
+  void ConfirmRestore();
+  /// Makes the kept save shown in slot `slot` (0-based) the village at once; nothing for an empty slot.
   void RestoreSlot(int slot);
 
   void VisitFields(FieldVisitor& v) override;
@@ -100,6 +106,8 @@ class GameMenu : public Component {
   std::vector<Ref<UiButton>> saveButtons_;
   std::vector<int> saveIds_;  // the kept save each slot of the Saves page shows
   Ref<SceneObject> savesEmpty_;
+  Ref<TextLabel> restoreLine_;  // the confirmation's words for the save asked for
+  int askedSlot_ = -1;
   std::shared_ptr<SettingsStore> ownStore_;  // when the scene has none (tests of scenes alone)
   float resumeScale_ = 1;
   int subscription_ = 0;

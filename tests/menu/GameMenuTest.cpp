@@ -193,9 +193,16 @@ TEST_F(MenuVillage, AKeptSaveComesBackFromTheMenuAndTheVillageOfNowIsKept) {
   SceneObject* first = scene().FindByPath("Menu/SavesPage/Save1");
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(first->ActiveSelf());
-  EXPECT_EQ(first->GetComponent<UiButton>()->Caption().rfind("Day 2, ", 0), 0u) << first->GetComponent<UiButton>()->Caption();
+  const std::string caption = "Day 2, 33 wood, 77 money\nmain house 1, sawmill 2 (test)";
+  EXPECT_EQ(first->GetComponent<UiButton>()->Caption(), caption);
   EXPECT_FALSE(scene().FindByPath("Menu/SavesPage/Save2")->ActiveSelf()) << "one kept save, one slot";
+  // A tap asks first, naming the save; Cancel changes nothing.
   Play("click Menu/SavesPage/Save1\nframes 1\n");
+  EXPECT_EQ(menu().Page(), "ConfirmRestore");
+  EXPECT_EQ(scene().FindByPath("Menu/ConfirmRestorePage/Save")->GetComponent<TextLabel>()->Text(), caption);
+  Play("click Menu/ConfirmRestorePage/Cancel\nframes 1\nexpect day == 3\n");
+  EXPECT_EQ(menu().Page(), "Saves");
+  Play("click Menu/SavesPage/Save1\nclick Menu/ConfirmRestorePage/Restore\nframes 1\n");
 
   auto s = state();
   EXPECT_EQ(s["day"], 2);
