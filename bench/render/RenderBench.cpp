@@ -48,29 +48,40 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 300;
 
 // A village past its tutorial, so the camera rests on the village.
-std::shared_ptr<PrefStore> PlayedStore() {
+// The second day of a new village.
+constexpr const char* kEarlyVillage =
+    R"({"HouseDatas":[{"Id":"MainHouse","Level":1,"WasBuilt":true}],"Money":10,"Wood":10,)"
+    R"("CurrentDay":2,"FirstStart":false})";
+// A village in the middle of a game: day 11, every building standing.
+constexpr const char* kMidGameVillage =
+    R"({"HouseDatas":[{"Id":"MainHouse","Level":7,"WasBuilt":true},{"Id":"Sawmill","Level":5,"WasBuilt":true},)"
+    R"({"Id":"Smithy","Level":5,"WasBuilt":true},{"Id":"TowersHouse","Level":5,"WasBuilt":true},)"
+    R"({"Id":"Bank","Level":5,"WasBuilt":true}],"Money":100,"Wood":100,"CurrentDay":11,"FirstStart":false})";
+
+std::shared_ptr<PrefStore> PlayedStore(const char* saved = kEarlyVillage) {
   auto store = PrefStore::OpenInMemory();
   if (!store) return nullptr;
   auto s = std::make_shared<PrefStore>(std::move(store).Value());
-  (void)s->SetString("PlayerData",
-                     R"({"HouseDatas":[{"Id":"MainHouse","Level":1,"WasBuilt":true}],"Money":10,"Wood":10,)"
-                     R"("CurrentDay":2,"FirstStart":false})");
+  (void)s->SetString("PlayerData", saved);
   return s;
 }
 
-std::unique_ptr<GameSession> StartVillage(const std::vector<std::string>& overrides) {
+std::unique_ptr<GameSession> StartVillage(const std::vector<std::string>& overrides,
+                                          const char* saved = kEarlyVillage) {
   SessionConfig c;
   c.assetsDir = HG_BENCH_ASSETS_DIR;
   c.scenePath = std::string(HG_BENCH_ASSETS_DIR) + "/scenes/village.json";
-  c.store = PlayedStore();
+  c.store = PlayedStore(saved);
   c.overrides = overrides;
   auto s = GameSession::Start(c);
   return s ? std::move(s).Value() : nullptr;
 }
 
-std::unique_ptr<GameWindow> OpenWindow(int width = 1280, int height = 720, float renderScale = 1) {
+std::unique_ptr<GameWindow> OpenWindow(int width = 1280, int height = 720, float renderScale = 1,
+                                       QualityLevel quality = QualityLevel::Auto) {
   GameWindow::Options o;
   o.renderScale = renderScale;
+  o.quality = quality;
   o.window.width = width;
   o.window.height = height;
   o.window.vsync = false;
@@ -125,18 +136,21 @@ struct Look {
   /// As GameWindow::Options::renderScale: 0 lets the window choose.
   float renderScale = 1;
   bool shadows = true;
+  QualityLevel quality = QualityLevel::Auto;
+  /// The saved village the run starts from.
+  const char* saved = kEarlyVillage;
 };
 
 void FrameTime(benchmark::State& state, const char* name, std::vector<std::string> overrides, double warmup,
                bool night, Look look = {}) {
   Vec2 size = look.size;
   Log::SetConsoleLevel(LogLevel::Warning, true);
-  auto session = StartVillage(overrides);
+  auto session = StartVillage(overrides, look.saved);
   if (!session) {
     state.SkipWithError("cannot start the village");
     return;
   }
-  auto window = OpenWindow(static_cast<int>(size.x), static_cast<int>(size.y), look.renderScale);
+  auto window = OpenWindow(static_cast<int>(size.x), static_cast<int>(size.y), look.renderScale, look.quality);
   if (!window) {
     state.SkipWithError("no window: run under xvfb-run or on a desktop");
     return;
@@ -190,6 +204,7 @@ void FrameTime(benchmark::State& state, const char* name, std::vector<std::strin
   state.counters["draws"] = st.drawCalls;
   state.counters["scale"] = st.scale;
   state.counters["shadow_map"] = st.shadowMapSize;
+  state.counters["shadow_taps"] = st.shadowTaps;
   state.counters["triangles"] = static_cast<double>(st.triangles);
   // The phase actually drawn, so a change of tuning cannot mislabel the figures.
   const Game* game = scene.FindFirst<Game>();
@@ -232,6 +247,32 @@ void BM_VillageFrameByDay1080Scaled(benchmark::State& state) {
 // The shadows' cost is the difference from BM_VillageFrameByDay1080.
 void BM_VillageFrameByDay1080NoShadows(benchmark::State& state) {
   FrameTime(state, "Day1080NoShadows", {}, 12, false, {kFullHd, 1, false});
+}
+
+// A phone held upright with the village of the middle of a game, at each
+// quality level; the window chooses the scale (and at Auto the shadows'
+// detail) as it would for a player. Run pinned to a phone's cores, e.g.
+// LP_NUM_THREADS=2 taskset -c 0,1 (or one core with Low).
+constexpr Vec2 kPhone{720, 1280};
+void BM_PhoneMidGameDayAuto(benchmark::State& state) {
+  FrameTime(state, "PhoneMidGameDayAuto", {}, 12, false, {kPhone, 0, true, QualityLevel::Auto, kMidGameVillage});
+}
+void BM_PhoneMidGameNightAuto(benchmark::State& state) {
+  FrameTime(state, "PhoneMidGameNightAuto", {"Game.dailyTime=30"}, 40, true,
+            {kPhone, 0, true, QualityLevel::Auto, kMidGameVillage});
+}
+void BM_PhoneMidGameDayLow(benchmark::State& state) {
+  FrameTime(state, "PhoneMidGameDayLow", {}, 12, false, {kPhone, 0, true, QualityLevel::Low, kMidGameVillage});
+}
+void BM_PhoneMidGameNightLow(benchmark::State& state) {
+  FrameTime(state, "PhoneMidGameNightLow", {"Game.dailyTime=30"}, 40, true,
+            {kPhone, 0, true, QualityLevel::Low, kMidGameVillage});
+}
+void BM_PhoneMidGameDayMedium(benchmark::State& state) {
+  FrameTime(state, "PhoneMidGameDayMedium", {}, 12, false, {kPhone, 0, true, QualityLevel::Medium, kMidGameVillage});
+}
+void BM_PhoneMidGameDayHigh(benchmark::State& state) {
+  FrameTime(state, "PhoneMidGameDayHigh", {}, 12, false, {kPhone, 0, true, QualityLevel::High, kMidGameVillage});
 }
 
 // Resident set of process `pid` in megabytes (VmRSS), 0 once it is gone.
@@ -318,6 +359,12 @@ BENCHMARK(BM_VillageFrameByDay1080Auto)->Iterations(kFrames)->Unit(benchmark::kM
 BENCHMARK(BM_VillageFrameByNight1080Auto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByDay1080Scaled)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VillageFrameByDay1080NoShadows)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneMidGameDayAuto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneMidGameNightAuto)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneMidGameDayLow)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneMidGameNightLow)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneMidGameDayMedium)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneMidGameDayHigh)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMemory720)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WindowMemory1080)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TimeToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -213,6 +213,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
                  "Window: the OpenGL to draw with, desktop or es (default: $HEARTHGUARD_GL, else desktop; "
                  "the other is used when the one asked for cannot be had)")
       .ValueName("NAME");
+  line.AddOption("--quality", o.quality,
+                 "Window: the picture's detail: auto, low, medium or high (default: the setting, auto)")
+      .ValueName("LEVEL");
   line.AddFlag("--no-vsync", noVsync, "Window: draw frames as fast as possible");
   line.AddFlag("--fullscreen", o.fullscreen, "Window: start fullscreen (F11 toggles)");
   float renderScale = 1;
@@ -267,6 +270,10 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   }
   if (!o.gl.empty() && o.gl != "desktop" && o.gl != "es") {
     return Refuse(o, "--gl: expected desktop or es, not \"" + o.gl + "\"");
+  }
+  if (!o.quality.empty() && o.quality != "auto" && o.quality != "low" && o.quality != "medium" &&
+      o.quality != "high") {
+    return Refuse(o, "--quality: expected auto, low, medium or high, not \"" + o.quality + "\"");
   }
   o.vsync = !noVsync;
   if (scaleOption.Given()) o.renderScale = renderScale;

@@ -53,6 +53,8 @@ struct HostOptions {
   } safeArea;
   /// The OpenGL asked for: "desktop", "es", or empty (HEARTHGUARD_GL, else desktop).
   std::string gl;
+  /// --quality: auto, low, medium or high (empty: the player's setting).
+  std::string quality;
   bool vsync = true;
   bool fullscreen = false;
   /// Fraction of each side the 3D scene is drawn at (0.5 to 1); unset: the

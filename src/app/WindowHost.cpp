@@ -64,6 +64,8 @@ void WindowHost::FollowSettings() {
   settings.SetOffersFullscreen(true);
   auto apply = [this](const GameSettings& s) {
     window_->SetUiScale(s.UiScale);
+    if (!options_.qualityFromCommandLine)
+      window_->SetQualityLevel(ParseQualityLevel(s.Quality).value_or(QualityLevel::Auto));
     // --fullscreen asks for this run only; the setting does not undo it.
     if (s.Fullscreen || !options_.window.window.fullscreen) window_->SetFullscreen(s.Fullscreen);
     shownUiScale_ = window_->UiScale();

@@ -32,6 +32,9 @@ class WindowHost final : public ScriptDriver {
     std::string layoutOut;
     /// Where F12 screenshots go (a "screenshots" folder is made in it).
     std::string dataDir;
+    /// Set when the command line chose the quality for this run: the
+    /// setting then does not change it.
+    bool qualityFromCommandLine = false;
   };
 
   /// Opens the window for `session` and gives its scene the device's

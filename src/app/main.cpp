@@ -150,6 +150,10 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   }
   w.window.window.api = hg::GlWindow::ParseApi(gl).value_or(hg::GlWindow::Api::Desktop);
   w.window.window.fullscreen = o.fullscreen;
+  if (auto quality = hg::ParseQualityLevel(o.quality)) {
+    w.window.quality = *quality;
+    w.qualityFromCommandLine = true;
+  }
   // A script's screenshots must not depend on how busy the machine is.
   w.window.renderScale = o.renderScale ? *o.renderScale : (script || bot ? 1.f : 0.f);
   w.window.modelsFolder = o.assetsDir + "/models";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <iterator>
 
 #include "menu/FreshStart.h"
 #include "persistence/SettingsStore.h"
@@ -66,6 +67,12 @@ std::string SaveCaption(const SavedCopy& c) {
   }
   if (c.Reason != SaveHistory::kGoodSave) caption += " (" + c.Reason + ")";
   return caption;
+}
+
+std::string QualityCaption(const std::string& quality) {
+  std::string shown = quality.empty() ? "auto" : quality;
+  shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+  return "Quality: " + shown;
 }
 }  // namespace
 
@@ -153,6 +160,7 @@ void GameMenu::Awake() {
   fullscreenButton_.Set(&AddButton(device, "Fullscreen", "", &GameMenu::ToggleFullscreen));
   SceneObject& motion = GetScene().CreateObject("Motion", &settings);
   reduceMotionButton_.Set(&AddButton(motion, "ReduceMotion", "", &GameMenu::ToggleReduceMotion));
+  qualityButton_.Set(&AddButton(settings, "Quality", "", &GameMenu::NextQuality));
   AddPageButton(settings, "Back", "Back", "Main");
 
   SceneObject& help = AddPage("Help", "Help", "Main");
@@ -380,6 +388,15 @@ void GameMenu::ToggleFullscreen() {
   ChangeSettings(s);
 }
 
+void GameMenu::NextQuality() {
+  static const char* const kOrder[] = {"auto", "low", "medium", "high"};
+  GameSettings s = Settings();
+  size_t at = 0;
+  while (at < std::size(kOrder) && s.Quality != kOrder[at]) ++at;
+  s.Quality = kOrder[(at + 1) % std::size(kOrder)];
+  ChangeSettings(s);
+}
+
 void GameMenu::Refresh() {
   const GameSettings& s = Settings();
   if (masterLabel_) masterLabel_->SetText(Percent("Master", s.MasterVolume));
@@ -390,6 +407,7 @@ void GameMenu::Refresh() {
   if (themeButton_) themeButton_->SetCaption(OnOff("Theme", s.Theme));
   if (vibrationButton_) vibrationButton_->SetCaption(OnOff("Vibration", s.Vibration));
   if (reduceMotionButton_) reduceMotionButton_->SetCaption(OnOff("Reduce motion", s.ReduceMotion));
+  if (qualityButton_) qualityButton_->SetCaption(QualityCaption(s.Quality));
   if (fullscreenButton_) {
     fullscreenButton_->SetCaption(OnOff("Fullscreen", s.Fullscreen));
     // Only a desktop window can cover the screen; a phone always does.

@@ -91,6 +91,8 @@ class GameMenu : public Component {
   void ToggleVibration();
   void ToggleFullscreen();
   void ToggleReduceMotion();
+  /// Quality: Auto, Low, Medium, High, then Auto again.
+  void NextQuality();
   void AskReset() { ShowPage("ConfirmReset"); }
   void StepVolume(float GameSettings::*field, int direction);
   void StepUiScale(int direction);
@@ -102,7 +104,8 @@ class GameMenu : public Component {
   Ref<SceneObject> screen_;
   std::vector<PageInfo> pages_;
   Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
-  Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_, reduceMotionButton_;
+  Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_, reduceMotionButton_,
+      qualityButton_;
   std::vector<Ref<UiButton>> saveButtons_;
   std::vector<int> saveIds_;  // the kept save each slot of the Saves page shows
   Ref<SceneObject> savesEmpty_;

@@ -15,6 +15,7 @@ void GameSettings::VisitFields(FieldVisitor& v) {
   v.Field("UiScale", UiScale);
   v.Field("Fullscreen", Fullscreen);
   v.Field("ReduceMotion", ReduceMotion);
+  v.Field("Quality", Quality);
 }
 
 std::vector<std::string> GameSettings::Clamp() {
@@ -31,6 +32,10 @@ std::vector<std::string> GameSettings::Clamp() {
   clamp("EffectsVolume", EffectsVolume, defaults.EffectsVolume, 0, 1);
   clamp("MusicVolume", MusicVolume, defaults.MusicVolume, 0, 1);
   clamp("UiScale", UiScale, defaults.UiScale, kMinUiScale, kMaxUiScale);
+  if (Quality != "auto" && Quality != "low" && Quality != "medium" && Quality != "high") {
+    Quality = defaults.Quality;
+    changed.emplace_back("Quality");
+  }
   return changed;
 }
 

@@ -28,6 +28,8 @@ class GameSettings final : public Record {
   bool Fullscreen = false;
   /// Less motion: the camera cuts instead of flying, badges and shakes stand still.
   bool ReduceMotion = false;
+  /// What the picture spends on detail: "auto", "low", "medium" or "high".
+  std::string Quality = "auto";
 
   void VisitFields(FieldVisitor& v) override;
   /// Brings every value into its range (a value that is not a number takes
@@ -37,7 +39,7 @@ class GameSettings final : public Record {
   bool operator==(const GameSettings& o) const {
     return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
            Mute == o.Mute && Theme == o.Theme && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen &&
-           ReduceMotion == o.ReduceMotion;
+           ReduceMotion == o.ReduceMotion && Quality == o.Quality;
   }
 };
 

@@ -49,6 +49,9 @@ TEST(SettingsStore, LoadsWhatIsStoredAndDefaultsTheRest) {
       {"out of range", R"({"MasterVolume":3,"MusicVolume":-1,"UiScale":0.1})",
        With([](GameSettings& s) { s.MasterVolume = 1, s.MusicVolume = 0, s.UiScale = GameSettings::kMinUiScale; }),
        "out of range", false},
+      {"a quality level of its own", R"({"Quality":"medium"})", With([](GameSettings& s) { s.Quality = "medium"; }),
+       nullptr, false},
+      {"a quality level the game has not", R"({"Quality":"ultra"})", GameSettings(), "out of range", false},
       {"not JSON", "{\"Mute\":tru", GameSettings(), "Settings could not be read", true},
       {"a member of the wrong type", R"({"Mute":"yes","MasterVolume":0.2})", GameSettings(),
        "Settings could not be read", true},
@@ -103,7 +106,7 @@ TEST(SettingsStore, ChangeStoresUnderItsOwnKeyAndTellsListeners) {
   next.Load();
   EXPECT_EQ(next.Current(), told[0]);
   EXPECT_EQ(store->GetString(SettingsStore::kKey),
-            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true})");
+            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true,"Quality":"auto"})");
 }
 
 TEST(SettingsStore, WithoutAStoreSettingsHoldForTheRun) {

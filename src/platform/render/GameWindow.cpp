@@ -30,8 +30,9 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
   if (!ui) return Fail(ui.Error());
   w->ui_ = std::move(ui).Value();
   w->safeArea_ = options.safeArea;
+  w->quality_ = options.quality;
   if (options.renderScale <= 0) {
-    w->governor_.emplace();
+    w->governor_.emplace(options.quality);
   } else {
     w->renderScale_ = std::clamp(options.renderScale, 0.5f, 1.f);
   }
@@ -208,7 +209,9 @@ void GameWindow::PrepareFrame(Scene& scene) {
 
 void GameWindow::Draw(Scene& scene, const std::vector<std::string>& overlay) {
   Vec2 drawable = DrawableSize();
-  renderer_->Render(scene, drawable, RenderScale());
+  const RenderQuality quality = Quality();
+  renderer_->SetShadowDetail(quality.shadowTaps, quality.shadowMapScale);
+  renderer_->Render(scene, drawable, quality.renderScale);
   UiLayout layout = Layout();
   SceneRenderer::View v = SceneRenderer::ViewOf(scene);
   UiLayer::Frame frame;
@@ -230,7 +233,20 @@ void GameWindow::FrameTook(double milliseconds) {
   if (governor_) governor_->Observe(milliseconds);
 }
 
-float GameWindow::RenderScale() const { return governor_ ? governor_->Scale() : renderScale_; }
+float GameWindow::RenderScale() const { return Quality().renderScale; }
+
+RenderQuality GameWindow::Quality() const {
+  if (governor_) return governor_->Current();
+  RenderQuality fixed = QualityPreset(quality_);
+  fixed.renderScale = renderScale_;
+  return fixed;
+}
+
+void GameWindow::SetQualityLevel(QualityLevel level) {
+  if (level == quality_) return;
+  quality_ = level;
+  if (governor_) governor_.emplace(level);
+}
 
 Image GameWindow::ReadBack() const {
   Vec2 d = DrawableSize();

@@ -17,7 +17,8 @@
 #include "platform/scene/UiButton.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/PointerMapper.h"
-#include "platform/render/RenderScaleGovernor.h"
+#include "platform/render/QualityGovernor.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiHitMap.h"
 #include "platform/render/UiLayer.h"
@@ -42,6 +43,9 @@ class GameWindow {
     /// interface is always drawn at full size); 0 lets the window lower it
     /// while frames take longer than 1/60 s and raise it again after.
     float renderScale = 1;
+    /// What frames spend on detail (see RenderQuality.h). With a fixed
+    /// renderScale nothing is governed: Auto then draws as High.
+    QualityLevel quality = QualityLevel::Auto;
   };
 
   /// Opens the window, the renderer and the interface; fails with a
@@ -76,6 +80,10 @@ class GameWindow {
   void FrameTook(double milliseconds);
   /// The scale the next frame's 3D scene is drawn at.
   float RenderScale() const;
+  /// What the next frame is drawn with.
+  RenderQuality Quality() const;
+  /// The player chose another quality level; it holds from the next frame.
+  void SetQualityLevel(QualityLevel level);
   /// The frame drawn last, read from the back buffer (before Present).
   Image ReadBack() const;
 
@@ -120,8 +128,9 @@ class GameWindow {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiLayer> ui_;
-  std::optional<RenderScaleGovernor> governor_;  // set when the scale is automatic
+  std::optional<QualityGovernor> governor_;  // set when the scale is automatic
   float renderScale_ = 1;
+  QualityLevel quality_ = QualityLevel::Auto;
   PointerMapper mapper_;
   UiHitMap hits_;
   std::optional<Vec2> hover_;  // pointer pixels, y up

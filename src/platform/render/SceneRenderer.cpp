@@ -312,7 +312,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
   }
   stats_.drawn = static_cast<int>(seenOpaque.size() + seenBlended.size());
 
-  bool shadows = shadow_ && shadowsOn_ && light.hasSun && lo.x <= hi.x;
+  bool shadows = shadow_ && shadowsOn_ && shadowTaps_ > 0 && light.hasSun && lo.x <= hi.x;
   CameraMatrices sun;
   if (shadows) {
     // Only the ground the camera sees (up to where the fog has all but
@@ -330,7 +330,8 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     sun = CameraMatrices::LightView(centre, radius, light.direction);
     // Sized for the picture as drawn: a scene drawn at a lower scale has
     // fewer pixels to receive shadows, and the sun's pass shrinks with it.
-    if (fixedShadowSize_ == 0) shadow_->Resize(ShadowMap::SizeFor(drawable * std::clamp(scale, 0.25f, 1.f)));
+    if (fixedShadowSize_ == 0)
+      shadow_->Resize(ShadowMap::SizeFor(drawable * std::clamp(scale, 0.25f, 1.f) * shadowMapScale_));
     shadows = shadow_->Complete();
   }
 
@@ -388,6 +389,7 @@ void SceneRenderer::Submit(const Submission& f) {
   glDepthMask(GL_TRUE);
   if (f.shadows) {
     stats_.shadowMapSize = shadow_->Size();
+    stats_.shadowTaps = shadowTaps_ >= 4 ? 4 : 1;
     shadow_->BeginDepthPass();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.f);
@@ -445,6 +447,7 @@ void SceneRenderer::Submit(const Submission& f) {
   lit.Set("uCameraPosition", ToGlm(f.camPos));
   lit.Set("uFogRange", glm::vec2(kFogStart + f.fogShift, kFogEnd + f.fogShift));
   lit.Set("uShadowStrength", f.shadows ? 1.f : 0.f);
+  lit.Set("uShadowTaps", shadowTaps_ >= 4 ? 4.f : 1.f);
   lit.Set("uShadowMap", 0);
   if (shadow_) {
     shadow_->BindTexture(0);
@@ -476,6 +479,11 @@ void SceneRenderer::Warm(Vec2 drawable, bool scaled) {
   }
   WarmPasses(drawable, scaled, shadows);
   stats_ = {};
+}
+
+void SceneRenderer::SetShadowDetail(int taps, float mapScale) {
+  shadowTaps_ = std::max(0, taps);
+  shadowMapScale_ = std::clamp(mapScale, 0.25f, 1.f);
 }
 
 bool SceneRenderer::MakeUnshadowed(Vec2 drawable) {

@@ -41,6 +41,8 @@ class SceneRenderer {
     size_t triangles = 0;
     /// Side of the shadow map in texels (0: no shadows this frame).
     int shadowMapSize = 0;
+    /// Lookups of the shadow filter a pixel (0: no shadows this frame).
+    int shadowTaps = 0;
     /// Scale the scene was drawn at.
     float scale = 1;
     /// Pixels of each side of the storage a smaller picture is stretched
@@ -64,6 +66,10 @@ class SceneRenderer {
   void Render(Scene& scene, Vec2 drawable, float scale = 1);
   /// Turns the sun's shadows on or off (on by default).
   void SetShadows(bool on) { shadowsOn_ = on; }
+  /// The shadows' detail: `taps` lookups a pixel (4, 1, or 0 for none) and
+  /// `mapScale` in (0, 1] of the picture-sized map's side (a map of a fixed
+  /// size keeps its size).
+  void SetShadowDetail(int taps, float mapScale);
   const Stats& LastStats() const { return stats_; }
   /// The light rig of `scene` as the renderer reads it.
   static Lighting ReadLighting(Scene& scene);
@@ -143,6 +149,8 @@ class SceneRenderer {
   std::unique_ptr<ShadowMap> shadow_;
   int fixedShadowSize_ = 0;
   bool shadowsOn_ = true;
+  int shadowTaps_ = 4;
+  float shadowMapScale_ = 1;
   bool modelLoaded_ = false;  // a model was loaded since the last frame ended
   unsigned instanceBuffer_ = 0;
   size_t instanceBytes_ = 0;

@@ -65,6 +65,7 @@ uniform vec2 uFogRange;         // start and end distance
 uniform float uShadowStrength;  // 0 without a shadow map
 uniform vec2 uShadowTexel;      // 1 / shadow map size
 uniform float uShadowExtent;    // share of the map's side the sun drew into
+uniform float uShadowTaps;      // lookups a pixel: 1, or 4 for soft edges
 uniform highp sampler2DShadow uShadowMap;
 
 layout(location = 0) out vec4 fragColour;
@@ -80,6 +81,9 @@ float Shadow(vec3 n) {
   p.xy *= uShadowExtent;
   // Steeper faces need more bias against acne.
   float bias = mix(0.0025, 0.0008, clamp(dot(n, -uLightDirection), 0.0, 1.0));
+  // One lookup, on a budget: the comparison's own filtering still softens
+  // the edge a little.
+  if (uShadowTaps < 2.0) return mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - bias)), uShadowStrength);
   float lit = 0.0;
   for (int x = -1; x <= 1; x += 2) {
     for (int y = -1; y <= 1; y += 2) {

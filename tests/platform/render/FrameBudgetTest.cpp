@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/render/QualityGovernor.h"
 #include "platform/render/RenderScaleGovernor.h"
 #include "platform/render/ShadowMap.h"
 
@@ -49,6 +50,52 @@ TEST_P(RenderScaleTest, ScaleFollowsTheFrameTimes) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, RenderScaleTest, ::testing::ValuesIn(kScaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct QualityCase {
+  const char* name;
+  QualityLevel level;
+  std::vector<Frames> runs;
+  RenderQuality quality;  // after the runs
+};
+
+// Automatic: what costs most goes first (the filter's four lookups, then
+// half the map's side), then the picture's pixels; quick frames bring the
+// pixels back first, then the shadows. A fixed level moves only the scale.
+const QualityCase kQualityCases[] = {
+    {"autoStartsAtFullDetail", QualityLevel::Auto, {{600, 16.0}}, {4, 1, 1}},
+    {"autoSlowDropsTheFiltersLookupsFirst", QualityLevel::Auto, {{30, 25.0}}, {1, 1, 1}},
+    {"autoThenHalvesTheShadowMap", QualityLevel::Auto, {{60, 25.0}}, {1, 0.5f, 1}},
+    {"autoOnlyThenShrinksThePicture", QualityLevel::Auto, {{90, 25.0}}, {1, 0.5f, 0.9f}},
+    {"autoNeverBelowTheFloor", QualityLevel::Auto, {{900, 80.0}}, {1, 0.5f, 0.5f}},
+    {"autoQuickGrowsThePictureBeforeTheShadows", QualityLevel::Auto, {{150, 25.0}, {30, 5.0}}, {1, 0.5f, 0.8f}},
+    {"autoQuickAgainComesAllTheWayBack", QualityLevel::Auto, {{900, 80.0}, {900, 5.0}}, {4, 1, 1}},
+    {"highKeepsItsShadows", QualityLevel::High, {{900, 80.0}}, {4, 1, 0.5f}},
+    {"mediumKeepsOneLookupOnHalfAMap", QualityLevel::Medium, {{600, 5.0}}, {1, 0.5f, 1}},
+    {"lowDrawsNoShadowsAtThreeQuartersAtMost", QualityLevel::Low, {{600, 5.0}}, {0, 1, 0.75f}},
+    {"lowStillShrinksWhenSlow", QualityLevel::Low, {{30, 40.0}}, {0, 1, 0.65f}},
+};
+
+class QualityTest : public ::testing::TestWithParam<QualityCase> {};
+
+TEST_P(QualityTest, DetailFollowsTheFrameTimes) {
+  QualityGovernor g(GetParam().level);
+  for (const Frames& r : GetParam().runs) {
+    for (int i = 0; i < r.frames; ++i) g.Observe(r.ms);
+  }
+  const RenderQuality q = g.Current(), want = GetParam().quality;
+  EXPECT_EQ(q.shadowTaps, want.shadowTaps);
+  EXPECT_FLOAT_EQ(q.shadowMapScale, want.shadowMapScale);
+  EXPECT_FLOAT_EQ(q.renderScale, want.renderScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, QualityTest, ::testing::ValuesIn(kQualityCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QualityLevelTest, NamesReadBackAndNothingElseReads) {
+  for (QualityLevel l : {QualityLevel::Auto, QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})
+    EXPECT_EQ(ParseQualityLevel(QualityLevelName(l)), l);
+  for (const char* bad : {"", "Auto", "ultra", "low "}) EXPECT_FALSE(ParseQualityLevel(bad)) << bad;
+}
 
 TEST(ShadowMapSizeTest, TexelsFollowThePicturesLongerSide) {
   struct Case {
