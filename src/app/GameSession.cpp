@@ -110,6 +110,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
     auto store = StoreOpener::Open(dir.Value());
     if (!store) return Fail(store.Error());
     s->store_ = std::make_shared<PrefStore>(std::move(store).Value());
+    if (config.saveOffFrame) s->storeThread_ = std::make_shared<StoreThread>();
   }
   auto content = ContentLibrary::Load(config.assetsDir, GameRegistry());
   if (!content) return Fail(content.Error());
@@ -147,6 +148,7 @@ Result<void> GameSession::BuildScene() {
   scene_ = std::make_unique<Scene>();
   Scene& scene = *scene_;
   scene.SetService<PrefStore>(store_);
+  if (storeThread_) scene.SetService<StoreThread>(storeThread_);
   scene.SetService<ContentLibrary>(content_);
   scene.SetService<Haptics>(hapticsHub_);
   scene.SetService<MotionPreference>(motion_);

@@ -21,6 +21,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/PrefStore.h"
+#include "platform/store/StoreThread.h"
 
 namespace hg {
 
@@ -38,6 +39,9 @@ struct SessionConfig {
   uint64_t seed = 1;
   /// The run's journal (JSON lines), written from before the scene loads; empty: none.
   std::string eventsOut;
+  /// Saves of a store opened from dataDir are committed on a store thread,
+  /// off the frame; false commits them in the frame (tests that count them).
+  bool saveOffFrame = true;
 };
 
 class GameSession final : public FreshStart {
@@ -104,6 +108,8 @@ class GameSession final : public FreshStart {
 
   SessionConfig config_;
   std::shared_ptr<PrefStore> store_;
+  // After the store: ended (its waiting saves written) before the store closes.
+  std::shared_ptr<StoreThread> storeThread_;
   std::shared_ptr<ContentLibrary> content_;
   std::shared_ptr<RecordingHaptics> haptics_;
   std::shared_ptr<RecordingProgressionClient> progression_;

@@ -10,6 +10,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PrefStore.h"
+#include "platform/store/StoreThread.h"
 
 namespace hg {
 
@@ -33,14 +34,14 @@ void PlayerDataManager::LoadPlayerData() {
     playerPersistantData = std::move(loaded.Value);
     // A text kept aside by an older build moves into the history.
     const std::string legacy = saveId + kUnreadableSuffix;
-    if (auto old = store->Read(legacy); old && old.Value()) writer_.KeepAside(*old.Value(), "unreadable", 0, legacy);
+    if (auto old = store->Read(legacy); old && old.Value()) saving_->writer.KeepAside(*old.Value(), "unreadable", 0, legacy);
     if (!loaded.Ok()) {
       // Never lose the player's progress: the text is kept in the history
       // before any save may replace it; until it is, nothing is saved. A text
       // that was read in part goes on with the fields that fit.
       const std::string goesOn = loaded.Partial ? "the fields named take their defaults" : "a new game starts";
-      if (loaded.UnreadableText) writer_.KeepAside(*loaded.UnreadableText, "unreadable");
-      auto kept = writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);
+      if (loaded.UnreadableText) saving_->writer.KeepAside(*loaded.UnreadableText, "unreadable");
+      auto kept = saving_->writer.CommitPending(*store, SaveWriter::kFrameWaitMs);
       if (!loaded.UnreadableText) {
         Log::Warning("Saved progress could not be read (" + *loaded.Error + "); " + goesOn);
       } else if (kept) {
@@ -50,8 +51,8 @@ void PlayerDataManager::LoadPlayerData() {
         Log::Warning("Saved progress could not be read (" + *loaded.Error + ") and cannot be kept yet (" +
                      kept.Error() + "); " + goesOn + " and the text is kept before the first save");
       }
-    } else if (writer_.HasPending()) {
-      (void)writer_.CommitPending(*store, SaveWriter::kFrameWaitMs);  // else with the first save
+    } else if (saving_->writer.HasPending()) {
+      (void)saving_->writer.CommitPending(*store, SaveWriter::kFrameWaitMs);  // else with the first save
     }
     workUnderWay_.Load(*store);
   } else {
@@ -84,11 +85,43 @@ void PlayerDataManager::Save(int waitMs) {
   if (!store) return;
   // In the same transaction: stored money or wood that has paid for work is
   // never without the record of that work.
-  const std::string work = workUnderWay_.Text(GetScene());
-  auto written = writer_.Write(*store, WriteJson(d), d.CurrentDay, waitMs, {{WorkUnderWayBook::kKey, work}});
+  std::string work = workUnderWay_.Text(GetScene());
+  std::string text = WriteJson(d);
+  Outcome outcome{{}, d.CurrentDay, d.Money, d.Wood};
+  StoreThread* thread = GetScene().GetService<StoreThread>();
+  if (thread && waitMs != SaveWriter::kQuitWaitMs) {
+    // The thread holds the store for the whole transaction; the session
+    // ends the thread before the store.
+    thread->Post(
+        [saving = saving_, store, text = std::move(text), work = std::move(work), outcome]() mutable {
+          auto hold = store->Hold();
+          outcome.written = saving->writer.Write(*store, text, outcome.day, kThreadWaitMs, {{WorkUnderWayBook::kKey, work}});
+          std::lock_guard lock(saving->mutex);
+          saving->outcome = std::move(outcome);
+        },
+        "save");
+    return;
+  }
+  if (thread) {
+    // The last chance to save comes after every save posted before it.
+    thread->Drain();
+    if (auto earlier = saving_->Take()) Report(*earlier);
+  }
+  auto hold = store->Hold();
+  outcome.written = saving_->writer.Write(*store, text, d.CurrentDay, waitMs, {{WorkUnderWayBook::kKey, work}});
+  Report(outcome);
+}
+
+std::optional<PlayerDataManager::Outcome> PlayerDataManager::Saving::Take() {
+  std::lock_guard lock(mutex);
+  return std::exchange(outcome, std::nullopt);
+}
+
+void PlayerDataManager::Report(const Outcome& outcome) {
+  const Result<void>& written = outcome.written;
   if (written) {
-    Log::Info("Progress saved: day " + std::to_string(d.CurrentDay) + ", money " + std::to_string(d.Money) + ", wood " +
-              std::to_string(d.Wood));
+    Log::Info("Progress saved: day " + std::to_string(outcome.day) + ", money " + std::to_string(outcome.money) +
+              ", wood " + std::to_string(outcome.wood));
     if (failedSaves_ > 0) {
       Log::Info("Progress saved again after " + std::to_string(failedSaves_) + " failed attempt(s)");
       failedSaves_ = 0;
@@ -104,6 +137,7 @@ void PlayerDataManager::Save(int waitMs) {
 }
 
 void PlayerDataManager::Update() {
+  if (auto outcome = saving_->Take()) Report(*outcome);
   // A full disk or another program holding the store must not leave the
   // village unsaved until the next dawn or dusk.
   if (failedSaves_ > 0 && static_cast<float>(Now()) - lastTimeSave >= kRetrySeconds) SavePlayerData();

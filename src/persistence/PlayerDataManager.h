@@ -2,6 +2,12 @@
 // Loads the saved progress once, applies it to the wallet, the day counter
 // and the first-run flag, and writes the game's state back: at every dawn and
 // dusk, on wallet changes at most once per throttle interval, and at quit.
+// With a StoreThread in the scene the frame only builds the texts and the
+// thread commits them (the newest waiting save wins); the quit save waits
+// for the saves before it and is written at once.
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/GameData.h"
@@ -37,6 +43,8 @@ class PlayerDataManager : public Component {
   void OnApplicationQuit() override;
   /// Seconds of game time between attempts to save again after a save failed.
   static constexpr float kRetrySeconds = 5;
+  /// Longest wait for another process's write lock on the store thread, in ms.
+  static constexpr int kThreadWaitMs = 50;
 
  private:
   void LoadPlayerData();
@@ -44,13 +52,28 @@ class PlayerDataManager : public Component {
   void Save(int waitMs);
   void TrySave();
   PrefStore* Store() const;
+  /// What became of one save, told to the frame.
+  struct Outcome {
+    Result<void> written;
+    int day = 0, money = 0, wood = 0;
+  };
+  void Report(const Outcome& outcome);
+  /// What the frame and the store thread share: the writer (used by one of
+  /// them at a time) and the outcome of the last save the thread wrote.
+  struct Saving {
+    explicit Saving(std::string key) : writer(std::move(key)) {}
+    SaveWriter writer;
+    std::mutex mutex;
+    std::optional<Outcome> outcome;  // guarded by mutex
+    std::optional<Outcome> Take();
+  };
 
   std::string saveId = "PlayerData";
   PlayerPersistantData playerPersistantData;
   WorkUnderWayBook workUnderWay_;  // saved with every save, in the same transaction
   bool loaded_ = false;
   float lastTimeSave = 0;
-  SaveWriter writer_{saveId};
+  std::shared_ptr<Saving> saving_ = std::make_shared<Saving>(saveId);
   int failedSaves_ = 0;  // in a row
 };
 

@@ -35,6 +35,7 @@ bool SettingsStore::Change(const GameSettings& settings) {
   current_.Clamp();
   bool ok = true;
   if (store_) {
+    auto hold = store_->Hold();  // not inside a save the store thread is writing
     GameSettings copy = current_;
     auto saved = SaveExtension::Save(copy, kKey, *store_);
     if (!saved) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -76,6 +77,9 @@ void WriteToFile(LogLevel level, std::string_view text) {
 }
 
 void Emit(LogLevel level, std::string_view text) {
+  // The store thread logs too.
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
   for (LogCapture* c : Captures()) c->Append({level, std::string(text)});
   const auto spdLevel = level == LogLevel::Info ? spdlog::level::info : spdlog::level::warn;
   std::uint64_t repeats = 1;

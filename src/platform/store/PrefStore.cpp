@@ -42,6 +42,7 @@ bool BindText(sqlite3_stmt* s, int index, std::string_view text) {
 }  // namespace
 
 struct PrefStore::Impl {
+  std::recursive_mutex mutex;  // the store thread's saves and the frame's reads
   DbHandle db;
   Statement select;
   Statement upsert;
@@ -161,6 +162,8 @@ PrefStore::PrefStore(PrefStore&&) noexcept = default;
 PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
 
 PrefStore::~PrefStore() {
+  std::unique_lock<std::recursive_mutex> lock;
+  if (impl_) lock = std::unique_lock(impl_->mutex);
   if (impl_ && impl_->db && impl_->InTransaction()) {
     // Unflushed sets are dropped on purpose: only Flush() makes them durable.
     impl_->Exec("ROLLBACK");
@@ -259,6 +262,7 @@ Result<PrefStore> PrefStore::OpenFile(const std::string& path, bool readOnly) {
 
 Result<std::optional<std::string>> PrefStore::Read(std::string_view key) {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   StatementUse use(impl_->select.get());
   if (!BindText(use.Get(), 1, key)) {
     impl_->lastError = impl_->DbMessage("cannot read the preference store");
@@ -277,6 +281,7 @@ Result<std::optional<std::string>> PrefStore::Read(std::string_view key) {
 
 Result<std::vector<std::string>> PrefStore::Keys(std::string_view prefix) {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   StatementUse use(impl_->keys.get());
   std::vector<std::string> keys;
   if (!BindText(use.Get(), 1, prefix)) {
@@ -299,7 +304,13 @@ Result<std::vector<std::string>> PrefStore::Keys(std::string_view prefix) {
   return keys;
 }
 
+std::unique_lock<std::recursive_mutex> PrefStore::Hold() {
+  assert(impl_ && "PrefStore used after being moved from");
+  return std::unique_lock(impl_->mutex);
+}
+
 Result<std::string> PrefStore::UnusedKey(std::string_view base) {
+  std::lock_guard lock(impl_->mutex);
   auto held = Read(base);
   if (!held) return Fail(held.Error());
   if (!held.Value()) return std::string(base);
@@ -333,6 +344,7 @@ std::string PrefStore::GetString(std::string_view key, std::string_view fallback
 
 bool PrefStore::SetString(std::string_view key, std::string_view value) {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->BeginIfNeeded()) return false;
   sqlite3_stmt* s = impl_->upsert.get();
   StatementUse use(s);
@@ -346,6 +358,7 @@ bool PrefStore::SetString(std::string_view key, std::string_view value) {
 
 bool PrefStore::Remove(std::string_view key) {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->BeginIfNeeded()) return false;
   sqlite3_stmt* s = impl_->remove.get();
   StatementUse use(s);
@@ -359,6 +372,7 @@ bool PrefStore::Remove(std::string_view key) {
 
 void PrefStore::Discard() {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
   if (impl_->copy) impl_->copy->pending.reset();
 }
@@ -366,6 +380,7 @@ void PrefStore::Discard() {
 void PrefStore::KeepCopyOf(std::string key, std::filesystem::path copyPath, std::string storeId,
                            std::optional<std::string> committed) {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   Impl::KeptCopy c;
   c.key = std::move(key);
   c.path = std::move(copyPath);
@@ -436,16 +451,19 @@ Result<PrefStore::Probe> PrefStore::Inspect(const std::string& path, const std::
 
 void PrefStore::SetBusyTimeout(int milliseconds) {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   impl_->busyTimeoutMs = std::max(0, milliseconds);
 }
 
 int PrefStore::BusyTimeout() const {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   return impl_->busyTimeoutMs;
 }
 
 int PrefStore::BusyWaitedMs() const {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   return impl_->busyWaitedMs;
 }
 
@@ -453,6 +471,7 @@ int PrefStore::BusyWaitedMs() const {
 
 bool PrefStore::Flush() {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->InTransaction()) return true;
   impl_->WriteCopyBeforeCommit();
   if (impl_->Step(impl_->commit.get(), "cannot save the preference store")) {
@@ -467,11 +486,13 @@ bool PrefStore::Flush() {
 
 const std::string& PrefStore::LastError() const {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   return impl_->lastError;
 }
 
 std::string PrefStore::JournalMode() {
   assert(impl_ && "PrefStore used after being moved from");
+  std::lock_guard lock(impl_->mutex);
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(impl_->db.get(), "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK) return {};
   Statement s(raw);

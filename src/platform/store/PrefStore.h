@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,11 @@ class PrefStore {
   /// the last, which a crash during the last save leaves in the store.
   void KeepCopyOf(std::string key, std::filesystem::path copyPath, std::string storeId,
                   std::optional<std::string> committed);
+
+  /// Every operation may be called from any thread, one at a time. A caller
+  /// whose sets and flush must not mix with another thread's (a save on the
+  /// store thread) holds this for the whole transaction.
+  std::unique_lock<std::recursive_mutex> Hold();
 
   /// The message of the most recent failure, empty if none happened yet.
   const std::string& LastError() const;
