@@ -211,7 +211,11 @@ bool AnalyticsOutbox::Write(const std::string& body, std::int64_t recordedAt) {
   }
   if (ok && Exec("COMMIT")) return true;
   if (!ok) lastError_ = d.Message("cannot append to the analytics outbox");
+  // What failed is the message; a ROLLBACK after a failed COMMIT may fail too
+  // (SQLite has already rolled back) and must not take its place.
+  const std::string why = lastError_;
   Exec("ROLLBACK");
+  lastError_ = why;
   return false;
 }
 
