@@ -243,6 +243,22 @@ TEST(WorkUnderWay, WorkThatCannotResumeIsReportedAndItsPaymentGivenBack) {
   }
 }
 
+TEST(WorkUnderWay, AWaitPastWhatAnIntCountsShowsTheMostAndGoesOn) {
+  StoreFile file;
+  {
+    auto store = file.Open();
+    ASSERT_TRUE(store->SetString(WorkUnderWayBook::kKey,
+                                 R"({"Works":[{"Id":"MainHouse","Kind":"Upgrade","Money":7,"Wood":0,"TimeLeft":1e38}]})"));
+    ASSERT_TRUE(store->Flush());
+  }
+  auto v = OpenVillage(
+      file, R"({"HouseDatas":[{"Id":"MainHouse","Level":1,"WasBuilt":true}],"Money":50,"Wood":50,"CurrentDay":1,"FirstStart":false})");
+  v->StepSeconds(1);
+  const TextLabel* label = v->scene->FindByPath("MainHouse/BuildingUI/TimeText")->GetComponent<TextLabel>();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->Text(), "Building: 2147483647 sec");
+}
+
 TEST(WorkUnderWay, EachUnreadableTextIsKeptAsideUnderAKeyOfItsOwn) {
   StoreFile file;
   std::vector<std::string> texts = {R"({"Works":[{"Id":"Main)", "not json", "{{{"};
