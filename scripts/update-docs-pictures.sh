@@ -65,7 +65,7 @@ sox "$out/night.wav" -n spectrogram -o "$out/night-spectrogram.png"
 
 # The balance report of five seeds, as a browser shows it.
 if command -v chromium >/dev/null; then
-  "$bin" --headless --seeds 1-5 --days 30 --report "$tmp/report" >/dev/null
+  "$bin" --headless --bot greedy --days 30 --seeds 1-5 --report "$tmp/report" >/dev/null
   chromium --headless --no-sandbox --screenshot="$out/balance-report.png" --window-size=1280,900 \
     "file://$tmp/report/report.html" 2>/dev/null
 else
