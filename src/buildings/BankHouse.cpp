@@ -37,17 +37,17 @@ int BankHouse::Level() const {
 }
 
 void BankHouse::OnAwake() {
-  if (!BankHouseData) {
-    Log::Warning("BankHouse on '" + Object().Name() + "' has no BankHouseData; default values are used");
-    BankHouseData.Set(std::make_shared<hg::BankHouseData>());
-  }
-  auto model = std::make_unique<hg::BankHouseModel>(*BankHouseData);
-  model->HouseUpgraded.Subscribe(this, &BankHouse::UpdateTransactionValueText);
-  model->HouseUpgraded.Subscribe(this, &BankHouse::UpdateButtonsText);
-  model->HouseUpgraded.Subscribe(this, &BankHouse::UpdateInteractabilityOfTransactionButtons);
-  BankHouseModel = model.get();
-  BasicHouseModel = std::move(model);
-  BasicHouse::OnAwake();
+  BankHouseModel = AwakeAs<hg::BankHouseModel>("BankHouse", "BankHouseData", BankHouseData,
+                                                {.listen = [this](hg::BankHouseModel& model) {
+                                                   ListenToModel(model.HouseUpgraded, this, &BankHouse::UpdateTransactionValueText);
+                                                   ListenToModel(model.HouseUpgraded, this, &BankHouse::UpdateButtonsText);
+                                                   ListenToModel(model.HouseUpgraded, this, &BankHouse::UpdateInteractabilityOfTransactionButtons);
+                                                 },
+                                                 .claim = [this](EntitiesManager& registry) { registry.BankHouse = this; },
+                                                 .refresh = [this] {
+                                                   UpdateTransactionValueText();
+                                                   UpdateButtonsText();
+                                                 }});
   if (auto* hub = EventManager::Instance()) {
     hub->onWoodUpdate().Subscribe(this, &BankHouse::UpdateButtonsText);
     hub->onWoodUpdate().Subscribe(this, &BankHouse::UpdateInteractabilityOfTransactionButtons);
@@ -55,12 +55,6 @@ void BankHouse::OnAwake() {
     hub->onMoneyUpdate().Subscribe(this, &BankHouse::UpdateInteractabilityOfTransactionButtons);
     hub_.Set(hub);
   }
-  if (auto* registry = EntitiesManager::Instance()) {
-    registry->BankHouse = this;
-    registry_.Set(registry);
-  }
-  UpdateTransactionValueText();
-  UpdateButtonsText();
   for (BankTrade trade : {BankTrade::SellWood, BankTrade::BuyWood}) {
     if (UiButton* button = ButtonOf(trade)) {
       button->BindHold([this, trade] { StartHold(trade); }, [this, trade] { StopHold(trade); });
@@ -78,11 +72,6 @@ void BankHouse::OnStart() {
 
 void BankHouse::MyOnDestroy() {
   BasicHouse::MyOnDestroy();
-  if (BankHouseModel) {
-    BankHouseModel->HouseUpgraded.Unsubscribe(this, &BankHouse::UpdateTransactionValueText);
-    BankHouseModel->HouseUpgraded.Unsubscribe(this, &BankHouse::UpdateButtonsText);
-    BankHouseModel->HouseUpgraded.Unsubscribe(this, &BankHouse::UpdateInteractabilityOfTransactionButtons);
-  }
   if (EventManager* hub = hub_.Get()) {
     hub->onWoodUpdate().Unsubscribe(this, &BankHouse::UpdateButtonsText);
     hub->onWoodUpdate().Unsubscribe(this, &BankHouse::UpdateInteractabilityOfTransactionButtons);

@@ -92,7 +92,6 @@ class BankHouse : public BasicHouse {
   // The hub and registry this bank subscribed to and registered in; tested
   // for liveness at teardown (either may already be gone).
   Ref<EventManager> hub_;
-  Ref<EntitiesManager> registry_;
 };
 
 }  // namespace hg

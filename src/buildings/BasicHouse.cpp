@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "buildings/MainHouse.h"
 #include "core/EventManager.h"
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
@@ -136,6 +135,8 @@ void BasicHouse::MyOnDestroy() {
     upgraded.Unsubscribe(this, &BasicHouse::UpdateSkin);
     upgraded.Unsubscribe(this, &BasicHouse::AnnounceUpgradeFinished);
   }
+  for (const auto& unsubscribe : modelListeners_) unsubscribe();
+  modelListeners_.clear();
 }
 
 void BasicHouse::OnUpdate() {
@@ -286,14 +287,14 @@ Routine BasicHouse::UpdateBuildingTimeRoutine() {
 }
 
 void BasicHouse::CheckFirstTutorial() {
-  if (!Object().GetComponent<MainHouse>()) return;
+  if (!OpensTheTutorial()) return;
   const TutorialManager* tutorial = TutorialManager::Instance();
   if (!tutorial || !tutorial->GameData || !tutorial->GameData->FirstStart) return;
   if (auto* hub = EventManager::Instance()) hub->MainHouseFirstClickEvent();
 }
 
 void BasicHouse::CheckSecondTutorial() {
-  if (!Object().GetComponent<MainHouse>()) return;
+  if (!OpensTheTutorial()) return;
   const TutorialManager* tutorial = TutorialManager::Instance();
   if (!tutorial || !tutorial->GameData || !tutorial->GameData->FirstStart) return;
   if (auto* hub = EventManager::Instance()) hub->MainHouseFirstUpgradeEvent();

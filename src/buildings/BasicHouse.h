@@ -5,23 +5,28 @@
 // upgrade effect and countdown in step with the model.
 //
 // Derived buildings override the four virtual operations:
-//   OnAwake:     create own model from own record, subscribe own handlers to
-//                the model's lists, store the model in BasicHouseModel, call
-//                BasicHouse::OnAwake(), fill own registry slot, refresh labels.
+//   OnAwake:     call AwakeAs with the kind's own parts (its model's
+//                subscriptions, its registry slot, its labels); the model is
+//                made, stored and the base woken there, in that order.
 //   OnStart:     BasicHouse::OnStart() first, then own labels and routines
 //                (runs twice: from InitState and before the first frame).
-//   MyOnDestroy: BasicHouse::MyOnDestroy() first, then unsubscribe own handlers.
+//   MyOnDestroy: BasicHouse::MyOnDestroy() first (it also drops every
+//                ListenToModel subscription), then the kind's own teardown.
 //   OnUpdate:    not overridden.
 // Authored fields: VisitFields of a derived house calls BasicHouse::VisitFields first.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "buildings/BasicHouseData.h"
 #include "buildings/BasicHouseModel.h"
+#include "core/EntitiesManager.h"
 #include "core/EntityRef.h"
 #include "buildings/TapDetector.h"
 #include "persistence/HouseStateReceiver.h"
+#include "platform/scene/CallbackList.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
@@ -96,6 +101,49 @@ class BasicHouse : public HouseStateReceiver {
   /// The derived house's own tuning record, used for Id when BasicHouseData is
   /// not authored; nullptr by default.
   virtual const hg::BasicHouseData* OwnRecord() const { return nullptr; }
+  /// True for the one house whose first tap and first upgrade move the
+  /// first-start tutorial on (the main house); false by default.
+  virtual bool OpensTheTutorial() const { return false; }
+
+  /// What a kind hands AwakeAs; any part may be empty.
+  template <class M>
+  struct KindParts {
+    std::function<void(M&)> listen;                ///< subscribes the kind's handlers to its model (ListenToModel)
+    std::function<void(EntitiesManager&)> claim;   ///< fills the kind's registry slot
+    std::function<void()> refresh;                 ///< the kind's own labels
+  };
+
+  /// The start-up every kind shares: makes its model of type M from `record`
+  /// (a default record, with the warning "<kind> on '<object>' has no <record>;
+  /// default values are used", when none is authored), lets the kind listen to
+  /// it, stores it as BasicHouseModel, wakes the base, fills the kind's registry
+  /// slot (remembered in registry_) and refreshes its labels. Returns the model
+  /// (owned by the base); nullptr only if the base refused it.
+  template <class M, class D>
+  M* AwakeAs(const std::string& kind, const std::string& recordName, TuningRef<D>& record, const KindParts<M>& parts) {
+    record.OrDefault(kind + " on '" + Object().Name() + "'", recordName, "default values are used");
+    auto model = std::make_unique<M>(*record);
+    M* own = model.get();
+    if (parts.listen) parts.listen(*own);
+    BasicHouseModel = std::move(model);
+    BasicHouse::OnAwake();
+    if (parts.claim) {
+      if (auto* registry = EntitiesManager::Instance()) {
+        parts.claim(*registry);
+        registry_.Set(registry);
+      }
+    }
+    if (parts.refresh) parts.refresh();
+    return own;
+  }
+
+  /// Subscribes `handler` of `self` to `list`, one of this house's model's
+  /// lists; MyOnDestroy unsubscribes it.
+  template <class H>
+  void ListenToModel(CallbackList<>& list, H* self, void (H::*handler)()) {
+    list.Subscribe(self, handler);
+    modelListeners_.push_back([&list, self, handler] { list.Unsubscribe(self, handler); });
+  }
 
   /// levelText <- "LVL " and the level.
   void UpdateLevelText();
@@ -104,6 +152,7 @@ class BasicHouse : public HouseStateReceiver {
 
   std::unique_ptr<hg::BasicHouseModel> BasicHouseModel;
   Ref<UiButton> closeButton;
+  Ref<EntitiesManager> registry_;  // the registry whose slot this house took
 
  private:
   void ShowUpgradeUI();
@@ -129,6 +178,7 @@ class BasicHouse : public HouseStateReceiver {
   Ref<SceneObject> buildingUI;
   TapDetector tap;
   TapDetector refusedTap_;  // taps while the house does not take them, to answer them
+  std::vector<std::function<void()>> modelListeners_;  // undoes each ListenToModel
   bool awoken_ = false;
   bool hubSubscribed_ = false;
   double upgradeStartedAt_ = 0;  // game time the upgrade under way began (or resumed)

@@ -27,20 +27,19 @@ void MainHouse::OnAwake() {
     Log::Warning("MainHouse has no MainHouseData record; it cannot take its saved state");
     return;
   }
-  auto model = std::make_unique<hg::MainHouseModel>(*MainHouseData);
-  MainHouseModel = model.get();
-  model->HouseUpgraded.Subscribe(this, &MainHouse::PublishFigures);
-  model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizenCountText);
-  model->HouseUpgraded.Subscribe(this, &MainHouse::UpdateCitizensCount);
-  model->HouseUpgraded.Subscribe(this, &MainHouse::ResumeFilling);
-  BasicHouseModel = std::move(model);
-  BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) {
-    registry->MainHouse.Set(this);
-    registry->Village.Main.Claim(*this, Figures());
-    registry->Village.WarriorReplacementAsked.Subscribe(this, &MainHouse::SpawnWarriorWithDelay);
-    registry_.Set(registry);
-  }
+  MainHouseModel = AwakeAs<hg::MainHouseModel>("MainHouse", "MainHouseData", MainHouseData,
+                                                {.listen = [this](hg::MainHouseModel& model) {
+                                                   ListenToModel(model.HouseUpgraded, this, &MainHouse::PublishFigures);
+                                                   ListenToModel(model.HouseUpgraded, this, &MainHouse::UpdateCitizenCountText);
+                                                   ListenToModel(model.HouseUpgraded, this, &MainHouse::UpdateCitizensCount);
+                                                   ListenToModel(model.HouseUpgraded, this, &MainHouse::ResumeFilling);
+                                                 },
+                                                 .claim = [this](EntitiesManager& registry) {
+                                                   registry.MainHouse.Set(this);
+                                                   registry.Village.Main.Claim(*this, Figures());
+                                                   registry.Village.WarriorReplacementAsked.Subscribe(this, &MainHouse::SpawnWarriorWithDelay);
+                                                 },
+                                                 .refresh = {}});
   if (!spawnPosition) Log::Warning("MainHouse has no spawnPosition; units appear at the house itself");
 }
 
@@ -55,12 +54,6 @@ void MainHouse::OnStart() {
 
 void MainHouse::MyOnDestroy() {
   BasicHouse::MyOnDestroy();
-  if (MainHouseModel) {
-    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::PublishFigures);
-    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizenCountText);
-    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::UpdateCitizensCount);
-    MainHouseModel->HouseUpgraded.Unsubscribe(this, &MainHouse::ResumeFilling);
-  }
   if (auto* registry = EntitiesManager::Instance()) {
     if (registry->MainHouse.Refers(this)) registry->MainHouse.Reset();
     registry->Village.Main.Release(*this);

@@ -55,6 +55,7 @@ class MainHouse : public BasicHouse {
   void OnStart() override;
   void MyOnDestroy() override;
   const hg::BasicHouseData* OwnRecord() const override { return MainHouseData.Get(); }
+  bool OpensTheTutorial() const override { return true; }
 
  private:
   void UpdateCitizenCountText();
@@ -71,7 +72,6 @@ class MainHouse : public BasicHouse {
   Ref<SceneObject> spawnPosition;
   std::vector<Ref<TextLabel>> citizenCountTexts;
   RoutineHandle filling_;  // the latest filling started
-  Ref<EntitiesManager> registry_;  // the registry whose slot this house took
 };
 
 }  // namespace hg

@@ -32,24 +32,18 @@ int SawmillHouse::Level() const {
 }
 
 void SawmillHouse::OnAwake() {
-  if (!SawmillHouseData) {
-    Log::Warning("SawmillHouse on '" + Object().Name() + "' has no SawmillHouseData; default values are used");
-    SawmillHouseData.Set(std::make_shared<hg::SawmillHouseData>());
-  }
-  auto model = std::make_unique<hg::SawmillHouseModel>(*SawmillHouseData);
-  model->HouseUpgraded.Subscribe(this, &SawmillHouse::PublishFigures);
-  model->HouseUpgraded.Subscribe(this, &SawmillHouse::UpdatePropertiesText);
-  model->HouseUpgraded.Subscribe(this, &SawmillHouse::AnnounceLevel);
-  model->AvailableWoodUpdated.Subscribe(this, &SawmillHouse::UpdateAvailableWoodText);
-  SawmillHouseModel = model.get();
-  BasicHouseModel = std::move(model);
-  BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) {
-    registry->SawmillHouse = this;
-    registry->Village.Sawmill.Claim(*this, Figures());
-    registry_.Set(registry);
-  }
-  UpdatePropertiesText();
+  SawmillHouseModel = AwakeAs<hg::SawmillHouseModel>("SawmillHouse", "SawmillHouseData", SawmillHouseData,
+      {.listen = [this](hg::SawmillHouseModel& model) {
+         ListenToModel(model.HouseUpgraded, this, &SawmillHouse::PublishFigures);
+         ListenToModel(model.HouseUpgraded, this, &SawmillHouse::UpdatePropertiesText);
+         ListenToModel(model.HouseUpgraded, this, &SawmillHouse::AnnounceLevel);
+         ListenToModel(model.AvailableWoodUpdated, this, &SawmillHouse::UpdateAvailableWoodText);
+       },
+       .claim = [this](EntitiesManager& registry) {
+         registry.SawmillHouse = this;
+         registry.Village.Sawmill.Claim(*this, Figures());
+       },
+       .refresh = [this] { UpdatePropertiesText(); }});
 }
 
 void SawmillHouse::OnStart() {
@@ -71,15 +65,6 @@ void SawmillHouse::StartProducing() {
   // a routine cannot start on an inactive object.
   if (producingWoodRoutine.Running() || !SawmillHouseModel || !Object().ActiveInHierarchy()) return;
   producingWoodRoutine = StartRoutine(SawmillHouseModel->ProducingWood());
-}
-
-void SawmillHouse::MyOnDestroy() {
-  BasicHouse::MyOnDestroy();
-  if (!SawmillHouseModel) return;
-  SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::PublishFigures);
-  SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::UpdatePropertiesText);
-  SawmillHouseModel->HouseUpgraded.Unsubscribe(this, &SawmillHouse::AnnounceLevel);
-  SawmillHouseModel->AvailableWoodUpdated.Unsubscribe(this, &SawmillHouse::UpdateAvailableWoodText);
 }
 
 void SawmillHouse::TakeAvailableWood() {

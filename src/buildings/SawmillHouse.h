@@ -47,7 +47,6 @@ class SawmillHouse : public BasicHouse {
  protected:
   void OnAwake() override;
   void OnStart() override;
-  void MyOnDestroy() override;
   const hg::BasicHouseData* OwnRecord() const override { return SawmillHouseData.Get(); }
 
  private:
@@ -67,7 +66,6 @@ class SawmillHouse : public BasicHouse {
   Ref<TextLabel> additionalWoodText;
   std::vector<Ref<TextLabel>> availableWoodTexts;
   RoutineHandle producingWoodRoutine;
-  Ref<EntitiesManager> registry_;  // the registry whose slot this sawmill took
 };
 
 }  // namespace hg

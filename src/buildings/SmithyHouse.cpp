@@ -34,37 +34,23 @@ int SmithyHouse::AdditionalWood() const { return SmithyHouseModel ? SmithyHouseM
 int SmithyHouse::AdditionalMoney() const { return SmithyHouseModel ? SmithyHouseModel->AdditionalMoney() : 0; }
 
 void SmithyHouse::OnAwake() {
-  if (!SmithyHouseData) {
-    Log::Warning("SmithyHouse on '" + Object().Name() + "' has no SmithyHouseData; default values are used");
-    SmithyHouseData.Set(std::make_shared<hg::SmithyHouseData>());
-  }
-  auto model = std::make_unique<hg::SmithyHouseModel>(*SmithyHouseData);
-  model->HouseUpgraded.Subscribe(this, &SmithyHouse::PublishFigures);
-  model->HouseUpgraded.Subscribe(this, &SmithyHouse::UpdatePropertiesText);
-  model->HouseUpgraded.Subscribe(this, &SmithyHouse::AnnounceLevel);
-  SmithyHouseModel = model.get();
-  BasicHouseModel = std::move(model);
-  BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) {
-    registry->SmithyHouse = this;
-    registry->Village.Smithy.Claim(*this, Figures());
-    registry_.Set(registry);
-  }
-  UpdatePropertiesText();
+  SmithyHouseModel = AwakeAs<hg::SmithyHouseModel>("SmithyHouse", "SmithyHouseData", SmithyHouseData,
+      {.listen = [this](hg::SmithyHouseModel& model) {
+         ListenToModel(model.HouseUpgraded, this, &SmithyHouse::PublishFigures);
+         ListenToModel(model.HouseUpgraded, this, &SmithyHouse::UpdatePropertiesText);
+         ListenToModel(model.HouseUpgraded, this, &SmithyHouse::AnnounceLevel);
+       },
+       .claim = [this](EntitiesManager& registry) {
+         registry.SmithyHouse = this;
+         registry.Village.Smithy.Claim(*this, Figures());
+       },
+       .refresh = [this] { UpdatePropertiesText(); }});
 }
 
 void SmithyHouse::OnStart() {
   BasicHouse::OnStart();
   PublishFigures();  // the saved state may have just arrived
   UpdatePropertiesText();
-}
-
-void SmithyHouse::MyOnDestroy() {
-  BasicHouse::MyOnDestroy();
-  if (!SmithyHouseModel) return;
-  SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::PublishFigures);
-  SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::UpdatePropertiesText);
-  SmithyHouseModel->HouseUpgraded.Unsubscribe(this, &SmithyHouse::AnnounceLevel);
 }
 
 void SmithyHouse::UpdatePropertiesText() {

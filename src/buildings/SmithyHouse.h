@@ -44,7 +44,6 @@ class SmithyHouse : public BasicHouse {
  protected:
   void OnAwake() override;
   void OnStart() override;
-  void MyOnDestroy() override;
   const hg::BasicHouseData* OwnRecord() const override { return SmithyHouseData.Get(); }
 
  private:
@@ -60,7 +59,6 @@ class SmithyHouse : public BasicHouse {
   Ref<TextLabel> hpText;
   Ref<TextLabel> woodText;
   Ref<TextLabel> moneyText;
-  Ref<EntitiesManager> registry_;  // the registry whose slot this smithy took
 };
 
 }  // namespace hg

@@ -21,35 +21,22 @@ int TowersHouse::Level() const {
 int TowersHouse::Damage() const { return TowersHouseModel ? TowersHouseModel->Damage() : 0; }
 
 void TowersHouse::OnAwake() {
-  if (!TowersHouseData) {
-    Log::Warning("TowersHouse on '" + Object().Name() + "' has no TowersHouseData; default values are used");
-    TowersHouseData.Set(std::make_shared<hg::TowersHouseData>());
-  }
-  auto model = std::make_unique<hg::TowersHouseModel>(*TowersHouseData);
-  model->HouseUpgraded.Subscribe(this, &TowersHouse::PublishFigures);
-  model->HouseUpgraded.Subscribe(this, &TowersHouse::UpdatePropertiesText);
-  TowersHouseModel = model.get();
-  BasicHouseModel = std::move(model);
-  BasicHouse::OnAwake();
-  if (auto* registry = EntitiesManager::Instance()) {
-    registry->TowersHouse = this;
-    registry->Village.Towers.Claim(*this, Figures());
-    registry_.Set(registry);
-  }
-  UpdatePropertiesText();
+  TowersHouseModel = AwakeAs<hg::TowersHouseModel>("TowersHouse", "TowersHouseData", TowersHouseData,
+      {.listen = [this](hg::TowersHouseModel& model) {
+         ListenToModel(model.HouseUpgraded, this, &TowersHouse::PublishFigures);
+         ListenToModel(model.HouseUpgraded, this, &TowersHouse::UpdatePropertiesText);
+       },
+       .claim = [this](EntitiesManager& registry) {
+         registry.TowersHouse = this;
+         registry.Village.Towers.Claim(*this, Figures());
+       },
+       .refresh = [this] { UpdatePropertiesText(); }});
 }
 
 void TowersHouse::OnStart() {
   BasicHouse::OnStart();
   PublishFigures();  // the saved state may have just arrived
   UpdatePropertiesText();
-}
-
-void TowersHouse::MyOnDestroy() {
-  BasicHouse::MyOnDestroy();
-  if (!TowersHouseModel) return;
-  TowersHouseModel->HouseUpgraded.Unsubscribe(this, &TowersHouse::PublishFigures);
-  TowersHouseModel->HouseUpgraded.Unsubscribe(this, &TowersHouse::UpdatePropertiesText);
 }
 
 VillageState::TowersFigures TowersHouse::Figures() const { return {Level(), Damage()}; }

@@ -36,7 +36,6 @@ class TowersHouse : public BasicHouse {
  protected:
   void OnAwake() override;
   void OnStart() override;
-  void MyOnDestroy() override;
   const hg::BasicHouseData* OwnRecord() const override { return TowersHouseData.Get(); }
 
  private:
@@ -47,7 +46,6 @@ class TowersHouse : public BasicHouse {
 
   hg::TowersHouseModel* TowersHouseModel = nullptr;  // owned by the base as its model
   std::vector<Ref<TextLabel>> dmgTexts;
-  Ref<EntitiesManager> registry_;  // the registry whose slot this house took
 };
 
 }  // namespace hg

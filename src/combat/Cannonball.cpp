@@ -48,10 +48,7 @@ Vec3 Cannonball::LaunchVelocity(Vec3 from, Vec3 target) {
 }
 
 void Cannonball::Awake() {
-  if (!TowerData) {
-    Log::Warning("Cannonball '" + Object().Name() + "' has no TowerData record; the defaults are used");
-    TowerData.Set(std::make_shared<::hg::TowerData>());
-  }
+  TowerData.OrDefault("Cannonball '" + Object().Name() + "'", "TowerData record");
   body_.Set(Object().GetComponent<PhysicsBody>());
   volume_.Set(Object().GetComponent<Collider>());
   if (!body_) Log::Warning("Cannonball '" + Object().Name() + "' has no PhysicsBody; it cannot fly");

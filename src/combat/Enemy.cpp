@@ -34,10 +34,7 @@ void Enemy::VisitFields(FieldVisitor& v) {
 }
 
 void Enemy::Awake() {
-  if (!EnemyData) {
-    Log::Warning("Enemy '" + Object().Name() + "' has no EnemyData record; the defaults are used");
-    EnemyData.Set(std::make_shared<::hg::EnemyData>());
-  }
+  EnemyData.OrDefault("Enemy '" + Object().Name() + "'", "EnemyData record");
   warriorChecker.Set(Object().GetComponent<Collider>());
   if (!warriorChecker) Log::Warning("Enemy '" + Object().Name() + "' has no collision volume; it detects no warrior");
   for (const SceneObject* child : Node().Children()) {

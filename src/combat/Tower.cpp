@@ -48,10 +48,7 @@ SceneNode* Tower::NearestEnemy(const EntitiesManager& registry, PositionOf posit
 }
 
 void Tower::Awake() {
-  if (!TowerData) {
-    Log::Warning("Tower '" + Object().Name() + "' has no TowerData record; the defaults are used");
-    TowerData.Set(std::make_shared<::hg::TowerData>());
-  }
+  TowerData.OrDefault("Tower '" + Object().Name() + "'", "TowerData record");
   if (!head) Log::Warning("Tower '" + Object().Name() + "' has no head; it does not turn");
   if (!firePosition) Log::Warning("Tower '" + Object().Name() + "' has no firePosition; it fires from its own position");
   if (!TowerData->CannonballTemplate) Log::Warning("Tower '" + Object().Name() + "' has no CannonballTemplate; it cannot fire");

@@ -51,10 +51,7 @@ void Warrior::VisitFields(FieldVisitor& v) {
 }
 
 void Warrior::Awake() {
-  if (!WarriorData) {
-    Log::Warning("Warrior '" + Object().Name() + "' has no WarriorData record; the defaults are used");
-    WarriorData.Set(std::make_shared<::hg::WarriorData>());
-  }
+  WarriorData.OrDefault("Warrior '" + Object().Name() + "'", "WarriorData record");
   // Looked up here too, so a warrior woken before its first frame can walk
   // and detect.
   enemyChecker.Set(Object().GetComponent<Collider>());

@@ -45,10 +45,7 @@ void Citizen::VisitFields(FieldVisitor& v) {
 }
 
 void Citizen::Awake() {
-  if (!CitizenData) {
-    Log::Warning("Citizen '" + Object().Name() + "' has no CitizenData record; the defaults are used");
-    CitizenData.Set(std::make_shared<::hg::CitizenData>());
-  }
+  CitizenData.OrDefault("Citizen '" + Object().Name() + "'", "CitizenData record");
   // The agent is set up here as well as before the first frame, so a citizen
   // woken before its first frame walks with its own speeds.
   agent.Set(Object().GetComponent<NavAgent>());

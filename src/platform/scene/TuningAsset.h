@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Ref.h"
 
 namespace hg {
@@ -27,6 +28,16 @@ class TuningRef final : public RefSlot {
   explicit operator bool() const { return record_ != nullptr; }
   const std::shared_ptr<T>& Shared() const { return record_; }
   void Set(std::shared_ptr<T> r) { record_ = std::move(r); }
+  /// The record; when none is authored a default-made one takes its place and
+  /// the warning "<owner> has no <what>; <consequence>" is logged once here.
+  T& OrDefault(const std::string& owner, const std::string& what,
+               const std::string& consequence = "the defaults are used") {
+    if (!record_) {
+      Log::Warning(owner + " has no " + what + "; " + consequence);
+      record_ = std::make_shared<T>();
+    }
+    return *record_;
+  }
 
   RefKind Kind() const override { return RefKind::Tuning; }
   std::string TargetTypeName() const override { return TypeNameOf<T>(); }
