@@ -15,7 +15,7 @@
 namespace hg {
 namespace {
 
-constexpr const char* kSaveKey = "PlayerData";
+constexpr const char* kSaveKey = StoreOpener::kSaveKey;
 
 Result<PrefStore> OpenStore(const std::string& dataDir) {
   auto dir = DataDir::Resolve(dataDir);

@@ -33,6 +33,7 @@
 #include "platform/store/DataDir.h"
 #include "platform/store/DataDirLock.h"
 #include "platform/store/PrefStore.h"
+#include "platform/store/StoreOpener.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int PrintSave(const hg::HostOptions& o) {
     std::cerr << "hearthguard: " << store.Error() << "\n";
     return 1;
   }
-  auto text = store.Value().Read("PlayerData");
+  auto text = store.Value().Read(hg::StoreOpener::kSaveKey);
   if (!text) {
     std::cerr << "hearthguard: " << text.Error() << "\n";
     return 1;

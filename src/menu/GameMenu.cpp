@@ -17,6 +17,7 @@
 #include "platform/scene/UiModal.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveHistory.h"
+#include "platform/store/StoreOpener.h"
 
 namespace hg {
 namespace {
@@ -299,7 +300,7 @@ void GameMenu::ShowPage(const std::string& name) {
 void GameMenu::RefreshSaves() {
   saveIds_.clear();
   if (auto* store = GetScene().GetService<PrefStore>()) {
-    auto copies = SaveHistory(*store, "PlayerData").List();
+    auto copies = SaveHistory(*store, StoreOpener::kSaveKey).List();
     if (!copies) Log::Warning("Menu: the kept saves cannot be read (" + copies.Error() + ")");
     for (const SavedCopy& c : copies ? copies.Value() : std::vector<SavedCopy>{}) {
       if (static_cast<int>(saveIds_.size()) == kSaveSlots) break;

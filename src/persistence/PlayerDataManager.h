@@ -16,6 +16,7 @@
 #include "persistence/WorkUnderWayBook.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TuningAsset.h"
+#include "platform/store/StoreOpener.h"
 
 namespace hg {
 
@@ -68,7 +69,7 @@ class PlayerDataManager : public Component {
     std::optional<Outcome> Take();
   };
 
-  std::string saveId = "PlayerData";
+  std::string saveId = StoreOpener::kSaveKey;
   PlayerPersistantData playerPersistantData;
   WorkUnderWayBook workUnderWay_;  // saved with every save, in the same transaction
   bool loaded_ = false;

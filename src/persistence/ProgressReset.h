@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/scene/Result.h"
+#include "platform/store/StoreOpener.h"
 
 namespace hg {
 
@@ -16,7 +17,7 @@ class PrefStore;
 
 class ProgressReset {
  public:
-  static constexpr const char* kSaveKey = "PlayerData";
+  static constexpr const char* kSaveKey = StoreOpener::kSaveKey;
   static constexpr std::string_view kReason = "reset";
 
   /// Keeps the saved progress aside and removes it and the work under way,

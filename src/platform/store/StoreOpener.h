@@ -23,12 +23,14 @@ class StoreOpener {
  public:
   /// Key of the store's random identity inside the store.
   static constexpr std::string_view kIdKey = "Store.Id";
+  /// The key the player's save is kept under, in every store the game opens.
+  static constexpr const char* kSaveKey = "PlayerData";
 
   /// The store of data directory `dir` (file DataDir::StorePath(dir)), whose
   /// save is kept under `saveKey`, mended as above; from then on each flush
   /// that changes the save also updates the copy beside the store. Fails only
   /// when the store cannot be opened or created at all (with the path).
-  static Result<PrefStore> Open(const std::filesystem::path& dir, const std::string& saveKey = "PlayerData");
+  static Result<PrefStore> Open(const std::filesystem::path& dir, const std::string& saveKey = kSaveKey);
   /// The name a file moved aside at `stamp` gets: "<file>.<what>-<stamp>",
   /// with "-2", "-3"... added when that name is taken.
   static std::filesystem::path AsideName(const std::filesystem::path& file, std::string_view what,
