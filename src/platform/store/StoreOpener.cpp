@@ -57,6 +57,237 @@ struct Mending {
   std::string reuseId;                                      // identity of a fresh store
 };
 
+// One start's opening of the store, step by step; each step may move files
+// aside, warn, and note in `mend` what is written once the store is open.
+class Opening {
+ public:
+  Opening(const fs::path& dir, const std::string& saveKey)
+      : saveKey_(saveKey),
+        path_(DataDir::StorePath(dir)),
+        wal_(path_.string() + "-wal"),
+        shm_(path_.string() + "-shm"),
+        copyPath_(StoreCopyFile::PathFor(path_)),
+        idKey_(StoreOpener::kIdKey),
+        stamp_(Stamp()) {}
+
+  Result<PrefStore> Run() {
+    ReadCopy();
+    if (auto r = MoveLinksAside(); !r) return Fail(r.Error());
+    if (auto r = MoveEmptyAside(); !r) return Fail(r.Error());
+    probe_ = PrefStore::Inspect(path_.string(), {saveKey_, idKey_});
+    if (!probe_) return Fail(probe_.Error());
+    if (auto r = SetForeignLogAside(); !r) return Fail(r.Error());
+    if (auto r = ChooseTheSave(); !r) return Fail(r.Error());
+    auto opened = PrefStore::Open(path_.string());
+    if (!opened) return Fail(opened.Error());
+    PrefStore store = std::move(opened).Value();
+    auto storeId = WriteTheMending(store);
+    if (!storeId) return Fail(storeId.Error());
+    if (auto r = KeepTheCopy(store, storeId.Value()); !r) return Fail(r.Error());
+    return store;
+  }
+
+ private:
+  void ReadCopy() {
+    if (auto read = StoreCopyFile::Read(copyPath_); !read) {
+      Log::Warning("The copy of the save beside the store is ignored: " + read.Error());
+    } else {
+      copy_ = read.Value();
+    }
+  }
+
+  static Result<void> MoveAside(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!Present(from)) return {};
+    fs::rename(from, to, ec);
+    if (ec) return Fail("cannot move '" + from.string() + "' aside to '" + to.string() + "': " + ec.message());
+    return {};
+  }
+
+  // A link in place of the store or its log would have SQLite write
+  // wherever it points, outside the data folder: the link itself is moved
+  // aside and the store starts as if it were missing.
+  Result<void> MoveLinksAside() {
+    for (const fs::path& file : {path_, wal_, shm_}) {
+      std::error_code ec;
+      if (!fs::is_symlink(file, ec)) continue;
+      const fs::path target = fs::read_symlink(file, ec);
+      const fs::path aside = StoreOpener::AsideName(file, "link", stamp_);
+      if (auto r = MoveAside(file, aside); !r) return r;
+      if (file == path_) {
+        gone_ = "was a symbolic link (to '" + target.string() + "', moved to '" + aside.string() + "')";
+      } else {
+        Log::Warning("'" + file.string() + "' was a symbolic link (to '" + target.string() + "'); it was moved to '" +
+                     aside.string() + "'");
+      }
+    }
+    return {};
+  }
+
+  // An empty file is what some tools leave of a store they failed to copy;
+  // SQLite would take it for a new store.
+  Result<void> MoveEmptyAside() {
+    if (std::error_code ec; gone_.empty() && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 &&
+                            !NonEmptyFile(wal_)) {
+      const fs::path aside = StoreOpener::AsideName(path_, "empty", stamp_);
+      if (auto r = MoveAside(path_, aside); !r) return r;
+      gone_ = "was empty (moved to '" + aside.string() + "')";
+    }
+    return {};
+  }
+
+  // A log beside the store that brings a save this store never wrote.
+  Result<void> SetForeignLogAside() {
+    if (!copy_ || !NonEmptyFile(wal_)) return {};
+    const auto logSave = ValueOf(probe_.Value(), saveKey_);
+    const bool fits = probe_.Value().state == State::Healthy && SameStore(probe_.Value(), *copy_) &&
+                      copy_->Holds(logSave.value_or(""));
+    if (fits) return {};
+    const fs::path logAside = StoreOpener::AsideName(wal_, "set-aside", stamp_);
+    if (auto r = MoveAside(wal_, logAside); !r) return r;
+    if (auto r = MoveAside(shm_, logAside.string() + "-shm"); !r) return r;
+    probe_ = PrefStore::Inspect(path_.string(), {saveKey_, idKey_});
+    if (!probe_) return Fail(probe_.Error());
+    const auto fileSave = ValueOf(probe_.Value(), saveKey_);
+    if (logSave && logSave != fileSave && !copy_->Holds(*logSave)) mend_.aside.emplace_back("set-aside log", *logSave);
+    std::string what = "The write-ahead log beside the store brought a save this store never wrote; it was moved to '" +
+                       logAside.string() + "'";
+    if (probe_.Value().state == State::Healthy) {
+      if (SameStore(probe_.Value(), *copy_) && copy_->Holds(fileSave.value_or(""))) {
+        Log::Warning(what + " and the store's own save is kept");
+      } else if (!copy_->Committing.empty()) {
+        // The store file alone is older than the save the game last wrote.
+        if (fileSave && *fileSave != copy_->Committing) mend_.aside.emplace_back("store file", *fileSave);
+        mend_.save = copy_->Committing;
+        Log::Warning(what + " and the last save this store wrote is restored from the copy beside it");
+      } else {
+        Log::Warning(what);
+      }
+    } else {
+      Log::Warning(what);
+    }
+    return {};
+  }
+
+  // Which save the store starts with, and which texts go into the history.
+  Result<void> ChooseTheSave() {
+    const PrefStore::Probe& probe = probe_.Value();
+    if (probe.state == State::NotAStore || probe.state == State::Damaged) return MoveUnreadableAside();
+    if (probe.state == State::Missing && copy_ && !copy_->Committing.empty() && !mend_.save) {
+      // Deleted, emptied or linked away: the copy beside it still holds the save.
+      mend_.save = copy_->Committing;
+      mend_.reuseId = copy_->StoreId;
+      if (!copy_->Committed.empty() && copy_->Committed != copy_->Committing) {
+        mend_.aside.emplace_back("save before the last", copy_->Committed);
+      }
+      Log::Warning("The preference store '" + path_.string() + "' " +
+                   (gone_.empty() ? std::string("is missing") : gone_) +
+                   "; a fresh store starts with the last save, restored from the copy beside it");
+    } else if (!gone_.empty()) {
+      Log::Warning("The preference store '" + path_.string() + "' " + gone_ + "; a fresh store starts");
+    } else if (copy_ && !mend_.save && probe.state == State::Healthy) {
+      // Replaced or restored while the game was not running: the file is used
+      // as it is, and the save it replaced stays reachable.
+      const auto save = ValueOf(probe, saveKey_);
+      if (!SameStore(probe, *copy_) || !copy_->Holds(save.value_or(""))) {
+        if (!copy_->Committing.empty() && save != copy_->Committing) {
+          mend_.aside.emplace_back("before the store was replaced", copy_->Committing);
+        }
+        Log::Warning("The preference store '" + path_.string() +
+                     "' holds a save this game did not write last (the file was replaced or restored); it is used, "
+                     "and the save it replaced is kept in the save history (see --list-saves)");
+      }
+    }
+    return {};
+  }
+
+  // A file that is not a store, or is damaged: moved aside, a fresh store.
+  Result<void> MoveUnreadableAside() {
+    const PrefStore::Probe& probe = probe_.Value();
+    const auto salvaged = ValueOf(probe, saveKey_);
+    const fs::path aside = StoreOpener::AsideName(path_, "unreadable", stamp_);
+    if (auto r = MoveAside(path_, aside); !r) return r;
+    for (const char* part : {"-wal", "-shm"}) {
+      if (auto r = MoveAside(path_.string() + part, aside.string() + part); !r) return r;
+    }
+    std::string found = probe.state == State::NotAStore ? "is not a preference store" : "is damaged";
+    std::string kept;
+    if (copy_ && !copy_->Committing.empty()) {
+      mend_.save = copy_->Committing;
+      mend_.reuseId = copy_->StoreId;
+      kept = "; the last save is restored from the copy beside it";
+    } else if (salvaged) {
+      mend_.save = salvaged;
+      kept = "; the save it still held is kept";
+    }
+    if (salvaged && mend_.save != salvaged) mend_.aside.emplace_back("damaged store", *salvaged);
+    Log::Warning("The preference store '" + path_.string() + "' " + found + " (" + probe.problem +
+                 "); it was moved to '" + aside.string() + "' and a fresh store starts" + kept);
+    return {};
+  }
+
+  // The identity, the chosen save and the texts kept aside, in one flush.
+  // Returns the store's identity.
+  Result<std::string> WriteTheMending(PrefStore& store) {
+    auto id = store.Read(idKey_);
+    if (!id) return Fail(id.Error());
+    if (!id.Value() && mend_.reuseId.empty() && copy_ && probe_.Value().state == State::Healthy) {
+      mend_.reuseId = copy_->StoreId;
+    }
+    std::string storeId =
+        id.Value() ? *id.Value() : (!mend_.reuseId.empty() ? mend_.reuseId : StoreCopyFile::NewStoreId());
+    auto written = [&]() -> Result<void> {
+      if (!id.Value() && !store.SetString(idKey_, storeId)) return Fail(store.LastError());
+      if (mend_.save && !store.SetString(saveKey_, *mend_.save)) return Fail(store.LastError());
+      SaveHistory history(store, saveKey_);
+      for (const auto& [reason, text] : mend_.aside) {
+        if (auto kept = history.KeepAside(text, reason, 0); !kept) return Fail(kept.Error());
+      }
+      if (!store.Flush()) return Fail(store.LastError());
+      return {};
+    }();
+    if (!written) {
+      store.Discard();
+      // Another program holds the store. Mending must wait for it, but writing
+      // down the identity alone can wait for the next start.
+      if (mend_.save || !mend_.aside.empty()) {
+        return Fail("cannot mend the preference store '" + path_.string() + "' (" + written.Error() +
+                    "); close the program that holds it and start again");
+      }
+      Log::Warning("The preference store's identity cannot be written yet (" + written.Error() +
+                   "); it is written at the next start");
+    }
+    return storeId;
+  }
+
+  // The copy beside the store names what it holds now, and follows each save from here on.
+  Result<void> KeepTheCopy(PrefStore& store, const std::string& storeId) {
+    auto save = store.Read(saveKey_);
+    if (!save) return Fail(save.Error());
+    const std::string committed = save.Value().value_or("");
+    StoreCopyFile::Contents now{storeId, committed, committed};
+    if (!copy_ || copy_->StoreId != now.StoreId || copy_->Committed != committed || copy_->Committing != committed) {
+      if (auto w = StoreCopyFile::Write(copyPath_, now); !w) {
+        Log::Warning("The copy of the save beside the store cannot be written: " + w.Error());
+      }
+    }
+    store.KeepCopyOf(saveKey_, copyPath_, storeId, save.Value());
+    return {};
+  }
+
+  const std::string& saveKey_;
+  const fs::path path_;
+  const fs::path wal_;
+  const fs::path shm_;
+  const fs::path copyPath_;
+  const std::string idKey_;
+  const std::string stamp_;
+  std::optional<StoreCopyFile::Contents> copy_;
+  std::string gone_;  // why the store file is not there, for the warning
+  Result<PrefStore::Probe> probe_ = Fail("not inspected yet");
+  Mending mend_;
+};
+
 }  // namespace
 
 fs::path StoreOpener::AsideName(const fs::path& file, std::string_view what, std::string_view stamp) {
@@ -69,175 +300,7 @@ fs::path StoreOpener::AsideName(const fs::path& file, std::string_view what, std
 }
 
 Result<PrefStore> StoreOpener::Open(const fs::path& dir, const std::string& saveKey) {
-  const fs::path path = DataDir::StorePath(dir);
-  const fs::path wal = path.string() + "-wal";
-  const fs::path shm = path.string() + "-shm";
-  const fs::path copyPath = StoreCopyFile::PathFor(path);
-  const std::string idKey(kIdKey);
-  const std::string stamp = Stamp();
-
-  std::optional<StoreCopyFile::Contents> copy;
-  if (auto read = StoreCopyFile::Read(copyPath); !read) {
-    Log::Warning("The copy of the save beside the store is ignored: " + read.Error());
-  } else {
-    copy = read.Value();
-  }
-  auto moveAside = [&](const fs::path& from, const fs::path& to) -> Result<void> {
-    std::error_code ec;
-    if (!Present(from)) return {};
-    fs::rename(from, to, ec);
-    if (ec) return Fail("cannot move '" + from.string() + "' aside to '" + to.string() + "': " + ec.message());
-    return {};
-  };
-
-  // A link in place of the store or its log would have SQLite write
-  // wherever it points, outside the data folder: the link itself is moved
-  // aside and the store starts as if it were missing.
-  std::string gone;  // why the store file is not there, for the warning
-  for (const fs::path& file : {path, wal, shm}) {
-    std::error_code ec;
-    if (!fs::is_symlink(file, ec)) continue;
-    const fs::path target = fs::read_symlink(file, ec);
-    const fs::path aside = AsideName(file, "link", stamp);
-    if (auto r = moveAside(file, aside); !r) return Fail(r.Error());
-    if (file == path) {
-      gone = "was a symbolic link (to '" + target.string() + "', moved to '" + aside.string() + "')";
-    } else {
-      Log::Warning("'" + file.string() + "' was a symbolic link (to '" + target.string() + "'); it was moved to '" +
-                   aside.string() + "'");
-    }
-  }
-  // An empty file is what some tools leave of a store they failed to copy;
-  // SQLite would take it for a new store.
-  if (std::error_code ec; gone.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 &&
-                          !NonEmptyFile(wal)) {
-    const fs::path aside = AsideName(path, "empty", stamp);
-    if (auto r = moveAside(path, aside); !r) return Fail(r.Error());
-    gone = "was empty (moved to '" + aside.string() + "')";
-  }
-
-  auto probe = PrefStore::Inspect(path.string(), {saveKey, idKey});
-  if (!probe) return Fail(probe.Error());
-  Mending mend;
-
-  // A log beside the store that brings a save this store never wrote.
-  if (copy && NonEmptyFile(wal)) {
-    const auto logSave = ValueOf(probe.Value(), saveKey);
-    const bool fits = probe.Value().state == State::Healthy && SameStore(probe.Value(), *copy) &&
-                      copy->Holds(logSave.value_or(""));
-    if (!fits) {
-      const fs::path logAside = AsideName(wal, "set-aside", stamp);
-      if (auto r = moveAside(wal, logAside); !r) return Fail(r.Error());
-      if (auto r = moveAside(shm, logAside.string() + "-shm"); !r) return Fail(r.Error());
-      probe = PrefStore::Inspect(path.string(), {saveKey, idKey});
-      if (!probe) return Fail(probe.Error());
-      const auto fileSave = ValueOf(probe.Value(), saveKey);
-      if (logSave && logSave != fileSave && !copy->Holds(*logSave)) mend.aside.emplace_back("set-aside log", *logSave);
-      std::string what = "The write-ahead log beside the store brought a save this store never wrote; it was moved to '" +
-                         logAside.string() + "'";
-      if (probe.Value().state == State::Healthy) {
-        if (SameStore(probe.Value(), *copy) && copy->Holds(fileSave.value_or(""))) {
-          Log::Warning(what + " and the store's own save is kept");
-        } else if (!copy->Committing.empty()) {
-          // The store file alone is older than the save the game last wrote.
-          if (fileSave && *fileSave != copy->Committing) mend.aside.emplace_back("store file", *fileSave);
-          mend.save = copy->Committing;
-          Log::Warning(what + " and the last save this store wrote is restored from the copy beside it");
-        } else {
-          Log::Warning(what);
-        }
-      } else {
-        Log::Warning(what);
-      }
-    }
-  }
-
-  // A file that is not a store, or is damaged: moved aside, a fresh store.
-  if (probe.Value().state == State::NotAStore || probe.Value().state == State::Damaged) {
-    const auto salvaged = ValueOf(probe.Value(), saveKey);
-    const fs::path aside = AsideName(path, "unreadable", stamp);
-    if (auto r = moveAside(path, aside); !r) return Fail(r.Error());
-    for (const char* part : {"-wal", "-shm"}) {
-      if (auto r = moveAside(path.string() + part, aside.string() + part); !r) return Fail(r.Error());
-    }
-    std::string found = probe.Value().state == State::NotAStore ? "is not a preference store" : "is damaged";
-    std::string kept;
-    if (copy && !copy->Committing.empty()) {
-      mend.save = copy->Committing;
-      mend.reuseId = copy->StoreId;
-      kept = "; the last save is restored from the copy beside it";
-    } else if (salvaged) {
-      mend.save = salvaged;
-      kept = "; the save it still held is kept";
-    }
-    if (salvaged && mend.save != salvaged) mend.aside.emplace_back("damaged store", *salvaged);
-    Log::Warning("The preference store '" + path.string() + "' " + found + " (" + probe.Value().problem +
-                 "); it was moved to '" + aside.string() + "' and a fresh store starts" + kept);
-  } else if (probe.Value().state == State::Missing && copy && !copy->Committing.empty() && !mend.save) {
-    // Deleted, emptied or linked away: the copy beside it still holds the save.
-    mend.save = copy->Committing;
-    mend.reuseId = copy->StoreId;
-    if (!copy->Committed.empty() && copy->Committed != copy->Committing) {
-      mend.aside.emplace_back("save before the last", copy->Committed);
-    }
-    Log::Warning("The preference store '" + path.string() + "' " + (gone.empty() ? std::string("is missing") : gone) +
-                 "; a fresh store starts with the last save, restored from the copy beside it");
-  } else if (!gone.empty()) {
-    Log::Warning("The preference store '" + path.string() + "' " + gone + "; a fresh store starts");
-  } else if (copy && !mend.save && probe.Value().state == State::Healthy) {
-    // Replaced or restored while the game was not running: the file is used
-    // as it is, and the save it replaced stays reachable.
-    const auto save = ValueOf(probe.Value(), saveKey);
-    if (!SameStore(probe.Value(), *copy) || !copy->Holds(save.value_or(""))) {
-      if (!copy->Committing.empty() && save != copy->Committing) {
-        mend.aside.emplace_back("before the store was replaced", copy->Committing);
-      }
-      Log::Warning("The preference store '" + path.string() +
-                   "' holds a save this game did not write last (the file was replaced or restored); it is used, "
-                   "and the save it replaced is kept in the save history (see --list-saves)");
-    }
-  }
-
-  auto opened = PrefStore::Open(path.string());
-  if (!opened) return Fail(opened.Error());
-  PrefStore store = std::move(opened).Value();
-  auto id = store.Read(idKey);
-  if (!id) return Fail(id.Error());
-  if (!id.Value() && mend.reuseId.empty() && copy && probe.Value().state == State::Healthy) mend.reuseId = copy->StoreId;
-  std::string storeId = id.Value() ? *id.Value() : (!mend.reuseId.empty() ? mend.reuseId : StoreCopyFile::NewStoreId());
-  auto written = [&]() -> Result<void> {
-    if (!id.Value() && !store.SetString(idKey, storeId)) return Fail(store.LastError());
-    if (mend.save && !store.SetString(saveKey, *mend.save)) return Fail(store.LastError());
-    SaveHistory history(store, saveKey);
-    for (const auto& [reason, text] : mend.aside) {
-      if (auto kept = history.KeepAside(text, reason, 0); !kept) return Fail(kept.Error());
-    }
-    if (!store.Flush()) return Fail(store.LastError());
-    return {};
-  }();
-  if (!written) {
-    store.Discard();
-    // Another program holds the store. Mending must wait for it, but writing
-    // down the identity alone can wait for the next start.
-    if (mend.save || !mend.aside.empty()) {
-      return Fail("cannot mend the preference store '" + path.string() + "' (" + written.Error() +
-                  "); close the program that holds it and start again");
-    }
-    Log::Warning("The preference store's identity cannot be written yet (" + written.Error() +
-                 "); it is written at the next start");
-  }
-
-  auto save = store.Read(saveKey);
-  if (!save) return Fail(save.Error());
-  const std::string committed = save.Value().value_or("");
-  StoreCopyFile::Contents now{storeId, committed, committed};
-  if (!copy || copy->StoreId != now.StoreId || copy->Committed != committed || copy->Committing != committed) {
-    if (auto w = StoreCopyFile::Write(copyPath, now); !w) {
-      Log::Warning("The copy of the save beside the store cannot be written: " + w.Error());
-    }
-  }
-  store.KeepCopyOf(saveKey, copyPath, storeId, save.Value());
-  return store;
+  return Opening(dir, saveKey).Run();
 }
 
 }  // namespace hg
