@@ -60,37 +60,45 @@ PointerRun RunScript(const std::string& scriptText) {
   return {probe->events, probe->heldFrames, warnings};
 }
 
-TEST(ScriptPointer, TapPressesAtTheObjectsScreenPointForOneFrame) {
-  PointerRun r = RunScript("tap Ahead\nframes 2\n");
-  EXPECT_EQ(r.events, (std::vector<std::string>{"down 640,360", "up 640,360"}));
-  EXPECT_EQ(r.warnings, 0);
+// One script each and what the probe saw; a figure of -1 is not checked.
+struct PointerCase {
+  const char* name;
+  const char* script;
+  std::vector<std::string> events;
+  int heldFrames = -1;
+  int warnings = -1;
+};
+
+class ScriptPointer : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(ScriptPointer, ReachesTheGameAsAFingerWould) {
+  const PointerCase& c = GetParam();
+  PointerRun r = RunScript(c.script);
+  EXPECT_EQ(r.events, c.events);
+  if (c.heldFrames >= 0) {
+    EXPECT_EQ(r.heldFrames, c.heldFrames);
+  }
+  if (c.warnings >= 0) {
+    EXPECT_EQ(r.warnings, c.warnings);
+  }
 }
 
-// A phone turned upright: the same point ahead is now at the middle of the tall screen.
-TEST(ScriptPointer, ResizeGivesTheCameraTheNewScreen) {
-  PointerRun r = RunScript("resize 720 1280\ntap Ahead\nframes 2\n");
-  EXPECT_EQ(r.events, (std::vector<std::string>{"down 360,640", "up 360,640"}));
-  EXPECT_EQ(r.warnings, 0);
-}
-
-TEST(ScriptPointer, TapOffScreenWarnsAndDoesNothing) {
-  PointerRun r = RunScript("tap Behind\nframes 2\n");
-  EXPECT_TRUE(r.events.empty());
-  EXPECT_EQ(r.warnings, 1);
-}
-
-TEST(ScriptPointer, DragMovesWhileHeldAndReleasesAtTheEnd) {
-  // One second of 0.25 s frames: down, four moves while held, then up.
-  PointerRun r = RunScript("drag 100 100 500 300 1\nframes 1\n");
-  EXPECT_EQ(r.events, (std::vector<std::string>{"down 100,100", "up 500,300"}));
-  EXPECT_EQ(r.heldFrames, 4);
-}
-
-TEST(ScriptPointer, PressMoveReleaseAreSeenByTheFollowingFrames) {
-  PointerRun r = RunScript("press 10 20\nframes 1\nmove 30 40\nframes 1\nrelease 50 60\nframes 1\n");
-  EXPECT_EQ(r.events, (std::vector<std::string>{"down 10,20", "up 50,60"}));
-  EXPECT_EQ(r.heldFrames, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ScriptPointer,
+    ::testing::Values(
+        PointerCase{"TapPressesAtTheObjectsScreenPointForOneFrame", "tap Ahead\nframes 2\n",
+                    {"down 640,360", "up 640,360"}, -1, 0},
+        // A phone turned upright: the same point ahead is now at the middle of the tall screen.
+        PointerCase{"ResizeGivesTheCameraTheNewScreen", "resize 720 1280\ntap Ahead\nframes 2\n",
+                    {"down 360,640", "up 360,640"}, -1, 0},
+        PointerCase{"TapOffScreenWarnsAndDoesNothing", "tap Behind\nframes 2\n", {}, -1, 1},
+        // One second of 0.25 s frames: down, four moves while held, then up.
+        PointerCase{"DragMovesWhileHeldAndReleasesAtTheEnd", "drag 100 100 500 300 1\nframes 1\n",
+                    {"down 100,100", "up 500,300"}, 4, -1},
+        PointerCase{"PressMoveReleaseAreSeenByTheFollowingFrames",
+                    "press 10 20\nframes 1\nmove 30 40\nframes 1\nrelease 50 60\nframes 1\n",
+                    {"down 10,20", "up 50,60"}, 1, -1}),
+    [](const ::testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hg::test
