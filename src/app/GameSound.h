@@ -46,8 +46,6 @@ class GameSound {
   void Frame(double seconds);
   /// Ends the WAV file; fails when it could not be written in full.
   Result<void> Finish();
-  /// Stereo frames mixed so far.
-  std::uint64_t FramesMixed() const { return mixed_; }
 
  private:
   explicit GameSound(GameSession& session) : session_(session) {}

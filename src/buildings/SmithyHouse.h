@@ -36,8 +36,6 @@ class SmithyHouse : public BasicHouse {
   int AdditionalWood() const;
   /// Extra money per enemy killed; 0 before the saved state arrives.
   int AdditionalMoney() const;
-  /// The smithy's model, or nullptr before the saved state arrives.
-  const hg::SmithyHouseModel* SmithyModel() const { return SmithyHouseModel; }
 
   void VisitFields(FieldVisitor& v) override;
 

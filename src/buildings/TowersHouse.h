@@ -28,8 +28,6 @@ class TowersHouse : public BasicHouse {
   int Level() const;
   /// Damage of every cannonball blast to each enemy it reaches; 0 before the saved state arrives.
   int Damage() const;
-  /// The towers house's model, or nullptr before the saved state arrives.
-  const hg::TowersHouseModel* TowersModel() const { return TowersHouseModel; }
 
   void VisitFields(FieldVisitor& v) override;
 

@@ -45,8 +45,6 @@ class Cannonball : public Component {
   /// Places the ball at `firePosition` (position and rotation), hands it to
   /// the physics world and launches it at `target`'s current position.
   void Fire(const SceneNode& firePosition, const SceneNode& target);
-  /// True once it has exploded (it is destroyed at the end of the frame).
-  bool Exploded() const { return exploded_; }
 
   void VisitFields(FieldVisitor& v) override;
   /// Finds its PhysicsBody and collision volume.

@@ -63,8 +63,6 @@ class Enemy : public Component {
   bool Busy() const { return busy; }
   /// The warrior chased or fought, or nullptr (none, or destroyed).
   Warrior* Target() const;
-  /// The spot near the enemies' marker drawn last.
-  Vec3 WalkTarget() const { return currentTarget; }
   /// The animation driver of the visible skin, or nullptr.
   AnimDriver* Anim() const { return anim.Get(); }
   /// The trigger that detects warriors (the object's first collision volume), or nullptr.

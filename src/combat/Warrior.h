@@ -49,8 +49,6 @@ class Warrior : public Component, public ShiftMember {
   float Damage() const { return damage; }
   /// The smithy level last applied or recorded.
   int Level() const { return level; }
-  /// The rally point drawn last.
-  Vec3 RallyPoint() const { return currentTarget; }
   /// The animation driver of the visible skin, or nullptr.
   AnimDriver* Anim() const { return anim.Get(); }
   /// The enemy chased or fought, or nullptr (none, or destroyed).

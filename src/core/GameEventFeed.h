@@ -21,7 +21,6 @@ class GameEventFeed {
   void Unsubscribe(std::uint64_t id);
   /// Calls every listener present now with `event`.
   void Publish(const GameEvent& event) const;
-  bool HasListeners() const { return !listeners_.empty(); }
 
   /// Publishes on the feed registered as a service of `scene`, if any.
   static void Emit(const Scene& scene, const GameEvent& event);

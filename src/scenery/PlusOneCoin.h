@@ -15,10 +15,6 @@ class PlusOneCoin : public Component {
   void Start() override;
   void VisitFields(FieldVisitor& v) override;
 
-  /// Seconds of the rise and fades (default 1).
-  float AnimationTime() const { return animationTime; }
-  /// World units of the rise (default 1).
-  float YOffset() const { return yOffset; }
   TextLabel* Text() const { return text.Get(); }
 
  private:

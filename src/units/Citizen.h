@@ -48,8 +48,6 @@ class Citizen : public Component, public ShiftMember {
   bool NeedsUpgrade() const { return iNeedToUpgrade; }
   /// True from an ordered walk until the arrival test finds the target in reach.
   bool Walking() const { return canRun; }
-  /// The tree or spawn point walked to last; nullptr before the first walk.
-  SceneObject* CurrentTarget() const { return currentTarget.Get(); }
   /// The tree reserved by this citizen's current trip, or nullptr.
   GameTree* CurrentTree() const;
   /// The animation driver of the visible skin, or nullptr.

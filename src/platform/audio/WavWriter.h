@@ -23,7 +23,6 @@ class WavWriter {
   void Write(const float* stereo, std::size_t frames);
   /// Finishes the header and closes; fails when anything could not be written.
   Result<void> Close();
-  std::uint64_t FramesWritten() const { return frames_; }
 
  private:
   WavWriter() = default;

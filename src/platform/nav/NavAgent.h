@@ -32,7 +32,6 @@ class NavAgent final : public Component {
   bool SetDestination(Vec3 target);
   /// The latest destination as given (not moved onto the surface).
   Vec3 Destination() const { return destination_; }
-  bool HasDestination() const { return hasDestination_; }
   /// Forgets the destination; the agent stops walking (stopped flag unchanged).
   void ResetPath();
 
@@ -51,7 +50,6 @@ class NavAgent final : public Component {
   float Height() const { return height_; }
   void SetHeight(float metres);
   /// The walk ends once the path left is at most this long, metres (>= 0).
-  float StoppingDistance() const { return stoppingDistance_; }
   void SetStoppingDistance(float metres);
 
   bool IsStopped() const { return stopped_; }

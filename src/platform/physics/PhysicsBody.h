@@ -36,9 +36,8 @@ class PhysicsBody : public Component {
   Vec3 LinearVelocity() const { return linearVelocity_; }
   /// Applied at the next physics step; refused with a warning when not finite.
   void SetLinearVelocity(Vec3 velocity);
-  /// Radians per second about each world axis.
-  Vec3 AngularVelocity() const { return angularVelocity_; }
-  /// Applied at the next physics step; refused with a warning when not finite.
+  /// Radians per second about each world axis, applied at the next physics
+  /// step; refused with a warning when not finite.
   void SetAngularVelocity(Vec3 velocity);
 
   /// True once the body left the world's bounds (or its numbers broke) and

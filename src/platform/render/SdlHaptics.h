@@ -21,8 +21,6 @@ class SdlHaptics final : public Haptics {
   void ShortPulse() override;
   void Standard() override;
   void Light() override;
-  /// True once a device that can rumble was found.
-  bool HasDevice() const { return haptic_ || controller_; }
 
  private:
   void Rumble(float strength, unsigned milliseconds);

@@ -37,9 +37,8 @@ class ViewCamera : public Component {
   float FarClip() const { return farClip_; }
   /// Needs 0 < nearClip < farClip; other values are refused with a warning.
   void SetClipPlanes(float nearClip, float farClip);
-  /// Narrowest horizontal angle of view in degrees, 0 for none: on a
-  /// screen too narrow for it the view widens, then backs away (AspectFit).
-  float MinHorizontalFov() const { return minHorizontalFov_; }
+  /// Narrowest horizontal angle of view in degrees, 0 for none: on a screen
+  /// too narrow for it the view widens, then backs away (AspectFit).
   /// Clamped into [0, 170] degrees; a non-finite value turns the fit off.
   void SetMinHorizontalFov(float degrees) {
     minHorizontalFov_ = degrees >= 0 ? (degrees > 170 ? 170 : degrees) : 0;  // NaN fails the first test
