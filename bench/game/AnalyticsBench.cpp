@@ -37,6 +37,12 @@ void PlayOneNight(benchmark::State& state, bool observed) {
       config.inMemoryStore = true;
     }
     auto session = GameSession::Start(config);
+    if (session && observed) {
+      // The outbox is written only for a player who shares statistics.
+      GameSettings share = session.Value()->Settings().Current();
+      share.ShareStatistics = true;
+      session.Value()->Settings().Change(share);
+    }
     if (!session) {
       state.SkipWithError(session.Error().c_str());
       return;

@@ -159,6 +159,7 @@ Result<void> GameSession::BuildScene() {
   scene.SetService<SettingsStore>(settings_);
   // The session outlives its scenes; the scene holds it without owning it.
   scene.SetService<FreshStart>(std::shared_ptr<FreshStart>(this, [](FreshStart*) {}));
+  scene.SetService<StatisticsKeeper>(std::shared_ptr<StatisticsKeeper>(this, [](StatisticsKeeper*) {}));
   if (auto r = content_->LoadScene(config.scenePath, scene, config.overrides); !r) return Fail(r.Error());
   // The walkable surface is baked once the scene's obstacles exist; a scene
   // whose surface cannot be baked cannot be played.
@@ -259,6 +260,8 @@ void GameSession::OpenOutbox() {
   }
   outbox_ = std::move(outbox).Value();
   analytics_->AddSink([this](const std::string& json) {
+    // Only what the player agreed to share is kept for sending.
+    if (!settings_ || !settings_->Current().ShareStatistics) return;
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::system_clock::now().time_since_epoch());
     if (!outbox_->Append(json, now.count()) && outbox_->Waiting() == 1) {
@@ -266,6 +269,15 @@ void GameSession::OpenOutbox() {
     }
     if (onOutboxAppend_) onOutboxAppend_();
   });
+}
+
+bool GameSession::ForgetStatistics() {
+  if (!outbox_) return true;
+  if (!outbox_->Forget()) {
+    Log::Warning("Analytics outbox: the statistics could not be deleted (" + outbox_->LastError() + ")");
+    return false;
+  }
+  return true;
 }
 
 void GameSession::Quit() {

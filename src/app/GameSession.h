@@ -12,6 +12,7 @@
 #include "app/ObservedHaptics.h"
 #include "core/GameEventFeed.h"
 #include "menu/FreshStart.h"
+#include "menu/StatisticsKeeper.h"
 #include "persistence/SettingsStore.h"
 #include "platform/scene/AnalyticsClients.h"
 #include "platform/scene/ContentLibrary.h"
@@ -44,7 +45,7 @@ struct SessionConfig {
   bool saveOffFrame = true;
 };
 
-class GameSession final : public FreshStart {
+class GameSession final : public FreshStart, public StatisticsKeeper {
  public:
   /// Opens the store, loads the content and the scene (creation steps run).
   /// Fails with the message of the first thing that could not be loaded.
@@ -68,7 +69,9 @@ class GameSession final : public FreshStart {
   /// The scene's haptics: SetDevice() swaps the device before the first frame.
   ObservedHaptics& HapticsHub() { return *hapticsHub_; }
   /// The analytics calls waiting to be sent (null for a store in memory, or
-  /// when the outbox could not be opened: a warning said why).
+  /// when the outbox could not be opened: a warning said why). Calls enter it
+  /// only while the player shares statistics (GameSettings::ShareStatistics);
+  /// the recording clients and the journal hear every call regardless.
   AnalyticsOutbox* Outbox() { return outbox_.get(); }
   /// The store's database file (empty for a store in memory or handed in).
   const std::string& StorePath() const { return storePath_; }
@@ -86,6 +89,8 @@ class GameSession final : public FreshStart {
   /// nothing (a new game with the tutorial).
   void RequestFreshStart() override { freshStartRequested_ = true; }
   void RequestRestore(int id) override { restoreRequested_ = id; }
+  /// Empties the outbox and draws a new install id (nothing to do without an outbox).
+  bool ForgetStatistics() override;
   /// Fresh starts done so far.
   int FreshStarts() const { return freshStarts_; }
   /// Calls `fn` once a fresh start has loaded its new scene (listeners that

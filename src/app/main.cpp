@@ -258,6 +258,8 @@ std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
   hg::AnalyticsUploader::Options options;
   options.url = url;
   options.outboxPath = session.OutboxPath();
+  // Nothing is sent unless the player agreed; the switch in Settings follows.
+  options.enabled = session.Settings().Current().ShareStatistics;
   auto uploader = hg::AnalyticsUploader::Start(options);
   if (!uploader) {
     hg::Log::Warning(uploader.Error() + "; analytics stay in the outbox");
@@ -266,6 +268,9 @@ std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
   std::shared_ptr<hg::AnalyticsUploader> shared = std::move(uploader).Value();
   session.OnOutboxAppend([weak = std::weak_ptr(shared)] {
     if (auto u = weak.lock()) u->Poke();
+  });
+  session.Settings().Subscribe([weak = std::weak_ptr(shared)](const hg::GameSettings& settings) {
+    if (auto u = weak.lock()) u->SetEnabled(settings.ShareStatistics);
   });
   return shared;
 }
@@ -348,6 +353,10 @@ int Main(int argc, char** argv) {
     return 2;
   }
   // Stops before the session it listens to ends.
+  // Only a player at a window is asked whether statistics may be shared.
+  if (o.mode == hg::HostOptions::Mode::Window && o.script.empty() && o.bot.empty()) {
+    session.Value()->Settings().SetAsksForConsent(true);
+  }
   UploaderAtQuit uploader{*session.Value(), StartUploader(*session.Value())};
   std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot);
   std::unique_ptr<hg::BalanceRecorder> recorder;

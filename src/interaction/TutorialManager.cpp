@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/TourCompletedSignal.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/MotionPreference.h"
 #include "platform/scene/Scene.h"
@@ -118,6 +119,7 @@ std::string TutorialManager::TouchWaitReason() const {
 void TutorialManager::OnTourCompleted() {
   phase_ = Phase::Steps;
   TurnOnFirstTutorial();
+  TourCompletedSignal::Instance().Dispatch();
   if (bankInteractiveComponent) {
     bankInteractiveComponent->ChangeInteractive(true);
     return;

@@ -6,7 +6,9 @@
 #include <utility>
 #include <iterator>
 
+#include "core/TourCompletedSignal.h"
 #include "menu/FreshStart.h"
+#include "menu/StatisticsKeeper.h"
 #include "persistence/SettingsStore.h"
 #include "platform/scene/JsonValue.h"
 #include "platform/scene/Log.h"
@@ -162,6 +164,9 @@ void GameMenu::Awake() {
   SceneObject& motion = GetScene().CreateObject("Motion", &settings);
   reduceMotionButton_.Set(&AddButton(motion, "ReduceMotion", "", &GameMenu::ToggleReduceMotion));
   qualityButton_.Set(&AddButton(settings, "Quality", "", &GameMenu::NextQuality));
+  SceneObject& privacy = GetScene().CreateObject("Privacy", &settings);
+  statisticsButton_.Set(&AddButton(privacy, "Statistics", "", &GameMenu::ToggleStatistics));
+  AddButton(privacy, "DeleteStatistics", "Delete my statistics", &GameMenu::DeleteStatistics);
   AddPageButton(settings, "Back", "Back", "Main");
 
   SceneObject& help = AddPage("Help", "Help", "Main");
@@ -213,7 +218,21 @@ void GameMenu::Awake() {
           "The village is saved and kept first: Kept saves in this menu brings it back.",
           kTextSize);
   AddButton(confirm, "Reset", "Reset progress", &GameMenu::ConfirmReset);
+  AddButton(confirm, "ResetWithStatistics", "Reset progress and the statistics' id",
+            &GameMenu::ConfirmResetWithStatistics);
   AddPageButton(confirm, "Cancel", "Cancel", "Main");
+
+  // The one question, asked after the first run's tour; leaving it (back) answers nothing.
+  SceneObject& consent = AddPage("Consent", "Share play statistics?", "");
+  AddText(consent, "Line1",
+          "May Hearthguard send anonymous play statistics (the days and levels played) to help balance the game?",
+          kTextSize);
+  AddText(consent, "Line2", "Nothing about you or your device is sent. Settings changes this at any time.", kTextSize);
+  SceneObject& answers = GetScene().CreateObject("Answers", &consent);
+  AddButton(answers, "Share", "Share", &GameMenu::ShareStatistics);
+  AddButton(answers, "DontShare", "Don't share", &GameMenu::KeepStatistics);
+  // Global signals outlive scenes: the listener drops out with this menu.
+  tourDone_ = TourCompletedSignal::Instance().AddListener(WeakToken(), [this] { AskConsent(); });
 
   subscription_ = Store().Subscribe([this](const GameSettings&) { Refresh(); });
   Refresh();
@@ -224,6 +243,7 @@ void GameMenu::Start() { Refresh(); }
 void GameMenu::OnDestroy() {
   if (subscription_) Store().Unsubscribe(subscription_);
   subscription_ = 0;
+  tourDone_.Disconnect();
 }
 
 void GameMenu::Update() {
@@ -383,6 +403,38 @@ void GameMenu::ToggleReduceMotion() {
   ChangeSettings(s);
 }
 
+void GameMenu::ToggleStatistics() {
+  GameSettings s = Settings();
+  s.ShareStatistics = !s.ShareStatistics;
+  s.StatisticsAsked = true;
+  ChangeSettings(s);
+}
+
+void GameMenu::AskConsent() {
+  if (!Store().AsksForConsent() || Settings().StatisticsAsked) return;
+  Open();
+  ShowPage("Consent");
+  Log::Info("Menu: asking whether play statistics may be shared");
+}
+
+void GameMenu::AnswerConsent(bool share) {
+  GameSettings s = Settings();
+  s.ShareStatistics = share;
+  s.StatisticsAsked = true;
+  ChangeSettings(s);
+  Log::Info(share ? "Menu: play statistics are shared" : "Menu: play statistics are not shared");
+  Close();
+}
+
+void GameMenu::DeleteStatistics() {
+  auto* keeper = GetScene().GetService<StatisticsKeeper>();
+  if (!keeper) {
+    Log::Warning("Menu: this game keeps no statistics to delete");
+    return;
+  }
+  if (keeper->ForgetStatistics()) Log::Info("Menu: the statistics were deleted; a new anonymous id is drawn");
+}
+
 void GameMenu::ToggleFullscreen() {
   GameSettings s = Settings();
   s.Fullscreen = !s.Fullscreen;
@@ -409,6 +461,7 @@ void GameMenu::Refresh() {
   if (vibrationButton_) vibrationButton_->SetCaption(OnOff("Vibration", s.Vibration));
   if (reduceMotionButton_) reduceMotionButton_->SetCaption(OnOff("Reduce motion", s.ReduceMotion));
   if (qualityButton_) qualityButton_->SetCaption(QualityCaption(s.Quality));
+  if (statisticsButton_) statisticsButton_->SetCaption(OnOff("Share statistics", s.ShareStatistics));
   if (fullscreenButton_) {
     fullscreenButton_->SetCaption(OnOff("Fullscreen", s.Fullscreen));
     // Only a desktop window can cover the screen; a phone always does.
@@ -425,6 +478,11 @@ void GameMenu::ConfirmReset() {
   }
   Log::Info("Menu: progress reset asked for");
   fresh->RequestFreshStart();
+}
+
+void GameMenu::ConfirmResetWithStatistics() {
+  DeleteStatistics();
+  ConfirmReset();
 }
 
 }  // namespace hg

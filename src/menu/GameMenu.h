@@ -9,6 +9,9 @@
 // restore, and the confirmation of a reset. Every page is built of buttons and labels below the menu's object,
 // so a finger, the mouse and scripts reach it alike: page P is the object
 // "Menu/PPage" ("click Menu/MainPage/Settings", "click Menu/SettingsPage/Master/Up").
+// Once, after the first run's camera tour, the menu opens on the Consent page
+// to ask whether anonymous play statistics may be sent (no until answered);
+// the Settings page holds the same switch and "Delete my statistics".
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "persistence/GameSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Signal.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/scene/UiButton.h"
 #include "platform/scene/TuningAsset.h"
@@ -39,7 +43,8 @@ class GameMenu : public Component {
   void Back();
   bool IsOpen() const;
   /// The page shown ("Main", "Settings", "Help", "HelpDayNight",
-  /// "HelpBuildings", "HelpControls", "Credits", "Saves", "ConfirmRestore", "ConfirmReset"); empty while closed.
+  /// "HelpBuildings", "HelpControls", "Credits", "Saves", "ConfirmRestore", "ConfirmReset",
+  /// "Consent"); empty while closed.
   std::string Page() const;
   /// Shows page `name` of the open menu; a warning and no change for an unknown page.
   void ShowPage(const std::string& name);
@@ -50,6 +55,16 @@ class GameMenu : public Component {
 
   /// The confirmed reset: the session keeps the save in its history and starts fresh.
   void ConfirmReset();
+  /// The reset with the statistics' identity too: as ConfirmReset, and the
+  /// statistics waiting are deleted under a new install id.
+  void ConfirmResetWithStatistics();
+  /// Opens the menu on the question about sharing statistics (unless already
+  /// answered, or no player is there to ask: SettingsStore::AsksForConsent).
+  void AskConsent();
+  /// The player's answer: stored, the question is not asked again, the menu closes.
+  void AnswerConsent(bool share);
+  /// "Delete my statistics": what waits to be sent goes, a new install id is drawn.
+  void DeleteStatistics();
   /// Kept saves the Saves page offers, newest first (at most kSaveSlots).
   static constexpr int kSaveSlots = 5;
   /// A tap on slot `slot` (0-based) of the Saves page: the confirmation
@@ -93,6 +108,9 @@ class GameMenu : public Component {
   void ToggleReduceMotion();
   /// Quality: Auto, Low, Medium, High, then Auto again.
   void NextQuality();
+  void ToggleStatistics();
+  void ShareStatistics() { AnswerConsent(true); }
+  void KeepStatistics() { AnswerConsent(false); }
   void AskReset() { ShowPage("ConfirmReset"); }
   void StepVolume(float GameSettings::*field, int direction);
   void StepUiScale(int direction);
@@ -105,7 +123,7 @@ class GameMenu : public Component {
   std::vector<PageInfo> pages_;
   Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
   Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_, reduceMotionButton_,
-      qualityButton_;
+      qualityButton_, statisticsButton_;
   std::vector<Ref<UiButton>> saveButtons_;
   std::vector<int> saveIds_;  // the kept save each slot of the Saves page shows
   Ref<SceneObject> savesEmpty_;
@@ -114,6 +132,7 @@ class GameMenu : public Component {
   std::shared_ptr<SettingsStore> ownStore_;  // when the scene has none (tests of scenes alone)
   float resumeScale_ = 1;
   int subscription_ = 0;
+  SignalConnection tourDone_;
 };
 
 }  // namespace hg

@@ -16,6 +16,8 @@ void GameSettings::VisitFields(FieldVisitor& v) {
   v.Field("Fullscreen", Fullscreen);
   v.Field("ReduceMotion", ReduceMotion);
   v.Field("Quality", Quality);
+  v.Field("ShareStatistics", ShareStatistics);
+  v.Field("StatisticsAsked", StatisticsAsked);
 }
 
 std::vector<std::string> GameSettings::Clamp() {

@@ -30,6 +30,10 @@ class GameSettings final : public Record {
   bool ReduceMotion = false;
   /// What the picture spends on detail: "auto", "low", "medium" or "high".
   std::string Quality = "auto";
+  /// Whether anonymous play statistics may be sent: no until the player says yes.
+  bool ShareStatistics = false;
+  /// Whether the player has answered the question (asked once, after the first run's tour).
+  bool StatisticsAsked = false;
 
   void VisitFields(FieldVisitor& v) override;
   /// Brings every value into its range (a value that is not a number takes
@@ -39,7 +43,8 @@ class GameSettings final : public Record {
   bool operator==(const GameSettings& o) const {
     return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
            Mute == o.Mute && Theme == o.Theme && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen &&
-           ReduceMotion == o.ReduceMotion && Quality == o.Quality;
+           ReduceMotion == o.ReduceMotion && Quality == o.Quality &&
+           ShareStatistics == o.ShareStatistics && StatisticsAsked == o.StatisticsAsked;
   }
 };
 

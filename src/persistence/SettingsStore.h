@@ -37,6 +37,10 @@ class SettingsStore {
   /// Whether the host has a window that fullscreen applies to (a desktop).
   bool OffersFullscreen() const { return offersFullscreen_; }
   void SetOffersFullscreen(bool on) { offersFullscreen_ = on; }
+  /// Whether a player is there to ask about sharing statistics (a window
+  /// without a script or a bot); headless runs and tests are never asked.
+  bool AsksForConsent() const { return asksForConsent_; }
+  void SetAsksForConsent(bool on) { asksForConsent_ = on; }
 
   using Listener = std::function<void(const GameSettings&)>;
   /// Calls `fn` after every change; returns an id for Unsubscribe.
@@ -49,6 +53,7 @@ class SettingsStore {
   std::vector<std::pair<int, Listener>> listeners_;
   int nextId_ = 1;
   bool offersFullscreen_ = false;
+  bool asksForConsent_ = false;
 };
 
 }  // namespace hg

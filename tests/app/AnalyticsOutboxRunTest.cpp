@@ -20,6 +20,7 @@
 #include "core/Game.h"
 #include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/PrefStore.h"
 
 extern char** environ;
 
@@ -56,6 +57,14 @@ std::int64_t RowsNow(const std::string& storePath) {
   return rows;
 }
 
+// The player of the data folder at `dir` has agreed to share statistics.
+void ShareStatistics(const std::filesystem::path& dir) {
+  auto store = PrefStore::Open(DataDir::StorePath(dir).string());
+  ASSERT_TRUE(store) << store.Error();
+  ASSERT_TRUE(store.Value().SetString("Settings", "{\"ShareStatistics\":true,\"StatisticsAsked\":true}"));
+  ASSERT_TRUE(store.Value().Flush());
+}
+
 std::string Progression(const char* status, int level) {
   return std::string("{\"service\":\"progression\",\"call\":\"Progression\",\"status\":\"") + status +
          "\",\"name\":\"Level " + std::to_string(level) + "\"}";
@@ -73,6 +82,7 @@ std::vector<std::string> ReportedThrough(int switches) {
 
 TEST(AnalyticsOutboxRun, ThreeNightsLeaveExactlyWhatTheCycleAndTheLevelEventsReported) {
   TempDir data;
+  ShareStatistics(data.Path());
   SessionConfig config;
   config.assetsDir = AssetsDir();
   config.scenePath = AssetsDir() + "/scenes/village.json";
@@ -104,8 +114,35 @@ TEST(AnalyticsOutboxRun, ThreeNightsLeaveExactlyWhatTheCycleAndTheLevelEventsRep
   sqlite3_close(store);
 }
 
+TEST(AnalyticsOutboxRun, WithoutThePlayersYesNothingEntersTheOutboxAndTheJournalHearsEverything) {
+  TempDir data;
+  SessionConfig config;
+  config.assetsDir = AssetsDir();
+  config.scenePath = AssetsDir() + "/scenes/village.json";
+  config.dataDir = data.Path().string();
+  auto session = GameSession::Start(config);
+  ASSERT_TRUE(session) << session.Error();
+  for (int frame = 0; frame < 60; ++frame) session.Value()->Step(1.0f / 60.0f);
+  LevelStartSignal::Instance().Dispatch(2);
+  EXPECT_EQ(Bodies(session.Value()->OutboxPath()), std::vector<std::string>{});
+  ASSERT_FALSE(session.Value()->AnalyticsLog().empty()) << "the game's own clients hear every call";
+  EXPECT_EQ(session.Value()->AnalyticsLog().back().name, "level_start");
+
+  // Said yes in Settings: the next calls are kept; "Delete my statistics" empties it under a new id.
+  GameSettings yes = session.Value()->Settings().Current();
+  yes.ShareStatistics = true;
+  session.Value()->Settings().Change(yes);
+  LevelStartSignal::Instance().Dispatch(3);
+  ASSERT_EQ(Bodies(session.Value()->OutboxPath()).size(), 3u) << "metrics, flush and social";
+  const std::string before = session.Value()->Outbox()->InstallId();
+  EXPECT_TRUE(session.Value()->ForgetStatistics());
+  EXPECT_EQ(Bodies(session.Value()->OutboxPath()), std::vector<std::string>{});
+  EXPECT_NE(session.Value()->Outbox()->InstallId(), before);
+}
+
 TEST(AnalyticsOutboxRun, ARunKilledMidwayLeavesAReadablePrefixOfWhatItReported) {
   TempDir data;
+  ShareStatistics(data.Path());
   const std::string store = DataDir::OutboxPath(data.Path()).string();
   const std::string binary = HG_TEST_BINARY;
   const std::string dataArg = "--data-dir=" + data.Path().string();

@@ -16,6 +16,7 @@
 #include "core/Game.h"
 #include "interaction/VibrationManager.h"
 #include "menu/GameMenu.h"
+#include "menu/StatisticsKeeper.h"
 #include "persistence/ProgressReset.h"
 #include "platform/scene/AnalyticsClients.h"
 #include "platform/scene/SceneObject.h"
@@ -34,6 +35,15 @@ const char* kSaved =
     R"({"HouseDatas":[{"Id":"Sawmill","Level":1,"WasBuilt":false},{"Id":"MainHouse","Level":1,"WasBuilt":true}],)"
     R"("Money":500,"Wood":500,"CurrentDay":3,"FirstStart":false})";
 
+/// Plays script lines as a player would; fails the test on a failed expect.
+void PlayLines(HeadlessHost& host, const std::string& lines) {
+  auto script = Script::Parse(lines, "test.txt");
+  ASSERT_TRUE(script.Ok()) << script.Error();
+  ScriptPlayer player(host);
+  player.Play(script.Value());
+  EXPECT_EQ(player.Failure(), "");
+}
+
 class MenuVillage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,14 +57,7 @@ class MenuVillage : public ::testing::Test {
   GameMenu& menu() { return *scene().FindFirst<GameMenu>(); }
   OrderedJsonValue state() { return BuildStateDump(scene()); }
 
-  /// Plays script lines as a player would; fails the test on a failed expect.
-  void Play(const std::string& lines) {
-    auto script = Script::Parse(lines, "test.txt");
-    ASSERT_TRUE(script.Ok()) << script.Error();
-    ScriptPlayer player(*host);
-    player.Play(script.Value());
-    EXPECT_EQ(player.Failure(), "");
-  }
+  void Play(const std::string& lines) { PlayLines(*host, lines); }
 
   /// Where everything that can move is.
   std::vector<Vec3> Positions() {
@@ -263,6 +266,76 @@ TEST_F(MenuVillage, ResetKeepsTheVillageInTheHistoryAndStartsFreshWithTheTutoria
   EXPECT_NE(fresh->find("\"CurrentDay\":1,\"FirstStart\":true"), std::string::npos) << *fresh;
   ASSERT_TRUE(history.Restore(kept.Id, 1).Ok());
   EXPECT_EQ(store->GetString("PlayerData"), kept.Text);
+}
+
+// Counts the menu's "Delete my statistics".
+struct CountingKeeper final : StatisticsKeeper {
+  bool ForgetStatistics() override {
+    ++forgotten;
+    return true;
+  }
+  int forgotten = 0;
+};
+
+// A first run: the tour over the village, then the one question.
+class ConsentVillage : public ::testing::Test {
+ protected:
+  void Start(bool playerAtWindow) {
+    store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
+    session = StartShippedVillage({.store = store});
+    ASSERT_NE(session, nullptr);
+    session->Settings().SetAsksForConsent(playerAtWindow);
+    session->GetScene().SetService<StatisticsKeeper>(keeper);
+    host = std::make_unique<HeadlessHost>(*session, 1.f / 50.f);
+  }
+  void Play(const std::string& lines) { PlayLines(*host, lines); }
+  GameMenu& menu() { return *session->GetScene().FindFirst<GameMenu>(); }
+  const GameSettings& settings() { return session->Settings().Current(); }
+
+  std::shared_ptr<PrefStore> store;
+  std::shared_ptr<CountingKeeper> keeper = std::make_shared<CountingKeeper>();
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<HeadlessHost> host;
+};
+
+TEST_F(ConsentVillage, AfterTheTourThePlayerIsAskedOnceAndNoIsTheAnswerUntilThen) {
+  Start(true);
+  EXPECT_FALSE(settings().ShareStatistics);
+  Play("wait 2\n");
+  EXPECT_FALSE(menu().IsOpen()) << "not during the tour";
+  Play("wait 10\n");
+  ASSERT_EQ(menu().Page(), "Consent");
+  EXPECT_EQ(session->GetScene().Time().timeScale, 0) << "the game waits for the answer";
+  Play("click Menu/ConsentPage/Answers/Share\n");
+  EXPECT_FALSE(menu().IsOpen());
+  EXPECT_TRUE(settings().ShareStatistics);
+  EXPECT_TRUE(settings().StatisticsAsked);
+  auto stored = store->GetString("Settings");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NE(stored->find("\"ShareStatistics\":true"), std::string::npos) << *stored;
+
+  // Settings switches it off and deletes what waits; the reset may draw a new id too.
+  Play("click HUD/MenuButton\nclick Menu/MainPage/Settings\nclick Menu/SettingsPage/Privacy/Statistics\n");
+  EXPECT_FALSE(settings().ShareStatistics);
+  EXPECT_EQ(session->GetScene().FindByPath("Menu/SettingsPage/Privacy/Statistics")->GetComponent<UiButton>()->Caption(),
+            "Share statistics: off");
+  Play("click Menu/SettingsPage/Privacy/DeleteStatistics\n");
+  EXPECT_EQ(keeper->forgotten, 1);
+  Play("click Menu/SettingsPage/Back\nclick Menu/MainPage/ResetProgress\nclick Menu/ConfirmResetPage/ResetWithStatistics\n"
+       "frames 1\n");
+  EXPECT_EQ(keeper->forgotten, 2);
+  EXPECT_EQ(session->FreshStarts(), 1);
+  // The new village's tour asks nothing: the player has answered.
+  Play("wait 12\n");
+  EXPECT_FALSE(menu().IsOpen());
+}
+
+TEST_F(ConsentVillage, NoOneIsAskedWithoutAPlayerAndNothingIsShared) {
+  Start(false);  // headless, a script or a bot
+  Play("wait 12\n");
+  EXPECT_FALSE(menu().IsOpen());
+  EXPECT_FALSE(settings().ShareStatistics);
+  EXPECT_FALSE(settings().StatisticsAsked);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(SettingsStore, ChangeStoresUnderItsOwnKeyAndTellsListeners) {
   next.Load();
   EXPECT_EQ(next.Current(), told[0]);
   EXPECT_EQ(store->GetString(SettingsStore::kKey),
-            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true,"Quality":"auto"})");
+            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true,"Quality":"auto","ShareStatistics":false,"StatisticsAsked":false})");
 }
 
 TEST(SettingsStore, WithoutAStoreSettingsHoldForTheRun) {

@@ -69,6 +69,7 @@ Result<std::unique_ptr<AnalyticsUploader>> AnalyticsUploader::Start(const Option
 
 AnalyticsUploader::AnalyticsUploader(Options options) : options_(std::move(options)) {
   if (options_.appVersion.empty()) options_.appVersion = HG_VERSION;
+  enabled_ = options_.enabled;
 }
 
 AnalyticsUploader::~AnalyticsUploader() {
@@ -114,6 +115,15 @@ void AnalyticsUploader::Poke() {
   wake_.notify_all();
 }
 
+void AnalyticsUploader::SetEnabled(bool enabled) {
+  {
+    std::lock_guard lock(mutex_);
+    enabled_ = enabled;
+    poked_ = true;
+  }
+  wake_.notify_all();
+}
+
 AnalyticsUploader::Stats AnalyticsUploader::GetStats() const {
   std::lock_guard lock(mutex_);
   return stats_;
@@ -151,13 +161,22 @@ void AnalyticsUploader::Run() {
   Clock::time_point retryAt{};               // nothing is sent before this (a failure's delay)
   Clock::time_point lastPost = Clock::now();  // the timed batch counts from here
   for (;;) {
-    bool flushing;
+    bool flushing, enabled;
     {
       std::lock_guard lock(mutex_);
       if (stop_) return;
       flushing = flushing_ && !flushDone_;
+      enabled = enabled_;
     }
     const auto now = Clock::now();
+    if (!enabled) {
+      if (flushing) {
+        FlushDone(false);
+        continue;
+      }
+      if (!WaitUntil(now + std::chrono::hours(24), true)) return;
+      continue;
+    }
     if (now < retryAt) {
       // A quit does not wait out the delay: what is left goes next run.
       if (flushing) {
@@ -192,6 +211,8 @@ void AnalyticsUploader::Run() {
       continue;
     } else {
       const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+      // "Delete my statistics" in the game draws a new id through the game's connection.
+      outbox.ReloadInstallId();
       const std::string body = AnalyticsPayload::Gzip(AnalyticsPayload::Body(
           {options_.appVersion, AnalyticsPayload::Platform(), outbox.InstallId(), outbox.Dropped(), wall.count()}, rows.Value()));
       long timeoutMs = options_.timeoutSeconds * 1000;

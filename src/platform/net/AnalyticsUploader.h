@@ -36,6 +36,8 @@ class AnalyticsUploader {
     double maxRetrySeconds = 300;
     /// A Retry-After longer than this is held to it (seconds).
     double maxRetryAfterSeconds = 3600;
+    /// Whether it sends from the start (SetEnabled changes it).
+    bool enabled = true;
     /// A request that takes longer than this fails (seconds).
     long timeoutSeconds = 15;
     /// The game's version, for the body and the User-Agent (empty: this build's).
@@ -63,6 +65,9 @@ class AnalyticsUploader {
 
   /// New rows are waiting: count them now rather than at the next timed batch.
   void Poke();
+  /// The player's switch: while off nothing is sent (the flush at quit
+  /// neither); on again, what waits goes as usual. On at start.
+  void SetEnabled(bool enabled);
   Stats GetStats() const;
   /// `url` fit for a log: scheme, host, port and path only (no user,
   /// password, query or fragment, which may carry credentials).
@@ -82,6 +87,7 @@ class AnalyticsUploader {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool poked_ = false;
+  bool enabled_ = true;
   bool flushing_ = false;
   bool flushDone_ = false;
   bool flushEmpty_ = false;

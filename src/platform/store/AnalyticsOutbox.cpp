@@ -219,6 +219,20 @@ bool AnalyticsOutbox::Write(const std::string& body, std::int64_t recordedAt) {
   return false;
 }
 
+bool AnalyticsOutbox::Forget() {
+  const std::string id = NewInstallId();
+  const std::string sql = "BEGIN IMMEDIATE; DELETE FROM analytics_outbox; "
+                          "UPDATE analytics_meta SET value = '0' WHERE key = 'dropped'; "
+                          "UPDATE analytics_meta SET value = '" + id + "' WHERE key = 'install_id'; COMMIT";
+  if (!Exec(sql.c_str())) {
+    Exec("ROLLBACK");
+    return false;
+  }
+  waiting_.clear();
+  installId_ = id;
+  return true;
+}
+
 bool AnalyticsOutbox::Flush() {
   size_t written = 0;
   while (written < waiting_.size() && Write(waiting_[written].first, waiting_[written].second)) ++written;

@@ -56,6 +56,12 @@ class AnalyticsOutbox {
   bool RemoveUpTo(std::int64_t upToSeq);
   /// Rows stored now (not those waiting in memory); -1 on failure.
   std::int64_t Count();
+  /// The player's "Delete my statistics": every row (stored or waiting in
+  /// memory) goes, the drop count starts again and a new install id is drawn,
+  /// in one transaction. False (see LastError()) when the store refuses it.
+  bool Forget();
+  /// Reads the install id again (another connection may have drawn a new one).
+  bool ReloadInstallId() { return ReadInstallId(); }
   /// How many rows the bounds have dropped since the outbox was made.
   std::int64_t Dropped();
   /// The random identity of this installation, made at first open: the only

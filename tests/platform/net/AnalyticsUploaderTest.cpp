@@ -193,6 +193,33 @@ TEST_F(AnalyticsUploaderTest, AFullBatchLeavesAtOnceTheRestWaitsForItsTimeOrTheQ
   EXPECT_EQ(Levels(nlohmann::json::parse(service.Accepted()[2].body)).size(), 20u);
 }
 
+TEST_F(AnalyticsUploaderTest, SwitchedOffNothingIsSentNotEvenAtQuitAndANewIdentityIsSentOnceBackOn) {
+  LoopbackService service;
+  AppendCalls(1, 4);
+  auto options = Options(service.Url());
+  options.enabled = false;
+  auto uploader = AnalyticsUploader::Start(options);
+  ASSERT_TRUE(uploader);
+  for (int i = 0; i < 20; ++i) uploader.Value()->Poke();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a batch sent anyway would show by now
+  EXPECT_EQ(service.Requests(), 0);
+
+  // The player deletes their statistics, records more, and switches sending back on.
+  ASSERT_TRUE(outbox_->Forget());
+  AppendCalls(5, 6);
+  uploader.Value()->SetEnabled(true);
+  ASSERT_TRUE(Eventually([&] { return outbox_->Count() == 0; }));
+  const auto last = nlohmann::json::parse(service.Accepted().back().body);
+  EXPECT_EQ(last["install_id"], outbox_->InstallId());
+  EXPECT_EQ(Levels(last), (std::vector<int>{5, 6}));
+
+  uploader.Value()->SetEnabled(false);
+  AppendCalls(7, 7);
+  const int sent = service.Requests();
+  EXPECT_FALSE(uploader.Value()->FlushAndStop(5));
+  EXPECT_EQ(service.Requests(), sent) << "the quit's flush sends nothing either";
+}
+
 TEST_F(AnalyticsUploaderTest, AnErrorAnswerKeepsTheRowsUntilTheServiceAcceptsThem) {
   LoopbackService service(std::vector<Answer>{{500, ""}, {503, ""}});
   AppendCalls(1, 2);

@@ -81,6 +81,26 @@ TEST_F(AnalyticsOutboxTest, RowsAndTheInstallIdOutliveTheConnectionAndSentRowsGo
   EXPECT_EQ(Bodies(*outbox.Value()), std::vector<std::string>{"{\"n\":3}"});
 }
 
+TEST_F(AnalyticsOutboxTest, ForgettingEmptiesTheOutboxAndDrawsANewIdentityThatLasts) {
+  std::string before;
+  {
+    auto outbox = AnalyticsOutbox::Open(Path(), {2, 1000}, 100);
+    ASSERT_TRUE(outbox);
+    before = outbox.Value()->InstallId();
+    for (const char* body : {"a", "b", "c"}) ASSERT_TRUE(outbox.Value()->Append(body, 1));
+    ASSERT_EQ(outbox.Value()->Dropped(), 1);
+    ASSERT_TRUE(outbox.Value()->Forget()) << outbox.Value()->LastError();
+    EXPECT_EQ(outbox.Value()->Count(), 0);
+    EXPECT_EQ(outbox.Value()->Dropped(), 0);
+    EXPECT_NE(outbox.Value()->InstallId(), before);
+    EXPECT_EQ(outbox.Value()->InstallId().size(), 32u);
+  }
+  auto outbox = AnalyticsOutbox::Open(Path(), {}, 100);
+  ASSERT_TRUE(outbox);
+  EXPECT_NE(outbox.Value()->InstallId(), before) << "the old identity never comes back";
+  EXPECT_EQ(outbox.Value()->Count(), 0);
+}
+
 TEST_F(AnalyticsOutboxTest, ABusyStoreKeepsCallsInMemoryAndWritesThemInOrderLater) {
   auto outbox = AnalyticsOutbox::Open(Path(), {}, 1);
   ASSERT_TRUE(outbox);
