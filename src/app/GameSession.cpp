@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
+
 #include "app/EventJournal.h"
 
 #include <chrono>
@@ -115,6 +117,13 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const SessionConfig& con
   auto content = ContentLibrary::Load(config.assetsDir, GameRegistry());
   if (!content) return Fail(content.Error());
   s->content_ = content.Value();
+  const std::string textsPath = config.assetsDir + "/texts/menu.json";
+  if (std::filesystem::exists(textsPath)) {
+    auto texts = TextTable::Load(textsPath);
+    if (!texts) return Fail(texts.Error());
+    s->texts_ = std::make_shared<TextTable>(std::move(texts).Value());
+  }
+  if (!config.language.empty()) s->texts_->SetLanguage(s->texts_->Choose({config.language}));
   s->haptics_ = std::make_shared<RecordingHaptics>();
   s->progression_ = std::make_shared<RecordingProgressionClient>();
   s->journal_ = std::make_shared<AnalyticsJournal>();
@@ -157,6 +166,7 @@ Result<void> GameSession::BuildScene() {
   scene.SetService<SocialClient>(analytics_);
   scene.SetService<GameEventFeed>(events_);
   scene.SetService<SettingsStore>(settings_);
+  scene.SetService<TextTable>(texts_);
   // The session outlives its scenes; the scene holds it without owning it.
   scene.SetService<FreshStart>(std::shared_ptr<FreshStart>(this, [](FreshStart*) {}));
   scene.SetService<StatisticsKeeper>(std::shared_ptr<StatisticsKeeper>(this, [](StatisticsKeeper*) {}));

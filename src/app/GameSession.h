@@ -20,6 +20,7 @@
 #include "platform/scene/MotionPreference.h"
 #include "platform/scene/Result.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TextTable.h"
 #include "platform/store/AnalyticsOutbox.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/StoreThread.h"
@@ -40,6 +41,9 @@ struct SessionConfig {
   uint64_t seed = 1;
   /// The run's journal (JSON lines), written from before the scene loads; empty: none.
   std::string eventsOut;
+  /// The language of the player-facing texts, a code of the content's text
+  /// table ("de", "pt-BR"); English, the game's own, when empty or unknown.
+  std::string language;
   /// Saves of a store opened from dataDir are committed on a store thread,
   /// off the frame; false commits them in the frame (tests that count them).
   bool saveOffFrame = true;
@@ -82,6 +86,8 @@ class GameSession final : public FreshStart, public StatisticsKeeper {
   /// One frame of `dt` seconds (after a fresh start asked for since the last
   /// frame: in the new scene; references to the old one are gone then).
   void Step(float dt);
+  /// The player-facing texts in the session's language.
+  const TextTable& Texts() const { return *texts_; }
   /// The player's settings (stored under their own key; they outlive a fresh start).
   SettingsStore& Settings() { return *settings_; }
   /// The menu's reset: before the next frame the village is saved, its save
@@ -129,6 +135,7 @@ class GameSession final : public FreshStart, public StatisticsKeeper {
   std::function<void()> onOutboxAppend_;
   std::shared_ptr<GameEventFeed> events_ = std::make_shared<GameEventFeed>();
   std::shared_ptr<SettingsStore> settings_;
+  std::shared_ptr<TextTable> texts_ = std::make_shared<TextTable>();
   std::unique_ptr<EventJournal> eventJournal_;  // after what it listens to
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while its services live
   bool quitDone_ = false;

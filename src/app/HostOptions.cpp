@@ -70,6 +70,7 @@ constexpr const char* kEnvironment[][2] = {
                                   "once the player agreed to share them (unset: nothing is sent)"},
     {"XDG_DATA_HOME", "where the data directory is made"},
     {"HEARTHGUARD_GL", "the OpenGL to draw with when --gl is not given: desktop or es"},
+    {"LC_ALL, LC_MESSAGES, LANG", "the language of a window's texts when --lang is not given"},
 };
 constexpr const char* kExitStatuses[][2] = {
     {"0", "the run ended as asked"},
@@ -198,6 +199,10 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   line.AddOption("--audio-out", o.audioOut, "Write what the mixer plays to FILE, a WAV file (window or headless)").ValueName("FILE");
   line.AddFlag("-v,--verbose", o.verbose, "Print information lines of the debug log");
   line.AddFlag("--wait", o.waitForDataDir, "Wait for another game using the same data folder to end, instead of exiting");
+  line.AddOption("--lang", o.language,
+                 "The language of the game's texts: en, de, fr, es, pt-BR, pl, tr or ru (default: the system's "
+                 "in a window, English headless)")
+      .ValueName("CODE");
   std::string size;
   bool noVsync = false;
   line.AddOption("--screenshot", o.screenshot, "Window: write a PNG of the last frame to FILE when the run ends").ValueName("FILE");

@@ -55,6 +55,9 @@ struct HostOptions {
   std::string gl;
   /// --quality: auto, low, medium or high (empty: the player's setting).
   std::string quality;
+  /// The language of the player-facing texts ("de", "pt-BR"); empty: the
+  /// system's in a window (LC_ALL, LC_MESSAGES, LANG), English headless.
+  std::string language;
   bool vsync = true;
   bool fullscreen = false;
   /// Fraction of each side the 3D scene is drawn at (0.5 to 1); unset: the

@@ -28,6 +28,7 @@
 #include "platform/scene/Log.h"
 #include "platform/net/AnalyticsUploader.h"
 #include "platform/render/SdlAudioOutput.h"
+#include "platform/render/UiFonts.h"
 #include "platform/render/WindowLibraryVersions.h"
 #include "platform/store/AssetsDir.h"
 #include "platform/store/DataDir.h"
@@ -164,6 +165,8 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.layoutOut = o.layoutOut;
   w.dataDir = o.dataDir;
   const double beforeWindow = SecondsSinceProgramStart();
+  // The faces are rasterised for the characters of the texts in use too.
+  hg::UiFonts::AddCharacters(session.Texts().TextsInUse());
   auto host = hg::WindowHost::Open(session, w);
   if (!host) {
     std::cerr << "hearthguard: " << host.Error() << "\n(use --headless to play without a display)\n";
@@ -346,7 +349,16 @@ int Main(int argc, char** argv) {
     }
     script = std::move(s).Value();
   }
-  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut};
+  hg::SessionConfig config{o.assetsDir, o.scene, o.dataDir, false, nullptr, o.overrides, o.seed, o.eventsOut, o.language, true};
+  // A player's window speaks the system's language; headless runs stay in English, the same on every machine.
+  if (config.language.empty() && o.mode == hg::HostOptions::Mode::Window) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      if (const char* value = std::getenv(name); value && *value) {
+        config.language = value;
+        break;
+      }
+    }
+  }
   auto session = hg::GameSession::Start(config);
   if (!session) {
     std::cerr << "hearthguard: cannot start the game:\n" << session.Error() << "\n";

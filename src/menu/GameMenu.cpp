@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
+#include "platform/scene/TextTable.h"
 #include "platform/scene/UiButton.h"
 #include "platform/scene/UiModal.h"
 #include "platform/store/PrefStore.h"
@@ -31,8 +32,6 @@ std::string Percent(const char* what, float value) {
   std::snprintf(buf, sizeof buf, "%s %d%%", what, static_cast<int>(std::lround(value * 100)));
   return buf;
 }
-
-std::string OnOff(const char* what, bool on) { return std::string(what) + (on ? ": on" : ": off"); }
 
 // How a kept save reads in the list: its day, wood and money, then the
 // level of each building it has built ("Day 9, 120 wood, 45 money" over
@@ -72,6 +71,12 @@ std::string SaveCaption(const SavedCopy& c) {
   return caption;
 }
 
+// `english` in the language of the scene's text table (English without one).
+std::string Tr(const Scene& scene, const std::string& english) {
+  const auto* texts = scene.GetService<TextTable>();
+  return texts ? texts->Get(english) : english;
+}
+
 std::string QualityCaption(const std::string& quality) {
   std::string shown = quality.empty() ? "auto" : quality;
   shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
@@ -91,14 +96,14 @@ SceneObject& GameMenu::AddPage(const std::string& name, const std::string& title
   SceneObject& page = GetScene().CreateObject(name + "Page", screen_.Get());
   page.SetActive(false);
   pages_.push_back({name, parent, Ref<SceneObject>(page)});
-  AddText(page, "Title", title, kTitleSize);
+  AddText(page, "Title", Tr(GetScene(), title), kTitleSize);
   return page;
 }
 
 void GameMenu::AddText(SceneObject& page, const std::string& name, const std::string& text, float size) {
   SceneObject& row = GetScene().CreateObject(name, &page);
   auto& label = row.AddComponent<TextLabel>();
-  label.SetText(text);
+  label.SetText(Tr(GetScene(), text));
   label.SetFontSize(size);
 }
 
@@ -106,7 +111,7 @@ UiButton& GameMenu::AddButton(SceneObject& row, const std::string& name, const s
                               void (GameMenu::*fn)()) {
   SceneObject& o = GetScene().CreateObject(name, &row);
   auto& b = o.AddComponent<UiButton>();
-  b.SetCaption(caption);
+  b.SetCaption(Tr(GetScene(), caption));
   b.BindClick([this, fn] { (this->*fn)(); });
   return b;
 }
@@ -115,7 +120,7 @@ UiButton& GameMenu::AddPageButton(SceneObject& page, const std::string& name, co
                                   const std::string& target) {
   SceneObject& o = GetScene().CreateObject(name, &page);
   auto& b = o.AddComponent<UiButton>();
-  b.SetCaption(caption);
+  b.SetCaption(Tr(GetScene(), caption));
   b.BindClick([this, target] { ShowPage(target); });
   return b;
 }
@@ -452,6 +457,9 @@ void GameMenu::NextQuality() {
 
 void GameMenu::Refresh() {
   const GameSettings& s = Settings();
+  const Scene& scene = GetScene();
+  auto OnOff = [&scene](const char* what, bool on) { return Tr(scene, what) + Tr(scene, on ? ": on" : ": off"); };
+  auto Percent = [&scene](const char* what, float value) { return ::hg::Percent(Tr(scene, what).c_str(), value); };
   if (masterLabel_) masterLabel_->SetText(Percent("Master", s.MasterVolume));
   if (effectsLabel_) effectsLabel_->SetText(Percent("Effects", s.EffectsVolume));
   if (musicLabel_) musicLabel_->SetText(Percent("Music", s.MusicVolume));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -336,6 +337,19 @@ TEST_F(ConsentVillage, NoOneIsAskedWithoutAPlayerAndNothingIsShared) {
   EXPECT_FALSE(menu().IsOpen());
   EXPECT_FALSE(settings().ShareStatistics);
   EXPECT_FALSE(settings().StatisticsAsked);
+}
+
+TEST(MenuLanguage, TheMenuSpeaksTheSessionsLanguageAndEnglishByDefault) {
+  for (const auto& [language, settings, back] :
+       {std::tuple{"", "Settings", "Back"}, std::tuple{"de", "Einstellungen", "Zur\xC3\xBC" "ck"},
+        std::tuple{"ru_RU.UTF-8", "\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8", "\xD0\x9D\xD0\xB0\xD0\xB7\xD0\xB0\xD0\xB4"}}) {
+    auto store = std::make_shared<PrefStore>(PrefStore::OpenInMemory().Value());
+    auto session = StartShippedVillage({.store = store, .language = language});
+    ASSERT_NE(session, nullptr);
+    Scene& scene = session->GetScene();
+    EXPECT_EQ(scene.FindByPath("Menu/MainPage/Settings")->GetComponent<UiButton>()->Caption(), settings) << language;
+    EXPECT_EQ(scene.FindByPath("Menu/SettingsPage/Back")->GetComponent<UiButton>()->Caption(), back) << language;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ std::unique_ptr<GameSession> StartShippedVillage(const ShippedVillageStart& star
   }
   config.overrides = start.overrides;
   config.seed = start.seed;
+  config.language = start.language;
   auto started = GameSession::Start(config);
   if (!started.Ok()) {
     ADD_FAILURE() << "the shipped village did not start: " << started.Error();

@@ -26,6 +26,8 @@ struct ShippedVillageStart {
   std::vector<std::string> overrides{};
   /// The store the session uses; a fresh in-memory one when null.
   std::shared_ptr<PrefStore> store{};
+  /// The language of the texts ("de", "ru_RU.UTF-8"); English when empty.
+  std::string language{};
 };
 
 /// The shipped assets folder (set by the build for tests).

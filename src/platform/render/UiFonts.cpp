@@ -11,6 +11,8 @@
 namespace hg {
 namespace {
 
+static_assert(sizeof(ImWchar) == sizeof(std::uint16_t), "the ranges are kept as 16-bit characters");
+
 // Latin text and its punctuation, and the few symbols the game draws: the
 // arrow of a figure now and at the next level, the minus sign of a
 // stepper, the badge's triangle, the sun and the moon of the clock. Whole
@@ -19,6 +21,30 @@ namespace {
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x206F, 0x2192, 0x2192, 0x2212, 0x2212,
                                 0x25B2, 0x25B2, 0x2600, 0x2600, 0x263E, 0x263E, 0};
 constexpr float kSmallFont = 22, kLargeFont = 46;
+
+// Characters beyond kGlyphRanges that the texts in use need (another
+// language's letters): added one by one, so a language costs the atlas
+// only the glyphs it draws.
+std::vector<ImWchar>& ExtraCharacters() {
+  static std::vector<ImWchar> extra;
+  return extra;
+}
+
+bool InBaseRanges(char32_t codepoint) {
+  for (const ImWchar* r = kGlyphRanges; r[0]; r += 2) {
+    if (codepoint >= r[0] && codepoint <= r[1]) return true;
+  }
+  return false;
+}
+
+// kGlyphRanges followed by one range per extra character.
+std::vector<ImWchar> Ranges() {
+  std::vector<ImWchar> ranges;
+  for (const ImWchar* r = kGlyphRanges; r[0]; r += 2) ranges.insert(ranges.end(), {r[0], r[1]});
+  for (ImWchar c : ExtraCharacters()) ranges.insert(ranges.end(), {c, c});
+  ranges.push_back(0);
+  return ranges;
+}
 
 }  // namespace
 
@@ -32,7 +58,8 @@ UiFonts::~UiFonts() {
 void UiFonts::Prepare(float scale) {
   // A change of window size or UI scale beyond a step rebuilds the faces.
   const float wanted = std::max(0.5f, std::round(scale * 4) / 4);
-  if (wanted == scale_) return;
+  if (wanted == scale_ && ranges_.size() == Ranges().size()) return;
+  ranges_ = Ranges();
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   // The atlas as tall as its glyphs need: rounded up to a power of two it
@@ -44,8 +71,8 @@ void UiFonts::Prepare(float scale) {
   } else {
     ImFontConfig cfg;
     cfg.OversampleH = 2;
-    small_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), std::round(kSmallFont * wanted), &cfg, kGlyphRanges);
-    large_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), std::round(kLargeFont * wanted), &cfg, kGlyphRanges);
+    small_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), std::round(kSmallFont * wanted), &cfg, ranges_.data());
+    large_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), std::round(kLargeFont * wanted), &cfg, ranges_.data());
     if (!small_ || !large_) small_ = large_ = io.Fonts->AddFontDefault();
   }
   // The coverage alone: ImGui's RGBA image of it would be four times the
@@ -87,10 +114,28 @@ void UiFonts::Prepare(float scale) {
 }
 
 bool UiFonts::Covers(char32_t codepoint) {
-  for (const ImWchar* r = kGlyphRanges; r[0]; r += 2) {
-    if (codepoint >= r[0] && codepoint <= r[1]) return true;
+  if (InBaseRanges(codepoint)) return true;
+  const auto& extra = ExtraCharacters();
+  return std::find(extra.begin(), extra.end(), static_cast<ImWchar>(codepoint)) != extra.end();
+}
+
+void UiFonts::AddCharacters(const std::vector<std::string>& texts) {
+  auto& extra = ExtraCharacters();
+  for (const std::string& text : texts) {
+    for (size_t i = 0; i < text.size();) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      char32_t code = length == 1 ? c : c & (0x7F >> length);
+      for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+      }
+      i += static_cast<size_t>(length);
+      // The faces hold the basic plane only (ImWchar is 16 bits here).
+      if (code > 0xFFFF || Covers(code)) continue;
+      extra.push_back(static_cast<ImWchar>(code));
+    }
   }
-  return false;
+  std::sort(extra.begin(), extra.end());
 }
 
 ImFont* UiFonts::For(float pixels) const {

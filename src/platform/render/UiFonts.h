@@ -2,7 +2,9 @@
 // The interface's two faces of one TrueType font, rasterised near the size
 // they are drawn at: a small one for body text and a large one for titles.
 // The faces' atlas lives on the GPU only, as one channel of coverage.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct ImFont;
 
@@ -29,10 +31,14 @@ class UiFonts {
   /// Whether `codepoint` is among the characters the faces are rasterised
   /// for (any other is drawn as the font's fallback glyph).
   static bool Covers(char32_t codepoint);
+  /// Adds the characters of `texts` (UTF-8; the texts of the language in
+  /// use) to those the faces are rasterised for, from the next Prepare on.
+  static void AddCharacters(const std::vector<std::string>& texts);
 
  private:
   std::string path_;
   float scale_ = 0;
+  std::vector<std::uint16_t> ranges_;  // what the faces were rasterised for (ImGui keeps a pointer to it)
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
   unsigned texture_ = 0;

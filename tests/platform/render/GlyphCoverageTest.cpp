@@ -47,6 +47,8 @@ TEST(GlyphCoverageTest, FacesCoverEveryCharacterOfTheShippedContent) {
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(HG_TEST_ASSETS_DIR)) {
     if (entry.path().extension() != ".json") continue;
+    // The texts in other languages add their characters to the faces at run time (below).
+    if (entry.path().parent_path().filename() == "texts") continue;
     ++files;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -58,6 +60,16 @@ TEST(GlyphCoverageTest, FacesCoverEveryCharacterOfTheShippedContent) {
     }
   }
   EXPECT_GT(files, 0) << "no content under " << HG_TEST_ASSETS_DIR;
+}
+
+TEST(GlyphCoverageTest, TheTextsOfALanguageInUseBringTheirOwnCharacters) {
+  EXPECT_FALSE(UiFonts::Covers(U'\u0416'));  // Ж
+  EXPECT_FALSE(UiFonts::Covers(U'\u0142'));  // ł
+  UiFonts::AddCharacters({"\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", "Wzn\xC3\xB3w \xC5\x82"});  // "Жизнь", "Wznów ł"
+  for (char32_t c : {U'\u0416', U'\u0438', U'\u0437', U'\u043D', U'\u044C', U'\u0142', U'\u00F3'}) {
+    EXPECT_TRUE(UiFonts::Covers(c)) << static_cast<unsigned>(c);
+  }
+  EXPECT_FALSE(UiFonts::Covers(U'\u0417')) << "only the characters the texts use";
 }
 
 }  // namespace
