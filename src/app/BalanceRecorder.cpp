@@ -1,5 +1,7 @@
 #include "app/BalanceRecorder.h"
 
+#include <algorithm>
+
 #include "app/StateDump.h"
 #include "core/GameEventFeed.h"
 
@@ -24,7 +26,8 @@ std::vector<std::string> BalanceRecorder::Columns(const std::vector<HouseKind>& 
   for (const HouseKind& kind : kinds) c.push_back(kind.column);
   for (const char* name : {"citizens_awake", "citizens_total", "warriors_awake", "warriors_total", "enemies_spawned",
                            "killed_by_warriors", "killed_by_cannonballs", "alive_at_dawn", "warriors_lost",
-                           "money_from_kills", "money_from_trades"}) {
+                           "money_from_kills", "money_from_trades", "enemy_level", "upgrades", "taps",
+                           "wood_from_citizens", "wood_from_sawmill", "next_upgrade_cost"}) {
     c.emplace_back(name);
   }
   return c;
@@ -49,6 +52,7 @@ void BalanceRecorder::OnEvent(const GameEvent& e) {
     case GameEventKind::DayStarted: CloseDay(); break;
     case GameEventKind::EnemySpawned:
       ++spawned_;
+      enemyLevel_ = std::max(enemyLevel_, e.level);
       ++standing_;
       break;
     case GameEventKind::EnemyKilled:
@@ -59,6 +63,9 @@ void BalanceRecorder::OnEvent(const GameEvent& e) {
       break;
     case GameEventKind::WarriorKilled: ++warriorsLost_; break;
     case GameEventKind::Trade: moneyFromTrades_ += e.amount; break;
+    case GameEventKind::UpgradeFinished: ++upgrades_; break;
+    case GameEventKind::TreeCut: woodFromCitizens_ += e.amount; break;
+    case GameEventKind::SawmillCollected: woodFromSawmill_ += e.amount; break;
     default: break;
   }
 }
@@ -76,11 +83,28 @@ void BalanceRecorder::CloseDay() {
     row.push_back(level);
   }
   for (int v : {citizensAwake_, citizensTotal_, IntAt(state, "warriors", "active"), IntAt(state, "warriors", "total"),
-                spawned_, byWarriors_, byCannonballs_, standing_, warriorsLost_, moneyFromKills_, moneyFromTrades_}) {
+                spawned_, byWarriors_, byCannonballs_, standing_, warriorsLost_, moneyFromKills_, moneyFromTrades_,
+                enemyLevel_, upgrades_}) {
     row.push_back(v);
   }
+  const long long taps = taps_ ? taps_() : 0;
+  row.push_back(static_cast<double>(taps - tapsBefore_));
+  tapsBefore_ = taps;
+  row.push_back(woodFromCitizens_);
+  row.push_back(woodFromSawmill_);
+  // The cheapest upgrade a built house that is not upgrading offers now.
+  int cheapest = 0;
+  if (state.contains("houses")) {
+    for (const auto& [id, house] : state["houses"].items()) {
+      if (!house.value("built", false) || house.value("upgrading", false)) continue;
+      const int cost = house.value("cost", 0);
+      if (cheapest == 0 || cost < cheapest) cheapest = cost;
+    }
+  }
+  row.push_back(cheapest);
   table_.rows.push_back(std::move(row));
   spawned_ = byWarriors_ = byCannonballs_ = standing_ = warriorsLost_ = moneyFromKills_ = moneyFromTrades_ = 0;
+  enemyLevel_ = upgrades_ = woodFromCitizens_ = woodFromSawmill_ = 0;
 }
 
 }  // namespace hg

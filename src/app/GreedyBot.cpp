@@ -1,8 +1,9 @@
 #include "app/GreedyBot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
-#include <limits>
 
 #include "app/PlayerGestures.h"
 #include "buildings/BankHouse.h"
@@ -14,6 +15,8 @@
 #include "buildings/HouseSpawnPointData.h"
 #include "buildings/SawmillHouse.h"
 #include "buildings/SawmillHouseModel.h"
+#include "core/GameEvent.h"
+#include "core/GameEventFeed.h"
 #include "core/Player.h"
 #include "interaction/InteractiveComponent.h"
 #include "persistence/HouseData.h"
@@ -28,9 +31,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 constexpr int kNoCost = std::numeric_limits<int>::max();
-// More trades than any wallet holds; only a button that never turns
-// non-interactable (a bank whose trade is free) reaches it.
-constexpr int kMaxTradesPerVisit = 10000;
 
 bool Touchable(const SceneObject& object) {
   const auto* switch_ = object.GetComponent<InteractiveComponent>();
@@ -43,27 +43,60 @@ bool Openable(const BasicHouse* house) {
   return house->Model()->Data()->WasBuilt && !house->Model()->BuildingInProcess() && Touchable(house->Object());
 }
 
-SceneObject* PanelButton(BasicHouse& house, const char* name) { return house.Object().FindDescendant(name); }
+UiButton* PanelButton(const Ref<BasicHouse>& house, const char* name) {
+  return house ? PressableButton(house->Object().FindDescendant(name)) : nullptr;
+}
 
 enum class Outcome { Done, Skipped, Ended };
 
 }  // namespace
 
+GreedyBot::GreedyBot(BotPace pace, BotOptions options) : pace_(pace), options_(std::move(options)) {}
+
 void GreedyBot::Play(ScriptDriver& driver) {
-  double nextLook = driver.ScriptTime();
+  const double start = driver.ScriptTime();
+  double nextLook = start;
   while (true) {
-    if (!Act(driver)) return;
-    nextLook += kLookInterval;
     while (driver.ScriptTime() + kEpsilon < nextLook) {
       if (!driver.ScriptFrame()) return;
     }
+    if (pace_.playEvery > 0) {
+      // Play comes in spells: a look past the end of one waits for the next.
+      const double spell = std::floor((driver.ScriptTime() - start + kEpsilon) / pace_.playEvery);
+      const double spellStart = start + spell * pace_.playEvery;
+      playUntil_ = spellStart + pace_.playFor;
+      if (driver.ScriptTime() + kEpsilon >= playUntil_) {
+        nextLook = spellStart + pace_.playEvery;
+        continue;
+      }
+    }
+    if (!Act(driver)) return;
+    nextLook = std::max(nextLook + pace_.lookInterval, driver.ScriptTime());
   }
+}
+
+bool GreedyBot::AwaitTurn(ScriptDriver& driver) {
+  while (driver.ScriptTime() + kEpsilon < nextTapAt_) {
+    if (!driver.ScriptFrame()) return false;
+  }
+  nextTapAt_ = driver.ScriptTime() + kTapInterval;
+  ++taps_;
+  return true;
+}
+
+bool GreedyBot::Skipped(const std::string& id) const {
+  const HouseKind kind = HouseKinds::Named(id);
+  return std::any_of(options_.skip.begin(), options_.skip.end(), [&](const std::string& name) {
+    return name == kind.id || name == kind.column || name == kind.label;
+  });
 }
 
 bool GreedyBot::Build(ScriptDriver& driver, HouseSpawnPoint& site) {
   const std::string name = site.Id();
   Ref<HouseSpawnPoint> watched(site);  // a site whose building takes no time is gone after the tap
-  switch (TapObject(driver, site.Object())) {
+  if (!AwaitTurn(driver)) return false;
+  if (!watched) return true;
+  switch (TapObject(driver, watched->Object())) {
     case TapOutcome::RunEnded: return false;
     case TapOutcome::Tapped: break;
     default: moves_.push_back("missed " + name); return true;
@@ -73,14 +106,59 @@ bool GreedyBot::Build(ScriptDriver& driver, HouseSpawnPoint& site) {
   return true;
 }
 
+GreedyBot::Step GreedyBot::Click(ScriptDriver& driver, const Ref<BasicHouse>& house, const char* name) {
+  if (!PanelButton(house, name)) return Step::Refused;
+  if (!AwaitTurn(driver)) return Step::Ended;
+  // Frames ran while the finger moved there: look again before pressing.
+  UiButton* button = PanelButton(house, name);
+  if (!button) return Step::Refused;
+  return driver.ClickButton(*button) ? Step::Done : Step::Ended;
+}
+
+int GreedyBot::HoldSell(ScriptDriver& driver, const Ref<BasicHouse>& house, bool& ended) {
+  auto* bank = dynamic_cast<BankHouse*>(house.Get());
+  if (!bank || !PanelButton(house, "WoodToMoneyButton")) return 0;
+  if (!AwaitTurn(driver)) {
+    ended = true;
+    return 0;
+  }
+  // The trades are counted as the bank makes them: wood comes in from the
+  // citizens meanwhile, so the wallet cannot tell.
+  int trades = 0;
+  GameEventFeed* feed = driver.ScriptScene().GetService<GameEventFeed>();
+  const std::uint64_t listening = feed ? feed->Subscribe([&](const GameEvent& e) {
+    if (e.kind == GameEventKind::Trade && e.wood < 0) ++trades;
+  }) : 0;
+  const double pressed = driver.ScriptTime();
+  const double letGo = std::min(pressed + kLongestHold, std::max(playUntil_, pressed));
+  if (house && bank->HoldTrade(BankTrade::SellWood)) {
+    // The bank lets go by itself once the wallet cannot pay the next trade.
+    while (house && bank->HeldTrade() && driver.ScriptTime() + kEpsilon < letGo) {
+      if (!driver.ScriptFrame()) {
+        ended = true;
+        break;
+      }
+    }
+    if (house) bank->ReleaseTrade();
+  }
+  if (feed) feed->Unsubscribe(listening);
+  return trades;
+}
+
 bool GreedyBot::Act(ScriptDriver& driver) {
   Scene& scene = driver.ScriptScene();
   const Player* player = scene.FindFirst<Player>();
   if (!player) return true;
-  const std::vector<BasicHouse*> houses = HouseKinds::Houses(scene);
+  std::vector<BasicHouse*> houses;
   SawmillHouse* sawmill = nullptr;
   BankHouse* bank = nullptr;
-  for (BasicHouse* house : houses) {
+  for (BasicHouse* house : HouseKinds::Houses(scene)) {
+    if (house->UpgradePanelShown()) {
+      // A panel left open (touch is off everywhere while it is) is closed first.
+      return Click(driver, Ref<BasicHouse>(house), "CloseButton") != Step::Ended;
+    }
+    if (Skipped(house->Id())) continue;
+    houses.push_back(house);
     if (!sawmill) sawmill = dynamic_cast<SawmillHouse*>(house);
     if (!bank) bank = dynamic_cast<BankHouse*>(house);
   }
@@ -88,10 +166,13 @@ bool GreedyBot::Act(ScriptDriver& driver) {
   // Opens a house's panel with a tap; `inside` presses its buttons; a panel
   // still open afterwards is closed, as a player would. Frames run between
   // the look and a move (and within it), so moves hold checked handles.
+  bool ended = false;
   auto visit = [&](const Ref<BasicHouse>& target, const std::string& move,
                    const std::function<void(const Ref<BasicHouse>&)>& inside) -> Outcome {
     if (!target) return Outcome::Skipped;
     const std::string name = target->Id();
+    if (!AwaitTurn(driver)) return Outcome::Ended;
+    if (!target) return Outcome::Skipped;
     switch (TapObject(driver, target->Object())) {
       case TapOutcome::RunEnded: return Outcome::Ended;
       case TapOutcome::Tapped: break;
@@ -103,27 +184,15 @@ bool GreedyBot::Act(ScriptDriver& driver) {
     }
     moves_.push_back(move);
     inside(target);
-    if (target && target->UpgradePanelShown()) {
-      if (UiButton* close = PressableButton(PanelButton(*target, "CloseButton"))) {
-        if (!driver.ClickButton(*close)) return Outcome::Ended;
-      }
+    if (!ended && target && target->UpgradePanelShown() && Click(driver, target, "CloseButton") == Step::Ended) {
+      ended = true;
     }
-    return Outcome::Done;
+    return ended ? Outcome::Ended : Outcome::Done;
   };
-  bool ended = false;
   auto click = [&](const Ref<BasicHouse>& house, const char* name) {
-    UiButton* button = ended || !house ? nullptr : PressableButton(PanelButton(*house, name));
-    if (button && !driver.ClickButton(*button)) ended = true;
-    return button != nullptr && !ended;
+    if (ended) return;
+    if (Click(driver, house, name) == Step::Ended) ended = true;
   };
-
-  // A panel left open (touch is off everywhere while it is) is closed first.
-  for (BasicHouse* house : houses) {
-    if (house && house->UpgradePanelShown()) {
-      click(Ref<BasicHouse>(house), "CloseButton");
-      return !ended;
-    }
-  }
 
   const int wood = player->Wood;
   const int money = player->Money;
@@ -134,6 +203,7 @@ bool GreedyBot::Act(ScriptDriver& driver) {
   int siteCost = kNoCost;  // the cheapest site still waiting for its wood
   for (HouseSpawnPoint* site : scene.FindAll<HouseSpawnPoint>()) {
     if (site->BuildingInProcess() || !site->Data() || site->Data()->WasBuilt || !site->HouseSpawnPointData) continue;
+    if (Skipped(site->Id())) continue;
     const int cost = site->HouseSpawnPointData->WoodCost;
     siteCost = std::min(siteCost, cost);
     if (wood >= cost && Touchable(site->Object())) sites.push_back(site);
@@ -172,19 +242,19 @@ bool GreedyBot::Act(ScriptDriver& driver) {
     const bool paysSite = siteCost != kNoCost && wood < siteCost && wood + store >= siteCost;
     if (store > 0 && (full || paysSite)) {
       moves.push_back([&, house = Ref<BasicHouse>(sawmill)] {
-        return visit(house, "collect " + (house ? house->Id() : std::string()), [&](const Ref<BasicHouse>& h) { click(h, "CollectButton"); });
+        return visit(house, "collect " + (house ? house->Id() : std::string()),
+                     [&](const Ref<BasicHouse>& h) { click(h, "CollectButton"); });
       });
     }
   }
 
-  // Wood that no site waits for is sold once it piles up.
+  // Wood that no site waits for is sold once it piles up, one hold at a time.
   if (siteCost == kNoCost && Openable(bank) && bank->BankModel()) {
     const int lot = bank->BankModel()->WoodCount();
     if (lot > 0 && wood >= kSellAtTrades * lot) {
       moves.push_back([&, house = Ref<BasicHouse>(bank)] {
         return visit(house, "sell wood", [&](const Ref<BasicHouse>& h) {
-          int trades = 0;
-          while (trades < kMaxTradesPerVisit && click(h, "WoodToMoneyButton")) ++trades;
+          const int trades = HoldSell(driver, h, ended);
           moves_.back() += " x" + std::to_string(trades);
         });
       });

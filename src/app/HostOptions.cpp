@@ -191,7 +191,10 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   line.AddOption("--state-out", o.stateOut, "Write the final state as JSON to FILE ('-' for stdout)").ValueName("FILE");
   line.AddOption("--set", o.overrides, "Override an authored value (repeatable)").ValueName("NAME.FIELD=VALUE");
   std::string seeds;
-  line.AddOption("--bot", o.bot, "Let a bot play: greedy or idle").ValueName("NAME");
+  line.AddOption("--bot", o.bot, "Let a bot play: greedy, casual (20 s of every 5 min) or idle").ValueName("NAME");
+  std::string botSkip;
+  line.AddOption("--bot-skip", botSkip, "The bot leaves these house kinds alone (e.g. Smithy,TowersHouse)")
+      .ValueName("KIND,...");
   line.AddOption("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR").ValueName("DIR");
   line.AddOption("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)").ValueName("A-B");
   line.AddOption("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE")
@@ -304,6 +307,15 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     std::string names;
     for (const auto& n : VillageBot::Names()) names += (names.empty() ? "" : ", ") + n;
     return Refuse(o, "--bot: there is no bot called \"" + o.bot + "\"; there are " + names);
+  }
+  if (!botSkip.empty()) {
+    if (o.bot.empty()) return Refuse(o, "--bot-skip: needs --bot");
+    for (size_t at = 0; at <= botSkip.size();) {
+      const size_t comma = std::min(botSkip.find(',', at), botSkip.size());
+      if (comma == at) return Refuse(o, "--bot-skip: expected KIND,... with no empty names, e.g. Smithy,TowersHouse");
+      o.botSkip.push_back(botSkip.substr(at, comma - at));
+      at = comma + 1;
+    }
   }
   if (o.seeds) {
     if (o.reportDir.empty()) return Refuse(o, "--seeds: a batch needs --report DIR to write its runs into");

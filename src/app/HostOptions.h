@@ -28,8 +28,10 @@ struct HostOptions {
   bool verbose = false;
   /// Wait for another game using the same data folder to end instead of exiting.
   bool waitForDataDir = false;
-  /// A bot that plays the game ("greedy", "idle"; empty: none).
+  /// A bot that plays the game ("greedy", "casual", "idle"; empty: none).
   std::string bot;
+  /// House kinds the bot leaves alone (--bot-skip KIND,...).
+  std::vector<std::string> botSkip;
   /// Folder for the balance report (empty: none).
   std::string reportDir;
   /// --seeds A-B: one headless run per seed, first and last (none: not a batch).

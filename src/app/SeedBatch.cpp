@@ -73,6 +73,11 @@ std::vector<std::string> SeedRunArguments(const HostOptions& o, unsigned long lo
   if (o.days) a.insert(a.end(), {"--days", std::to_string(*o.days)});
   if (!o.script.empty()) a.insert(a.end(), {"--script", o.script});
   if (!o.bot.empty()) a.insert(a.end(), {"--bot", o.bot});
+  if (!o.botSkip.empty()) {
+    std::string kinds;
+    for (const auto& kind : o.botSkip) kinds += (kinds.empty() ? "" : ",") + kind;
+    a.insert(a.end(), {"--bot-skip", kinds});
+  }
   for (const auto& set : o.overrides) a.insert(a.end(), {"--set", set});
   if (o.verbose) a.emplace_back("--verbose");
   return a;

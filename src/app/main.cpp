@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/BalanceRecorder.h"
+#include "buildings/HouseKinds.h"
 #include "app/BalanceReport.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
@@ -198,6 +199,20 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   return status;
 }
 
+// Every kind --bot-skip names must be a house of the scene; false (with the
+// message printed) when one is not.
+bool CheckBotSkip(const hg::HostOptions& o, const hg::Scene& scene) {
+  for (const auto& name : o.botSkip) {
+    if (hg::HouseKinds::Find(scene, name)) continue;
+    std::string kinds;
+    for (const auto& kind : hg::HouseKinds::Of(scene)) kinds += (kinds.empty() ? "" : ", ") + kind.id;
+    std::cerr << "hearthguard: --bot-skip: the village has no house kind \"" << name << "\"; it has " << kinds
+              << "\nTry 'hearthguard --help' for the options.\n";
+    return false;
+  }
+  return true;
+}
+
 // Where the content is; false (with the message printed) when it cannot be found.
 bool FindContent(hg::HostOptions& o) {
   auto assets = hg::AssetsDir::Find(o.assetsDir);
@@ -370,10 +385,12 @@ int Main(int argc, char** argv) {
     session.Value()->Settings().SetAsksForConsent(true);
   }
   UploaderAtQuit uploader{*session.Value(), StartUploader(*session.Value())};
-  std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot);
+  std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot, {o.botSkip});
+  if (!CheckBotSkip(o, session.Value()->GetScene())) return 2;
   std::unique_ptr<hg::BalanceRecorder> recorder;
   if (!o.reportDir.empty()) {
     recorder = std::make_unique<hg::BalanceRecorder>(session.Value()->GetScene(), session.Value()->Events());
+    if (bot) recorder->CountTaps([b = bot.get()] { return b->Taps(); });
   }
   int soundStatus = 0;
   auto sound = StartSound(o, *session.Value(), soundStatus);

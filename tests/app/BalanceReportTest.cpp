@@ -96,7 +96,11 @@ TEST(BalanceReport, BadBotAndBatchOptionsStopWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"--headless --bot lazy", "there is no bot called \"lazy\"; there are greedy, idle"},
+      {"--headless --bot lazy", "there is no bot called \"lazy\"; there are greedy, casual, idle"},
+      {"--headless --bot-skip Smithy", "--bot-skip: needs --bot"},
+      {"--headless --bot greedy --bot-skip Smithy,,Bank", "--bot-skip: expected KIND,... with no empty names"},
+      {"--headless --seconds 1 --bot greedy --bot-skip Smithy,Farm",
+       "--bot-skip: the village has no house kind \"Farm\"; it has MainHouse, Sawmill, Smithy, TowersHouse, Bank"},
       {"--headless --seeds 1-3", "a batch needs --report DIR"},
       {"--seeds 5-1 --report /tmp", "--seeds: expected A-B"},
       {"--seeds 1-x --report /tmp", "--seeds: expected A-B"},

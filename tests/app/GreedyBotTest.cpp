@@ -2,6 +2,9 @@
 // taps land on what it can afford, in the order a greedy player takes them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "AppTestSupport.h"
 #include "app/GameSession.h"
 #include "app/GreedyBot.h"
@@ -20,22 +23,26 @@ class RecordingDriver final : public ScriptDriver {
  public:
   explicit RecordingDriver(HeadlessHost& host) : host_(host) {}
   Scene& ScriptScene() override { return host_.ScriptScene(); }
-  bool ScriptFrame() override { return host_.ScriptFrame(); }
+  bool ScriptFrame() override { return host_.ScriptTime() < endAt && host_.ScriptFrame(); }
   double ScriptTime() const override { return host_.ScriptTime(); }
   float ScriptFrameDt() const override { return host_.ScriptFrameDt(); }
   void PointerPress(Vec2 at) override {
     input.push_back("press");
+    times.push_back(host_.ScriptTime());
     host_.PointerPress(at);
   }
   void PointerMove(Vec2 at) override { host_.PointerMove(at); }
   void PointerRelease(Vec2 at) override { host_.PointerRelease(at); }
   bool ClickButton(UiButton& button) override {
     if (input.empty() || input.back() != "click " + button.Object().Name()) input.push_back("click " + button.Object().Name());
+    times.push_back(host_.ScriptTime());
     return host_.ClickButton(button);
   }
   void EndRun(bool quit) override { host_.EndRun(quit); }
 
   std::vector<std::string> input;  // repeated clicks of one button noted once
+  std::vector<double> times;       // of every press and click
+  double endAt = 1e9;              // script time at which the run ends
 
  private:
   HeadlessHost& host_;
@@ -94,23 +101,74 @@ TEST(GreedyBot, TapsOnlyWhatItCanAfford) {
   }
 }
 
-TEST(GreedyBot, BuildsEverySiteThenUpgradesThenSellsTheWoodNoSiteNeeds) {
+TEST(GreedyBot, BuildsEverySiteThenUpgradesThenSellsTheWoodNoSiteNeedsAtAPersonsPace) {
   Village v(With(kNoTutorial, {"PlayerData.WoodStartCount=1000", "PlayerData.MoneyStartCount=10",
                                "SawmillSiteData.BuildingTime=0", "SmithySiteData.BuildingTime=0",
                                "TowersHouseSiteData.BuildingTime=0", "BankSiteData.BuildingTime=0"}));
   GreedyBot bot;
   for (int look = 0; look < 6; ++look) ASSERT_TRUE(bot.Act(*v.driver));
   // Four sites of 10 wood in scene order, the 10 money on the main house,
-  // then the 960 wood left sold in lots of 10 (1 money each at level 1).
+  // then one hold of the bank's sell button (1 money for 10 wood at level
+  // 1): let go after five seconds, at the held button's pace (one trade at
+  // the press, then 2 a second rising to 20), with 30 of the 96 lots unsold.
   EXPECT_EQ(bot.Moves(), (std::vector<std::string>{"build Sawmill", "build Smithy", "build TowersHouse", "build Bank",
-                                                   "upgrade MainHouse", "sell wood x96"}));
-  std::vector<std::string> lastVisit(v.driver->input.end() - 3, v.driver->input.end());
-  EXPECT_EQ(lastVisit, (std::vector<std::string>{"press", "click WoodToMoneyButton", "click CloseButton"}));
+                                                   "upgrade MainHouse", "sell wood x66"}));
+  std::vector<std::string> lastVisit(v.driver->input.end() - 2, v.driver->input.end());
+  EXPECT_EQ(lastVisit, (std::vector<std::string>{"press", "click CloseButton"}));
   auto state = v.State();
-  EXPECT_EQ(state["wood"], 0);
-  EXPECT_EQ(state["money"], 96);
+  EXPECT_EQ(state["money"], 66);
+  EXPECT_GE(state["wood"].get<int>(), 300);
   EXPECT_TRUE(state["houses"]["MainHouse"]["upgrading"].get<bool>());
   for (const char* id : {"Sawmill", "Smithy", "TowersHouse", "Bank"}) EXPECT_TRUE(state["houses"][id]["built"].get<bool>()) << id;
+  // Four taps a second at most: press, click and hold each count as one
+  // (the hold's tap is the bank's own press, between the last two noted).
+  const auto& t = v.driver->times;
+  for (size_t i = 1; i < t.size(); ++i) EXPECT_GE(t[i] - t[i - 1], GreedyBot::kTapInterval - 1e-9) << "input " << i;
+  EXPECT_GE(t.back() - t[t.size() - 2], GreedyBot::kLongestHold) << "the close waits for the hold to end";
+  EXPECT_EQ(bot.Taps(), static_cast<long long>(t.size()) + 1);
+}
+
+TEST(GreedyBot, TheCasualPlayerPlaysTwentySecondsOfEveryFiveMinutes) {
+  // Plenty to spend and nothing to wait for, so every look finds a move.
+  Village v(With(kNoTutorial, {"PlayerData.WoodStartCount=100000", "PlayerData.MoneyStartCount=100000",
+                               "Game.dailyTime=1000"}));
+  GreedyBot bot(BotPace::Casual());
+  const double start = v.host->ScriptTime();
+  v.driver->endAt = start + 700;
+  bot.Play(*v.driver);
+  std::set<int> spells;
+  for (double at : v.driver->times) {
+    const double since = at - start;
+    spells.insert(static_cast<int>(since / 300));
+    // A move begun within the twenty seconds ends its few taps just after.
+    EXPECT_LT(std::fmod(since, 300.0), 22.0) << "input at " << since << " s";
+  }
+  EXPECT_EQ(spells, (std::set<int>{0, 1, 2}));
+}
+
+TEST(GreedyBot, LeavesTheKindsItSkipsAlone) {
+  struct Case {
+    std::vector<std::string> skip;
+    std::vector<std::string> moves;
+  };
+  const Case cases[] = {
+      {{},
+       {"build Sawmill", "build Smithy", "build TowersHouse", "build Bank", "upgrade MainHouse", "upgrade Sawmill",
+        "upgrade Smithy"}},
+      {{"Smithy", "towers_house"},
+       {"build Sawmill", "build Bank", "upgrade MainHouse", "upgrade Sawmill", "upgrade Bank"}},
+      {{"main house", "Sawmill"},
+       {"build Smithy", "build TowersHouse", "build Bank", "upgrade Smithy", "upgrade TowersHouse", "upgrade Bank"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moves.front());
+    Village v(With(kNoTutorial, {"PlayerData.WoodStartCount=40", "PlayerData.MoneyStartCount=30",
+                                 "SawmillSiteData.BuildingTime=0", "SmithySiteData.BuildingTime=0",
+                                 "TowersHouseSiteData.BuildingTime=0", "BankSiteData.BuildingTime=0"}));
+    GreedyBot bot(BotPace::Greedy(), {c.skip});
+    for (size_t look = 0; look < c.moves.size() + 2; ++look) ASSERT_TRUE(bot.Act(*v.driver));
+    EXPECT_EQ(bot.Moves(), c.moves);
+  }
 }
 
 TEST(GreedyBot, PlaysTheFirstRunTutorialAsAPlayerWould) {
