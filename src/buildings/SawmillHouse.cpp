@@ -71,6 +71,19 @@ void SawmillHouse::TakeAvailableWood() {
   if (SawmillHouseModel) SawmillHouseModel->TakeAvailableWood();
 }
 
+// Only a standing sawmill keeps a store: a site's sawmill fills one step of
+// wood at scene start that nobody can ever collect before it is built.
+std::optional<int> SawmillHouse::Store() const {
+  if (!SawmillHouseModel || !SawmillHouseModel->Data() || !SawmillHouseModel->Data()->WasBuilt) return std::nullopt;
+  return SawmillHouseModel->AvailableWood();
+}
+
+bool SawmillHouse::RestoreStore(int wood) {
+  if (!Store()) return false;
+  SawmillHouseModel->RestoreAvailableWood(wood);
+  return true;
+}
+
 void SawmillHouse::UpdatePropertiesText() {
   if (!SawmillHouseModel) return;
   Show(capacityText, SawmillHouseModel->Capacity());

@@ -9,6 +9,7 @@
 // capacityText, woodPerSecondText, additionalWoodText (labels, bare numbers),
 // availableWoodTexts (list of labels showing the store); the collect button
 // binds its click to the action "TakeAvailableWood".
+#include <optional>
 #include <vector>
 
 #include "buildings/BasicHouse.h"
@@ -39,6 +40,10 @@ class SawmillHouse : public BasicHouse {
   /// The collect button's action: the whole store goes to the wallet (0 is
   /// credited too), the store empties. Nothing before the saved state arrives.
   void TakeAvailableWood();
+  /// The store of a standing sawmill, kept from run to run.
+  std::optional<int> Store() const override;
+  /// Puts the kept store back (at most the capacity) when the sawmill stands.
+  bool RestoreStore(int wood) override;
 
   void VisitFields(FieldVisitor& v) override;
   void OnEnable() override;

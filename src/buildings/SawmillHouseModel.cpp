@@ -49,6 +49,8 @@ void SawmillHouseModel::TakeAvailableWood() {
   SetAvailableWood(0);
 }
 
+void SawmillHouseModel::RestoreAvailableWood(int wood) { SetAvailableWood(std::min(wood, capacity)); }
+
 void SawmillHouseModel::SetAvailableWood(int value) {
   // A negative authored capacity or production must never let a collection
   // take wood out of the wallet.

@@ -36,6 +36,8 @@ class SawmillHouseModel : public BasicHouseModel {
   /// Credits the whole store to the wallet (also when empty), empties it and
   /// raises AvailableWoodUpdated. Without a wallet nothing happens and the store is kept.
   void TakeAvailableWood();
+  /// The store as kept at the last save, within 0..Capacity; raises AvailableWoodUpdated.
+  void RestoreAvailableWood(int wood);
 
   /// The base fields, then the six sawmill values of this model.
   void Save(SawmillHouseData& data) const;

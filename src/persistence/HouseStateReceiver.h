@@ -24,6 +24,12 @@ class HouseStateReceiver : public Component {
   /// false when it is not this receiver's kind of work or it cannot take it
   /// up now (nothing to build, or work already under way).
   virtual bool ResumeWork(const WorkItem& /*work*/) { return false; }
+  /// Wood the house holds in store now, kept from run to run; nothing for a
+  /// house without a store (or one that does not stand).
+  virtual std::optional<int> Store() const { return std::nullopt; }
+  /// Puts back the store kept at the last save; false when the house keeps
+  /// no store now (so the wood has nowhere to go).
+  virtual bool RestoreStore(int /*wood*/) { return false; }
 };
 
 }  // namespace hg

@@ -55,6 +55,7 @@ void PlayerDataManager::LoadPlayerData() {
       (void)saving_->writer.CommitPending(*store, SaveWriter::kFrameWaitMs);  // else with the first save
     }
     workUnderWay_.Load(*store);
+    houseStores_.Load(*store);
   } else {
     Log::Warning("No preference store: progress is neither loaded nor saved");
   }
@@ -86,6 +87,7 @@ void PlayerDataManager::Save(int waitMs) {
   // In the same transaction: stored money or wood that has paid for work is
   // never without the record of that work.
   std::string work = workUnderWay_.Text(GetScene());
+  std::string stores = houseStores_.Text(GetScene());
   std::string text = WriteJson(d);
   Outcome outcome{{}, d.CurrentDay, d.Money, d.Wood};
   StoreThread* thread = GetScene().GetService<StoreThread>();
@@ -93,9 +95,11 @@ void PlayerDataManager::Save(int waitMs) {
     // The thread holds the store for the whole transaction; the session
     // ends the thread before the store.
     thread->Post(
-        [saving = saving_, store, text = std::move(text), work = std::move(work), outcome]() mutable {
+        [saving = saving_, store, text = std::move(text), work = std::move(work), stores = std::move(stores),
+         outcome]() mutable {
           auto hold = store->Hold();
-          outcome.written = saving->writer.Write(*store, text, outcome.day, kThreadWaitMs, {{WorkUnderWayBook::kKey, work}});
+          outcome.written = saving->writer.Write(*store, text, outcome.day, kThreadWaitMs,
+                                                 {{WorkUnderWayBook::kKey, work}, {HouseStoreBook::kKey, stores}});
           std::lock_guard lock(saving->mutex);
           saving->outcome = std::move(outcome);
         },
@@ -108,7 +112,8 @@ void PlayerDataManager::Save(int waitMs) {
     if (auto earlier = saving_->Take()) Report(*earlier);
   }
   auto hold = store->Hold();
-  outcome.written = saving_->writer.Write(*store, text, d.CurrentDay, waitMs, {{WorkUnderWayBook::kKey, work}});
+  outcome.written = saving_->writer.Write(*store, text, d.CurrentDay, waitMs,
+                                          {{WorkUnderWayBook::kKey, work}, {HouseStoreBook::kKey, stores}});
   Report(outcome);
 }
 
@@ -146,6 +151,7 @@ void PlayerDataManager::Update() {
 void PlayerDataManager::ResumeWorkUnderWay() {
   GetPlayerData();
   workUnderWay_.Resume(GetScene(), GameData && GameData->FirstStart);
+  houseStores_.Resume(GetScene());
 }
 
 void PlayerDataManager::TrySave() {

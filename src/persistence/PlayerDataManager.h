@@ -13,6 +13,7 @@
 #include "core/GameData.h"
 #include "persistence/PlayerPersistantData.h"
 #include "persistence/SaveWriter.h"
+#include "persistence/HouseStoreBook.h"
 #include "persistence/WorkUnderWayBook.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TuningAsset.h"
@@ -72,6 +73,7 @@ class PlayerDataManager : public Component {
   std::string saveId = StoreOpener::kSaveKey;
   PlayerPersistantData playerPersistantData;
   WorkUnderWayBook workUnderWay_;  // saved with every save, in the same transaction
+  HouseStoreBook houseStores_;      // likewise
   bool loaded_ = false;
   float lastTimeSave = 0;
   std::shared_ptr<Saving> saving_ = std::make_shared<Saving>(saveId);
