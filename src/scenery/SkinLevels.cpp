@@ -39,22 +39,8 @@ int SkinLevels::BuildingIndex(int level) {
 }
 
 int SkinLevels::UnitIndex(int level) {
-  switch (level) {
-    case 3:
-    case 4:
-      return 1;
-    case 5:
-    case 6:
-      return 2;
-    case 7:
-    case 8:
-      return 3;
-    case 9:
-    case 10:
-      return 4;
-    default:
-      return 0;
-  }
+  if (level < 1) return 0;
+  return (std::min(level, 2 * kUnitStages) - 1) / 2;
 }
 
 SceneObject* SkinLevels::ShowBuildingSkin(const std::vector<Ref<SceneObject>>& skins, int level) {

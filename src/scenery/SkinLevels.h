@@ -1,7 +1,8 @@
 #pragma once
 // Which stage model (skin) a building or a unit shows for a level. Buildings
-// and units agree from level 1 to 10 and differ outside: a building beyond
-// that range shows its last stage, a unit its first.
+// and units agree from level 1 to 10: a new stage every two levels. A
+// building beyond that shows its fifth and last stage; a unit goes on to a
+// new stage every two levels up to level 20 and keeps its tenth after that.
 #include <vector>
 
 #include "platform/scene/Ref.h"
@@ -13,12 +14,15 @@ class AnimDriver;
 
 class SkinLevels {
  public:
-  /// Number of stages the level rules are written for.
+  /// Number of stages the building rule is written for.
   static constexpr int kStages = 5;
+  /// Number of stages the unit rule is written for.
+  static constexpr int kUnitStages = 10;
 
   /// Building stage for `level`: 1-2 -> 0, 3-4 -> 1, 5-6 -> 2, 7-8 -> 3, any other -> 4.
   static int BuildingIndex(int level);
-  /// Unit stage for `level`: 3-4 -> 1, 5-6 -> 2, 7-8 -> 3, 9-10 -> 4, any other -> 0.
+  /// Unit stage for `level`: (level - 1) / 2 from 1 to 20 (1-2 -> 0, ...,
+  /// 19-20 -> 9), 9 above 20, 0 below 1.
   static int UnitIndex(int level);
 
   /// Shows `skins[BuildingIndex(level)]` and hides every other entry. A list

@@ -26,7 +26,9 @@ class EnemySkin : public EnemyTest, public ::testing::WithParamInterface<SkinCas
 INSTANTIATE_TEST_SUITE_P(Levels, EnemySkin,
                          ::testing::Values(SkinCase{1, 0}, SkinCase{2, 0}, SkinCase{3, 1}, SkinCase{4, 1},
                                            SkinCase{5, 2}, SkinCase{6, 2}, SkinCase{8, 3}, SkinCase{9, 4},
-                                           SkinCase{10, 4}, SkinCase{11, 0}, SkinCase{0, 0}, SkinCase{-3, 0}));
+                                           // Five skins: past level 10 the strongest stays on.
+                                           SkinCase{10, 4}, SkinCase{11, 4}, SkinCase{25, 4}, SkinCase{0, 0},
+                                           SkinCase{-3, 0}));
 
 TEST_P(EnemySkin, SpawnedEnemyTakesTheHandedRecordWithItsSkinAndFullHealth) {
   templateEnemyData->HealthPoints = 10;

@@ -54,14 +54,17 @@ struct SkinCase {
 };
 
 TEST_F(SharedComponentsTest, SkinsByLevelForBuildingsAndUnits) {
-  // The two rules agree from 1 to 10; outside, buildings show the last
-  // stage and units the first.
-  const SkinCase cases[] = {{-3, 4, 0}, {0, 4, 0}, {1, 0, 0}, {2, 0, 0},  {3, 1, 1}, {4, 1, 1}, {5, 2, 2},
-                            {6, 2, 2},  {7, 3, 3}, {8, 3, 3}, {9, 4, 4}, {10, 4, 4}, {11, 4, 0}, {99, 4, 0}};
+  // The two rules agree from 1 to 10; above, buildings keep their last
+  // (fifth) stage while units go on to ten stages by level 20 and keep the
+  // tenth; below 1, buildings show their last stage and units their first.
+  const SkinCase cases[] = {{-3, 4, 0},  {0, 4, 0},  {1, 0, 0},  {2, 0, 0},  {3, 1, 1},  {4, 1, 1},
+                            {5, 2, 2},   {6, 2, 2},  {7, 3, 3},  {8, 3, 3},  {9, 4, 4},  {10, 4, 4},
+                            {11, 4, 5},  {12, 4, 5}, {15, 4, 7}, {19, 4, 9}, {20, 4, 9}, {21, 4, 9},
+                            {99, 4, 9}};
   SceneObject& house = scene.CreateObject("House");
   auto houseSkins = MakeSkins(house, 5);
   SceneObject& unit = scene.CreateObject("Unit");
-  auto unitSkins = MakeSkins(unit, 5);
+  auto unitSkins = MakeSkins(unit, 10);
   auto& changer = house.AddComponent<ChangeSkinComponent>();
   changer.SetSkins(houseSkins);
   ASSERT_EQ(changer.Skins().size(), 5u);
