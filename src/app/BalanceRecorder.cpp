@@ -1,9 +1,11 @@
 #include "app/BalanceRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/StateDump.h"
 #include "core/GameEventFeed.h"
+#include "platform/scene/Scene.h"
 
 namespace hg {
 namespace {
@@ -27,14 +29,14 @@ std::vector<std::string> BalanceRecorder::Columns(const std::vector<HouseKind>& 
   for (const char* name : {"citizens_awake", "citizens_total", "warriors_awake", "warriors_total", "enemies_spawned",
                            "killed_by_warriors", "killed_by_cannonballs", "alive_at_dawn", "warriors_lost",
                            "money_from_kills", "money_from_trades", "enemy_level", "upgrades", "taps",
-                           "wood_from_citizens", "wood_from_sawmill", "next_upgrade_cost"}) {
+                           "wood_from_citizens", "wood_from_sawmill", "next_upgrade_cost", "play_minutes"}) {
     c.emplace_back(name);
   }
   return c;
 }
 
 BalanceRecorder::BalanceRecorder(const Scene& scene, GameEventFeed& feed)
-    : scene_(scene), feed_(feed), kinds_(HouseKinds::Of(scene)) {
+    : scene_(scene), feed_(feed), kinds_(HouseKinds::Of(scene)), dayBegan_(scene.Time().time) {
   table_.columns = Columns(kinds_);
   subscription_ = feed_.Subscribe([this](const GameEvent& e) { OnEvent(e); });
 }
@@ -102,6 +104,9 @@ void BalanceRecorder::CloseDay() {
     }
   }
   row.push_back(cheapest);
+  const double now = scene_.Time().time;
+  row.push_back(std::round((now - dayBegan_) / 60.0 * 1000.0) / 1000.0);
+  dayBegan_ = now;
   table_.rows.push_back(std::move(row));
   spawned_ = byWarriors_ = byCannonballs_ = standing_ = warriorsLost_ = moneyFromKills_ = moneyFromTrades_ = 0;
   enemyLevel_ = upgrades_ = woodFromCitizens_ = woodFromSawmill_ = 0;

@@ -4,7 +4,7 @@
 // villagers, and what the night brought (enemies, kills by cause, warriors
 // lost, money from kills and trades), the enemy's level, the upgrades
 // finished, the bot's taps, the wood by where it came from and the cost of
-// the cheapest upgrade open at dawn.
+// the cheapest upgrade open at dawn, and the minutes the day and night took.
 //
 // A row is written at each dawn and closes the day that ends there (day N:
 // its day and its night). Citizens are counted at dusk (when all of them
@@ -61,6 +61,7 @@ class BalanceRecorder {
   int enemyLevel_ = 0, upgrades_ = 0, woodFromCitizens_ = 0, woodFromSawmill_ = 0;
   std::function<long long()> taps_;
   long long tapsBefore_ = 0;
+  double dayBegan_ = 0;  // scene time of the last dawn (or of the start)
 };
 
 }  // namespace hg

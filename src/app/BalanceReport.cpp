@@ -1,5 +1,6 @@
 #include "app/BalanceReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,47 @@ std::vector<std::vector<std::string>> MilestoneTable(const std::vector<DayTable>
   return table;
 }
 
+namespace {
+
+/// The `p`th percentile as one of the values (the nearest rank): a day some
+/// run had, never one between a day and "not by the end".
+double NearestRank(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
+  const size_t at = rank < 1 ? 0 : std::min(values.size() - 1, static_cast<size_t>(rank) - 1);
+  return values[at];
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> FirstDayTable(const std::vector<DayTable>& runs) {
+  std::vector<std::vector<std::string>> table;
+  std::vector<std::string> header{"building"};
+  for (int level : kMilestoneLevels) header.push_back("level " + std::to_string(level));
+  table.push_back(header);
+  if (runs.empty()) return table;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  auto shown = [](double day) { return std::isfinite(day) ? FormatNumber(day) : std::string("-"); };
+  for (const auto& building : BalanceRecorder::BuildingColumns(runs.front())) {
+    std::vector<std::string> row{building};
+    for (int level : kMilestoneLevels) {
+      std::vector<double> days;
+      for (const DayTable& run : runs) {
+        const double day = run.FirstReaching(building, level);
+        days.push_back(day < 0 ? kNever : day);
+      }
+      if (runs.size() == 1) {
+        row.push_back(shown(days.front()));
+      } else {
+        row.push_back(shown(NearestRank(days, 10)) + " / " + shown(NearestRank(days, 50)) + " / " +
+                      shown(NearestRank(days, 90)));
+      }
+    }
+    table.push_back(std::move(row));
+  }
+  return table;
+}
+
 Result<void> WriteRunReport(const std::string& dir, const DayTable& table, const std::string& subtitle) {
   if (auto made = MakeDir(dir); !made) return made;
   if (auto w = WriteTextFile(dir + "/days.csv", table.ToCsv()); !w) return w;
@@ -61,12 +103,11 @@ Result<void> WriteRunReport(const std::string& dir, const DayTable& table, const
   page.title = "Hearthguard balance report";
   page.subtitle = subtitle;
   page.lines = table;
-  page.summary = MilestoneTable({table}, {"this run"});
+  page.summary = FirstDayTable({table});
   return WriteTextFile(dir + "/report.html", ReportPageHtml(page));
 }
 
-Result<void> WriteBatchReport(const std::string& dir, const std::vector<DayTable>& runs,
-                              const std::vector<std::string>& runNames, const std::string& subtitle) {
+Result<void> WriteBatchReport(const std::string& dir, const std::vector<DayTable>& runs, const std::string& subtitle) {
   if (auto made = MakeDir(dir); !made) return made;
   ReportPageContent page;
   page.title = "Hearthguard balance report: " + std::to_string(runs.size()) + " seeds";
@@ -74,7 +115,8 @@ Result<void> WriteBatchReport(const std::string& dir, const std::vector<DayTable
   page.low = PercentileTable(runs, 10);
   page.lines = PercentileTable(runs, 50);
   page.high = PercentileTable(runs, 90);
-  page.summary = MilestoneTable(runs, runNames);
+  page.summary = FirstDayTable(runs);
+  page.summaryTitle = "First day at a level: 10th percentile / median / 90th percentile of the seeds (-: not by the end)";
 
   std::string csv = "stat";
   for (const auto& c : page.lines.columns) csv += "," + c;

@@ -12,7 +12,7 @@
 namespace hg {
 
 /// The building levels whose first day the report's table shows.
-inline const std::vector<int> kMilestoneLevels{5, 10};
+inline const std::vector<int> kMilestoneLevels{2, 5, 8, 10, 15, 20};
 
 /// A table for the page: a header ("building", "level", one name per run,
 /// "median"), then per building and milestone level the first day each run
@@ -21,13 +21,19 @@ inline const std::vector<int> kMilestoneLevels{5, 10};
 std::vector<std::vector<std::string>> MilestoneTable(const std::vector<DayTable>& runs,
                                                      const std::vector<std::string>& runNames);
 
+/// The page's table of first days: a header ("building", then "level N"
+/// per milestone level), then a row per building whose cells give the
+/// first day at that level: the day itself for one run, "p10 / median /
+/// p90" of the runs' days for more (nearest rank, so each is a day some run
+/// had; "-" where that run did not get there by its end).
+std::vector<std::vector<std::string>> FirstDayTable(const std::vector<DayTable>& runs);
+
 /// Writes DIR/days.csv and DIR/report.html (DIR is made); fails naming the file.
 Result<void> WriteRunReport(const std::string& dir, const DayTable& table, const std::string& subtitle);
 
-/// Writes DIR/summary.csv and DIR/report.html for `runs` (one per name in
-/// `runNames`, at least one); fails naming the file.
-Result<void> WriteBatchReport(const std::string& dir, const std::vector<DayTable>& runs,
-                              const std::vector<std::string>& runNames, const std::string& subtitle);
+/// Writes DIR/summary.csv and DIR/report.html for `runs` (at least one);
+/// fails naming the file.
+Result<void> WriteBatchReport(const std::string& dir, const std::vector<DayTable>& runs, const std::string& subtitle);
 
 /// Writes `text` to `path`; fails naming the file.
 Result<void> WriteTextFile(const std::string& path, const std::string& text);

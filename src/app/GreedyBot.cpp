@@ -84,12 +84,21 @@ bool GreedyBot::AwaitTurn(ScriptDriver& driver) {
   return true;
 }
 
-bool GreedyBot::Skipped(const std::string& id) const {
+namespace {
+
+int PlaceIn(const std::vector<std::string>& names, const std::string& id) {
   const HouseKind kind = HouseKinds::Named(id);
-  return std::any_of(options_.skip.begin(), options_.skip.end(), [&](const std::string& name) {
-    return name == kind.id || name == kind.column || name == kind.label;
-  });
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == kind.id || names[i] == kind.column || names[i] == kind.label) return static_cast<int>(i);
+  }
+  return -1;
 }
+
+}  // namespace
+
+bool GreedyBot::Skipped(const std::string& id) const { return PlaceIn(options_.skip, id) >= 0; }
+
+int GreedyBot::FirstPlace(const std::string& id) const { return PlaceIn(options_.first, id); }
 
 bool GreedyBot::Build(ScriptDriver& driver, HouseSpawnPoint& site) {
   const std::string name = site.Id();
@@ -218,12 +227,22 @@ bool GreedyBot::Act(ScriptDriver& driver) {
     });
   }
 
-  // Upgrades, cheapest first; the sawmill's store is taken on the way.
+  // Upgrades, cheapest first (the kinds put first before them, and the
+  // money waits for the first of those that stands idle); the sawmill's
+  // store is taken on the way.
+  const BasicHouse* awaited = nullptr;
+  for (BasicHouse* house : houses) {
+    const int place = FirstPlace(house->Id());
+    if (place >= 0 && Openable(house) && (!awaited || place < FirstPlace(awaited->Id()))) awaited = house;
+  }
   std::vector<BasicHouse*> upgrades;
   for (BasicHouse* house : houses) {
-    if (Openable(house) && money >= house->Model()->UpgradingCost()) upgrades.push_back(house);
+    if (!Openable(house) || money < house->Model()->UpgradingCost()) continue;
+    if (awaited && house != awaited && money < awaited->Model()->UpgradingCost()) continue;
+    upgrades.push_back(house);
   }
-  std::stable_sort(upgrades.begin(), upgrades.end(), [](const BasicHouse* a, const BasicHouse* b) {
+  std::stable_sort(upgrades.begin(), upgrades.end(), [&](const BasicHouse* a, const BasicHouse* b) {
+    if ((a == awaited) != (b == awaited)) return a == awaited;
     return a->Model()->UpgradingCost() < b->Model()->UpgradingCost();
   });
   for (BasicHouse* house : upgrades) {

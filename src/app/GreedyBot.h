@@ -77,6 +77,8 @@ class GreedyBot final : public VillageBot {
   int HoldSell(ScriptDriver& driver, const Ref<BasicHouse>& house, bool& ended);
   /// True when the player leaves the house of this Id alone.
   bool Skipped(const std::string& id) const;
+  /// The place of the house of this Id in BotOptions::first, or -1.
+  int FirstPlace(const std::string& id) const;
 
   BotPace pace_;
   BotOptions options_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <tuple>
 #include <sstream>
 
 #include "app/VillageBot.h"
@@ -195,6 +196,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   std::string botSkip;
   line.AddOption("--bot-skip", botSkip, "The bot leaves these house kinds alone (e.g. Smithy,TowersHouse)")
       .ValueName("KIND,...");
+  std::string botFirst;
+  line.AddOption("--bot-first", botFirst, "The bot upgrades these house kinds before the others, saving for them")
+      .ValueName("KIND,...");
   line.AddOption("--report", o.reportDir, "Write the balance report (days.csv, report.html) into DIR").ValueName("DIR");
   line.AddOption("--seeds", seeds, "Headless batch: one run per seed A to B in parallel (needs --report)").ValueName("A-B");
   line.AddOption("--events-out", o.eventsOut, "Write the run's journal (analytics, haptics, village events) as JSON lines to FILE")
@@ -308,12 +312,16 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
     for (const auto& n : VillageBot::Names()) names += (names.empty() ? "" : ", ") + n;
     return Refuse(o, "--bot: there is no bot called \"" + o.bot + "\"; there are " + names);
   }
-  if (!botSkip.empty()) {
-    if (o.bot.empty()) return Refuse(o, "--bot-skip: needs --bot");
-    for (size_t at = 0; at <= botSkip.size();) {
-      const size_t comma = std::min(botSkip.find(',', at), botSkip.size());
-      if (comma == at) return Refuse(o, "--bot-skip: expected KIND,... with no empty names, e.g. Smithy,TowersHouse");
-      o.botSkip.push_back(botSkip.substr(at, comma - at));
+  for (auto [flag, text, kinds] : {std::tuple{"--bot-skip", &botSkip, &o.botSkip},
+                                    std::tuple{"--bot-first", &botFirst, &o.botFirst}}) {
+    if (text->empty()) continue;
+    if (o.bot.empty()) return Refuse(o, std::string(flag) + ": needs --bot");
+    for (size_t at = 0; at <= text->size();) {
+      const size_t comma = std::min(text->find(',', at), text->size());
+      if (comma == at) {
+        return Refuse(o, std::string(flag) + ": expected KIND,... with no empty names, e.g. Smithy,TowersHouse");
+      }
+      kinds->push_back(text->substr(at, comma - at));
       at = comma + 1;
     }
   }

@@ -32,6 +32,8 @@ struct HostOptions {
   std::string bot;
   /// House kinds the bot leaves alone (--bot-skip KIND,...).
   std::vector<std::string> botSkip;
+  /// House kinds the bot upgrades before the others (--bot-first KIND,...).
+  std::vector<std::string> botFirst;
   /// Folder for the balance report (empty: none).
   std::string reportDir;
   /// --seeds A-B: one headless run per seed, first and last (none: not a batch).

@@ -16,7 +16,47 @@ struct Series {
 struct Chart {
   std::string title;
   std::vector<Series> series;
+  /// Drawn on a scale of powers of ten (values below 1 sit on the 1 line),
+  /// so a day of many trades does not flatten every other day.
+  bool log = false;
 };
+
+// Columns the page makes from the recorded ones.
+constexpr const char* kVillageLevel = "village_level";
+constexpr const char* kMinutesPerUpgrade = "minutes_per_upgrade";
+/// Days over which minutes per upgrade are taken, so days without an upgrade
+/// do not read as endless.
+constexpr size_t kUpgradeWindow = 5;
+
+/// `t` with the derived columns: the houses' mean level, and the minutes of
+/// play per upgrade over the last kUpgradeWindow days (the last value held
+/// while the window has no upgrade).
+DayTable WithDerivedColumns(DayTable t) {
+  std::vector<int> houses;
+  for (const std::string& column : BalanceRecorder::BuildingColumns(t)) houses.push_back(t.Column(column));
+  const int minutes = t.Column("play_minutes"), upgrades = t.Column("upgrades");
+  if (!houses.empty()) t.columns.emplace_back(kVillageLevel);
+  if (minutes >= 0 && upgrades >= 0) t.columns.emplace_back(kMinutesPerUpgrade);
+  double held = 0;
+  for (size_t r = 0; r < t.rows.size(); ++r) {
+    std::vector<double>& row = t.rows[r];
+    if (!houses.empty()) {
+      double sum = 0;
+      for (int h : houses) sum += t.rows[r][h];
+      row.push_back(sum / static_cast<double>(houses.size()));
+    }
+    if (minutes >= 0 && upgrades >= 0) {
+      double played = 0, made = 0;
+      for (size_t w = r + 1 > kUpgradeWindow ? r + 1 - kUpgradeWindow : 0; w <= r; ++w) {
+        played += t.rows[w][minutes];
+        made += t.rows[w][upgrades];
+      }
+      if (made > 0) held = played / made;
+      row.push_back(held);
+    }
+  }
+  return t;
+}
 
 /// The charts of a table: the houses' levels (whatever houses it has), then the rest.
 std::vector<Chart> Charts(const DayTable& table) {
@@ -28,13 +68,21 @@ std::vector<Chart> Charts(const DayTable& table) {
   }
   std::vector<Chart> charts = {
       levels,
+      {"Enemy level against village level",
+       {{"enemy_level", "the night's enemy"}, {kVillageLevel, "village (mean house level)"}}},
+      {"Minutes of play per upgrade (" + std::to_string(kUpgradeWindow) + "-day window)",
+       {{kMinutesPerUpgrade, "minutes per upgrade"}}},
+      {"Wood income per day by source",
+       {{"wood_from_citizens", "citizens (trees cut)"}, {"wood_from_sawmill", "sawmill (collected)"}}},
+      {"Money earned per day by source (log scale)",
+       {{"money_from_kills", "from kills"}, {"money_from_trades", "from trades (net)"}},
+       true},
       {"Wallet at dawn", {{"wood", "wood"}, {"money", "money"}}},
       {"Enemies per night",
        {{"enemies_spawned", "spawned"},
         {"killed_by_warriors", "killed by warriors"},
         {"killed_by_cannonballs", "killed by cannonballs"},
         {"alive_at_dawn", "alive at dawn"}}},
-      {"Money earned per day", {{"money_from_kills", "from kills"}, {"money_from_trades", "from trades (net)"}}},
       {"Villagers",
        {{"citizens_total", "citizens"},
         {"citizens_awake", "citizens awake at dusk"},
@@ -67,6 +115,7 @@ double NiceStep(double max) {
 
 std::string ChartSvg(const Chart& chart, const ReportPageContent& c) {
   const DayTable& t = c.lines;
+
   const bool band = !c.low.rows.empty() && !c.high.rows.empty();
   int day = t.Column("day");
   std::vector<std::pair<const Series*, int>> shown;
@@ -85,13 +134,18 @@ std::string ChartSvg(const Chart& chart, const ReportPageContent& c) {
     }
   }
   double step = NiceStep(yMax);
-  yMax = std::ceil(yMax / step) * step;
+  yMax = chart.log ? std::pow(10.0, std::max(1.0, std::ceil(std::log10(yMax)))) : std::ceil(yMax / step) * step;
   auto X = [&](double d) { return kLeft + (d - x0) / (x1 - x0) * (kWidth - kLeft - kRight); };
-  auto Y = [&](double v) { return kTop + (1 - v / yMax) * (kHeight - kTop - kBottom); };
+  auto Y = [&](double v) {
+    const double share = chart.log ? std::log10(std::max(v, 1.0)) / std::log10(yMax) : v / yMax;
+    return kTop + (1 - share) * (kHeight - kTop - kBottom);
+  };
+  std::vector<double> ticks;
+  for (double v = chart.log ? 1 : 0; v <= yMax + 1e-9; v = chart.log ? v * 10 : v + step) ticks.push_back(v);
 
   std::string svg = "<svg viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) +
                     "\" role=\"img\" aria-label=\"" + HtmlEscape(chart.title) + "\">\n";
-  for (double v = 0; v <= yMax + 1e-9; v += step) {
+  for (double v : ticks) {
     svg += "<line x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + Num(Y(v)) + "\" y2=\"" +
            Num(Y(v)) + "\" stroke=\"#ddd\"/>";
     svg += "<text x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(Y(v) + 4) + "\" text-anchor=\"end\">" + FormatNumber(v) +
@@ -155,6 +209,7 @@ std::string ReportPageHtml(const ReportPageContent& c) {
       "body{font:14px/1.4 sans-serif;margin:16px 24px;color:#222;background:#fff}\n"
       "h1{font-size:20px;margin:0 0 4px}p.sub{margin:0 0 12px;color:#555}\n"
       ".charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(380px,1fr));gap:10px 24px}\n"
+      ".wide{grid-column:1/-1}\n"
       "figure{margin:0}figcaption{font-weight:bold;margin:4px 0}svg{width:100%;height:auto;font-size:15px}\n"
       ".legend span{margin-right:12px;white-space:nowrap}.legend i{display:inline-block;width:10px;height:10px;"
       "margin-right:4px}\n"
@@ -164,7 +219,7 @@ std::string ReportPageHtml(const ReportPageContent& c) {
       HtmlEscape(c.title) + "</h1>\n<p class=\"sub\">" + HtmlEscape(c.subtitle) + "</p>\n";
   html += "<div class=\"charts\">\n";
   if (!c.summary.empty()) {
-    html += "<figure><figcaption>First day at a level (-: not by the end)</figcaption>\n<table>\n";
+    html += "<figure class=\"wide\"><figcaption>" + HtmlEscape(c.summaryTitle) + "</figcaption>\n<table>\n";
     for (size_t r = 0; r < c.summary.size(); ++r) {
       html += "<tr>";
       for (const auto& cell : c.summary[r]) html += (r ? "<td>" : "<th>") + HtmlEscape(cell) + (r ? "</td>" : "</th>");
@@ -172,8 +227,12 @@ std::string ReportPageHtml(const ReportPageContent& c) {
     }
     html += "</table></figure>\n";
   }
+  ReportPageContent derived = c;
+  derived.lines = WithDerivedColumns(c.lines);
+  if (!c.low.rows.empty()) derived.low = WithDerivedColumns(c.low);
+  if (!c.high.rows.empty()) derived.high = WithDerivedColumns(c.high);
   for (const Chart& chart : Charts(c.lines)) {
-    std::string svg = ChartSvg(chart, c);
+    std::string svg = ChartSvg(chart, derived);
     if (!svg.empty()) html += "<figure><figcaption>" + HtmlEscape(chart.title) + "</figcaption>\n" + svg + "</figure>\n";
   }
   return html + "</div>\n</body>\n</html>\n";

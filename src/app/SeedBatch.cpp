@@ -73,10 +73,11 @@ std::vector<std::string> SeedRunArguments(const HostOptions& o, unsigned long lo
   if (o.days) a.insert(a.end(), {"--days", std::to_string(*o.days)});
   if (!o.script.empty()) a.insert(a.end(), {"--script", o.script});
   if (!o.bot.empty()) a.insert(a.end(), {"--bot", o.bot});
-  if (!o.botSkip.empty()) {
+  for (auto [flag, list] : {std::pair{"--bot-skip", &o.botSkip}, std::pair{"--bot-first", &o.botFirst}}) {
+    if (list->empty()) continue;
     std::string kinds;
-    for (const auto& kind : o.botSkip) kinds += (kinds.empty() ? "" : ",") + kind;
-    a.insert(a.end(), {"--bot-skip", kinds});
+    for (const auto& kind : *list) kinds += (kinds.empty() ? "" : ",") + kind;
+    a.insert(a.end(), {flag, kinds});
   }
   for (const auto& set : o.overrides) a.insert(a.end(), {"--set", set});
   if (o.verbose) a.emplace_back("--verbose");
@@ -150,7 +151,7 @@ int RunSeedBatch(const HostOptions& o, const std::string& self) {
                          " to " + std::to_string(last);
   if (o.days) subtitle += ", " + std::to_string(*o.days) + " days";
   for (const auto& set : o.overrides) subtitle += ", --set " + set;
-  if (auto w = WriteBatchReport(o.reportDir, runs, names, subtitle); !w) {
+  if (auto w = WriteBatchReport(o.reportDir, runs, subtitle); !w) {
     std::cerr << "hearthguard: " << w.Error() << "\n";
     return 1;
   }

@@ -16,6 +16,10 @@ struct BotOptions {
   /// House kinds it leaves alone (Id, column or label: "TowersHouse",
   /// "towers_house"): their sites are never built, the houses never upgraded.
   std::vector<std::string> skip;
+  /// House kinds it upgrades before any other, in this order: while the
+  /// first of them that stands idle cannot be paid for, the money waits for
+  /// it (sites, the sawmill and the bank go on).
+  std::vector<std::string> first;
 };
 
 class VillageBot {

@@ -199,16 +199,18 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   return status;
 }
 
-// Every kind --bot-skip names must be a house of the scene; false (with the
-// message printed) when one is not.
+// Every kind --bot-skip and --bot-first name must be a house of the scene;
+// false (with the message printed) when one is not.
 bool CheckBotSkip(const hg::HostOptions& o, const hg::Scene& scene) {
-  for (const auto& name : o.botSkip) {
-    if (hg::HouseKinds::Find(scene, name)) continue;
-    std::string kinds;
-    for (const auto& kind : hg::HouseKinds::Of(scene)) kinds += (kinds.empty() ? "" : ", ") + kind.id;
-    std::cerr << "hearthguard: --bot-skip: the village has no house kind \"" << name << "\"; it has " << kinds
-              << "\nTry 'hearthguard --help' for the options.\n";
-    return false;
+  for (auto [flag, names] : {std::pair{"--bot-skip", &o.botSkip}, std::pair{"--bot-first", &o.botFirst}}) {
+    for (const auto& name : *names) {
+      if (hg::HouseKinds::Find(scene, name)) continue;
+      std::string kinds;
+      for (const auto& kind : hg::HouseKinds::Of(scene)) kinds += (kinds.empty() ? "" : ", ") + kind.id;
+      std::cerr << "hearthguard: " << flag << ": the village has no house kind \"" << name << "\"; it has " << kinds
+                << "\nTry 'hearthguard --help' for the options.\n";
+      return false;
+    }
   }
   return true;
 }
@@ -385,7 +387,7 @@ int Main(int argc, char** argv) {
     session.Value()->Settings().SetAsksForConsent(true);
   }
   UploaderAtQuit uploader{*session.Value(), StartUploader(*session.Value())};
-  std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot, {o.botSkip});
+  std::unique_ptr<hg::VillageBot> bot = o.bot.empty() ? nullptr : hg::VillageBot::Create(o.bot, {o.botSkip, o.botFirst});
   if (!CheckBotSkip(o, session.Value()->GetScene())) return 2;
   std::unique_ptr<hg::BalanceRecorder> recorder;
   if (!o.reportDir.empty()) {

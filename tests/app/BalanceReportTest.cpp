@@ -60,13 +60,23 @@ TEST(BalanceReport, OneRowPerDayWithTheReportsColumns) {
     EXPECT_GE(at(r, "citizens_total"), 2);
     EXPECT_LE(at(r, "citizens_awake"), at(r, "citizens_total"));
     EXPECT_LE(at(r, "warriors_awake"), at(r, "warriors_total"));
+    EXPECT_NEAR(at(r, "play_minutes"), 0.5, 0.01);  // a 15 s day and its 15 s night, to the frame
+    EXPECT_GT(at(r, "wood_from_citizens"), 0);
+    EXPECT_GT(at(r, "enemy_level"), 0);
   }
+  EXPECT_GT(at(0, "taps"), 0);
+  EXPECT_GE(at(0, "upgrades"), 0);
   // The greedy player follows the tutorial: the bank stands after the first
   // day (0 in the row would mean not built) and the main house's upgrade
   // (30 s, started on the first day) has finished by the last.
   EXPECT_EQ(at(0, "bank"), 1);
   EXPECT_EQ(at(2, "main_house"), 2);
-  ExpectSelfContainedPage(ReadFile(dir.Path() / "report.html"));
+  const std::string page = ReadFile(dir.Path() / "report.html");
+  ExpectSelfContainedPage(page);
+  for (const char* chart : {"Enemy level against village level", "Minutes of play per upgrade",
+                            "Wood income per day by source", "Money earned per day by source (log scale)"}) {
+    EXPECT_NE(page.find(chart), std::string::npos) << chart;
+  }
 }
 
 TEST(BalanceReport, ASeedBatchWritesEveryRunAndThePercentileLines) {
@@ -86,7 +96,14 @@ TEST(BalanceReport, ASeedBatchWritesEveryRunAndThePercentileLines) {
   std::vector<std::string> stats;
   for (std::string line; std::getline(lines, line);) stats.push_back(line.substr(0, line.find(',')));
   EXPECT_EQ(stats, (std::vector<std::string>{"p10", "p10", "p10", "median", "median", "median", "p90", "p90", "p90"}));
-  ExpectSelfContainedPage(ReadFile(dir.Path() / "report.html"));
+  const std::string page = ReadFile(dir.Path() / "report.html");
+  ExpectSelfContainedPage(page);
+  // The first-day table gives the spread of the seeds in each cell.
+  EXPECT_NE(page.find("<th>level 2</th><th>level 5</th><th>level 8</th><th>level 10</th><th>level 15</th>"
+                      "<th>level 20</th>"),
+            std::string::npos);
+  // Nobody plays: no seed's main house reaches level 2.
+  EXPECT_NE(page.find("<td>main_house</td><td>- / - / -</td>"), std::string::npos);
   EXPECT_NE(run.out.find("report: "), std::string::npos) << run.out;
 }
 
@@ -98,6 +115,7 @@ TEST(BalanceReport, BadBotAndBatchOptionsStopWithAMessage) {
   const Case cases[] = {
       {"--headless --bot lazy", "there is no bot called \"lazy\"; there are greedy, casual, idle"},
       {"--headless --bot-skip Smithy", "--bot-skip: needs --bot"},
+      {"--headless --seconds 1 --bot greedy --bot-first Farm", "--bot-first: the village has no house kind \"Farm\""},
       {"--headless --bot greedy --bot-skip Smithy,,Bank", "--bot-skip: expected KIND,... with no empty names"},
       {"--headless --seconds 1 --bot greedy --bot-skip Smithy,Farm",
        "--bot-skip: the village has no house kind \"Farm\"; it has MainHouse, Sawmill, Smithy, TowersHouse, Bank"},

@@ -146,10 +146,12 @@ TEST(GreedyBot, TheCasualPlayerPlaysTwentySecondsOfEveryFiveMinutes) {
   EXPECT_EQ(spells, (std::set<int>{0, 1, 2}));
 }
 
-TEST(GreedyBot, LeavesTheKindsItSkipsAlone) {
+TEST(GreedyBot, LeavesTheKindsItSkipsAloneAndSavesForTheOnesItPutsFirst) {
   struct Case {
     std::vector<std::string> skip;
     std::vector<std::string> moves;
+    std::vector<std::string> first{};
+    int bankCost = 10;
   };
   const Case cases[] = {
       {{},
@@ -159,13 +161,20 @@ TEST(GreedyBot, LeavesTheKindsItSkipsAlone) {
        {"build Sawmill", "build Bank", "upgrade MainHouse", "upgrade Sawmill", "upgrade Bank"}},
       {{"main house", "Sawmill"},
        {"build Smithy", "build TowersHouse", "build Bank", "upgrade Smithy", "upgrade TowersHouse", "upgrade Bank"}},
+      // The bank first: its 25 leave 5, which buy nothing else.
+      {{}, {"build Sawmill", "build Smithy", "build TowersHouse", "build Bank", "upgrade Bank"}, {"Bank"}, 25},
+      // The 30 money wait for the bank's 50 rather than buy three upgrades.
+      {{}, {"build Sawmill", "build Smithy", "build TowersHouse", "build Bank"}, {"Bank"}, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moves.front());
     Village v(With(kNoTutorial, {"PlayerData.WoodStartCount=40", "PlayerData.MoneyStartCount=30",
                                  "SawmillSiteData.BuildingTime=0", "SmithySiteData.BuildingTime=0",
-                                 "TowersHouseSiteData.BuildingTime=0", "BankSiteData.BuildingTime=0"}));
-    GreedyBot bot(BotPace::Greedy(), {c.skip});
+                                 "TowersHouseSiteData.BuildingTime=0", "BankSiteData.BuildingTime=0",
+                                 "SawmillHouseData.UpgradingCost=10", "SmithyHouseData.UpgradingCost=10",
+                                 "TowersHouseData.UpgradingCost=10",
+                                 "BankHouseData.UpgradingCost=" + std::to_string(c.bankCost)}));
+    GreedyBot bot(BotPace::Greedy(), {c.skip, c.first});
     for (size_t look = 0; look < c.moves.size() + 2; ++look) ASSERT_TRUE(bot.Act(*v.driver));
     EXPECT_EQ(bot.Moves(), c.moves);
   }

@@ -82,6 +82,17 @@ TEST(DayTableCsv, MilestonesAreTheFirstDayAtALevel) {
   EXPECT_EQ(row("sawmill", "5"), (std::vector<std::string>{"sawmill", "5", "3", "2", "2.5"}));
   EXPECT_EQ(row("sawmill", "10"), (std::vector<std::string>{"sawmill", "10", "-", "3", "-"}));
   EXPECT_EQ(row("bank", "5"), (std::vector<std::string>{"bank", "5", "-", "-", "-"}));
+
+  // The page's table: one row per building, the runs' spread in each cell
+  // as days some run had (never between a day and "not by the end").
+  DayTable later{columns, {{1, 0, 1, 0, 2}, {2, 0, 1, 0, 2}, {3, 0, 2, 0, 2}}};
+  auto page = FirstDayTable({slow, fast, later});
+  EXPECT_EQ(page[0], (std::vector<std::string>{"building", "level 2", "level 5", "level 8", "level 10", "level 15",
+                                               "level 20"}));
+  EXPECT_EQ(page[1], (std::vector<std::string>{"sawmill", "1 / 1 / 3", "2 / 3 / -", "3 / - / -", "3 / - / -", "- / - / -",
+                                               "- / - / -"}));
+  EXPECT_EQ(page[2][2], "- / - / -");
+  EXPECT_EQ(FirstDayTable({slow})[1][2], "3");
 }
 
 }  // namespace
