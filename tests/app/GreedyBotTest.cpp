@@ -102,22 +102,22 @@ TEST(GreedyBot, TapsOnlyWhatItCanAfford) {
 }
 
 TEST(GreedyBot, BuildsEverySiteThenUpgradesThenSellsTheWoodNoSiteNeedsAtAPersonsPace) {
-  Village v(With(kNoTutorial, {"PlayerData.WoodStartCount=1000", "PlayerData.MoneyStartCount=10",
+  Village v(With(kNoTutorial, {"PlayerData.WoodStartCount=3000", "PlayerData.MoneyStartCount=10",
                                "SawmillSiteData.BuildingTime=0", "SmithySiteData.BuildingTime=0",
                                "TowersHouseSiteData.BuildingTime=0", "BankSiteData.BuildingTime=0"}));
   GreedyBot bot;
   for (int look = 0; look < 6; ++look) ASSERT_TRUE(bot.Act(*v.driver));
   // Four sites of 10 wood in scene order, the 10 money on the main house,
-  // then one hold of the bank's sell button (1 money for 10 wood at level
+  // then one hold of the bank's sell button (1 money for 30 wood at level
   // 1): let go after five seconds, at the held button's pace (one trade at
-  // the press, then 2 a second rising to 20), with 30 of the 96 lots unsold.
+  // the press, then 2 a second rising to 20), with 32 of the 98 lots unsold.
   EXPECT_EQ(bot.Moves(), (std::vector<std::string>{"build Sawmill", "build Smithy", "build TowersHouse", "build Bank",
                                                    "upgrade MainHouse", "sell wood x66"}));
   std::vector<std::string> lastVisit(v.driver->input.end() - 2, v.driver->input.end());
   EXPECT_EQ(lastVisit, (std::vector<std::string>{"press", "click CloseButton"}));
   auto state = v.State();
   EXPECT_EQ(state["money"], 66);
-  EXPECT_GE(state["wood"].get<int>(), 300);
+  EXPECT_GE(state["wood"].get<int>(), 960);
   EXPECT_TRUE(state["houses"]["MainHouse"]["upgrading"].get<bool>());
   for (const char* id : {"Sawmill", "Smithy", "TowersHouse", "Bank"}) EXPECT_TRUE(state["houses"][id]["built"].get<bool>()) << id;
   // Four taps a second at most: press, click and hold each count as one

@@ -87,7 +87,7 @@ TEST_F(NightVillage, EnemiesTakeTheRecordOfTheVillagesAverageLevel) {
   // strongest one stays in use.
   const Case cases[] = {
       {{1, 1, 1}, "EnemyData1"}, {{2, 2, 1}, "EnemyData1"}, {{3, 3, 3}, "EnemyData3"},
-      {{4, 5, 6}, "EnemyData5"}, {{12, 12, 12}, "EnemyData10"},
+      {{4, 5, 6}, "EnemyData5"}, {{12, 12, 12}, "EnemyData12"}, {{50, 50, 50}, "EnemyData40"},
   };
   float weakerHealth = 0;
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/PlayerGestures.h"
+#include "buildings/BankHouse.h"
 #include "buildings/HouseSpawnPoint.h"
 #include "core/Player.h"
 #include "interaction/NoticeManager.h"
@@ -117,7 +118,9 @@ TEST_F(RefusedTaps, EachRefusalSaysWhatIsMissing) {
   ASSERT_FALSE(sell.Interactable());
   const int money = Wallet().Money;
   ASSERT_TRUE(host->ClickButton(sell));
-  EXPECT_EQ(denials.back(), (Denial{"Bank", "Needs 10 wood, you have " + std::to_string(Wallet().Wood)}));
+  const int lot = Find("Bank").GetComponent<BankHouse>()->BankModel()->WoodCount();
+  EXPECT_EQ(denials.back(),
+            (Denial{"Bank", "Needs " + std::to_string(lot) + " wood, you have " + std::to_string(Wallet().Wood)}));
   EXPECT_EQ(Wallet().Money, money);
 
   EXPECT_EQ(Ticks(), static_cast<int>(denials.size()));
