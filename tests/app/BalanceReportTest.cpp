@@ -123,8 +123,11 @@ TEST(BalanceReport, BadBotAndBatchOptionsStopWithAMessage) {
       {"--seeds 5-1 --report /tmp", "--seeds: expected A-B"},
       {"--seeds 1-x --report /tmp", "--seeds: expected A-B"},
   };
+  // A folder of its own: the runs that get past the command line must not
+  // meet another test's game in the default data folder.
+  TempDir data;
   for (const Case& c : cases) {
-    auto run = RunGame(c.args);
+    auto run = RunGame(std::string(c.args) + " --data-dir '" + data.Path().string() + "'");
     EXPECT_EQ(run.status, 2) << c.args;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
   }
