@@ -10,6 +10,7 @@
 #include "core/GameEventFeed.h"
 #include "core/Player.h"
 #include "interaction/CameraController.h"
+#include "interaction/InteractiveComponent.h"
 #include "interaction/TutorialManager.h"
 #include "platform/scene/Scene.h"
 
@@ -43,6 +44,11 @@ GoalLine::Goal GoalLine::Choose() const {
   Goal best;
   const TutorialManager* tutorial = GetScene().FindFirst<TutorialManager>();
   if (tutorial && tutorial->GameData && tutorial->GameData->FirstStart) return best;
+  // While touch is off (a panel open, the first night's wait) the line steps
+  // aside: the panel has the screen, and a tap on the line could not follow.
+  const CameraController* camera = GetScene().FindFirst<CameraController>();
+  const InteractiveComponent* touch = camera ? camera->Object().GetComponent<InteractiveComponent>() : nullptr;
+  if (touch && !touch->Interactive()) return best;
   const Player* wallet = GetScene().FindFirst<Player>();
   if (!wallet) return best;
   std::vector<Goal> goals;
@@ -88,11 +94,10 @@ void GoalLine::Update() {
     if (line->Caption() != words) line->SetCaption(words);
   }
   if (bar) {
-    const int held = std::min(goal_.held, goal_.price);
-    const std::string words = std::to_string(held) + " / " + std::to_string(goal_.price) + " " + goal_.resource;
+    const std::string words = std::to_string(goal_.held) + " / " + std::to_string(goal_.price) + " " + goal_.resource;
     if (bar->Text() != words) bar->SetText(words);
-    // The label's bar shows the share held of the price.
-    bar->SetCountdown(held, goal_.price);
+    // The label's bar shows the share held of the price, full once it is paid.
+    bar->SetCountdown(std::min(goal_.held, goal_.price), goal_.price);
   }
   if (reached) {
     GameEventFeed::Emit(GetScene(), {GameEventKind::GoalReached, goal_.object->Node().Position(), goal_.object->Name()});

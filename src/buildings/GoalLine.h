@@ -1,6 +1,6 @@
 #pragma once
-// The goal line of the HUD: once the first-run tutorial is over it always
-// names the next thing to pay for (the construction site or upgrade the
+// The goal line of the HUD: once the first-run tutorial is over it names,
+// whenever touch is on (no panel open), the next thing to pay for (the construction site or upgrade the
 // player is nearest to affording, the cheapest among equals) with a bar of
 // what the player holds against its price. Tapping it moves the camera to
 // that site or building. When the bar fills, the goal_reached event says so.
@@ -35,7 +35,7 @@ class GoalLine : public Component {
     float Share() const;
   };
   /// The goal the line names now; no object when there is none (the tutorial
-  /// runs, or everything is built and at work).
+  /// runs, touch is off, or everything is built and at work).
   const Goal& Current() const { return goal_; }
 
   /// The line's action: the camera flies to the goal. Nothing without one.

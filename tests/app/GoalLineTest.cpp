@@ -11,6 +11,7 @@
 
 #include "app/GameSession.h"
 #include "buildings/GoalLine.h"
+#include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/Player.h"
 #include "interaction/NoticeManager.h"
@@ -69,7 +70,7 @@ TEST_F(GoalLineTest, NamesWhatIsNearestToPaidForWithABarOfItsPrice) {
   const std::vector<Case> cases = {
       {6, 0, "Next: Build sawmill", "6 / 10 wood", 6, 10},
       {6, 9, "Next: Main house to level 2", "9 / 10 money", 9, 10},
-      {60, 9, "Next: Build sawmill", "10 / 10 wood", 10, 10},  // what can be paid now comes first
+      {60, 9, "Next: Build sawmill", "60 / 10 wood", 10, 10},  // what can be paid now comes first
       {0, 0, "Next: Build sawmill", "0 / 10 wood", 0, 10},     // equals: the cheaper, then the first
   };
   for (const Case& c : cases) {
@@ -88,6 +89,17 @@ TEST_F(GoalLineTest, IsHiddenWhileTheTutorialRuns) {
   Start("");  // a first run
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(Line().Current().object);
+}
+
+TEST_F(GoalLineTest, StepsAsideWhileAPanelIsOpen) {
+  Start(kAfterTutorial);
+  EXPECT_TRUE(Shown());
+  scene().FindFirst<EventManager>()->InteractiveChange(false);  // as an upgrade panel opens
+  Step(1);
+  EXPECT_FALSE(Shown());
+  scene().FindFirst<EventManager>()->InteractiveChange(true);
+  Step(1);
+  EXPECT_TRUE(Shown());
 }
 
 TEST_F(GoalLineTest, ATapBringsTheGoalToTheMiddleOfTheView) {
