@@ -57,6 +57,10 @@ for page in menu settings; do
   window --script docs/scripts/$page.txt --size 1280x720 --screenshot "$out/$page-desktop.png" --data-dir "$(village)"
 done
 
+# The feedback moments (refused taps, the goal line, the bank held, kept
+# saves, the first night) on a phone and a desktop, each from its own start.
+scripts/update-feedback-pictures.sh "$bin"
+
 # One night of the built village as heard, and its spectrogram.
 "$bin" --headless --set Game.dailyTime=12 --seconds 25.5 --data-dir "$(village)" --audio-out "$tmp/full.wav" \
   --state-out /dev/null

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Remakes the pictures of docs/playing.md: the feedback moments and the menu,
 # each at a phone's size (720x1280) and a desktop's (1280x720), from the
-# scripts in docs/scripts. Run from the source tree after a build.
+# scripts in docs/scripts; scripts/update-docs-pictures.sh runs it too.
+#   scripts/update-feedback-pictures.sh [BINARY]   (default build/src/app/hearthguard)
 set -euo pipefail
-bin=build/src/app/hearthguard
+cd "$(dirname "$0")/.."
+bin="${1:-build/src/app/hearthguard}"
 shoot() { # NAME SCRIPT [ARGS...]
   local name="$1" script="$2"; shift 2
   for size in 720x1280:phone 1280x720:desktop; do
@@ -22,5 +24,4 @@ shoot bank-hold bank-hold --set PlayerData.WoodStartCount=200
 shoot kept-saves kept-saves
 shoot restore-save restore-save
 shoot first-night first-night
-shoot settings settings
 
