@@ -216,6 +216,9 @@ HostOptions ParseCommandLine(int argc, char** argv, const std::string& versionTe
   line.AddOption("--layout-out", o.layoutOut,
                  "Window: write where the last frame's interface and houses lie on screen, as JSON, to FILE")
       .ValueName("FILE");
+  line.AddOption("--frame-stats", o.frameStats,
+                 "Window: write every frame's time and its parts (update, physics, render, swap, wait) as CSV to FILE")
+      .ValueName("FILE");
   line.AddOption("--size", size, "Window: size in screen coordinates (default: from the display)").ValueName("WIDTHxHEIGHT");
   std::string safeArea;
   line.AddOption("--safe-area", safeArea,

@@ -49,6 +49,8 @@ struct HostOptions {
   std::string screenshot;
   /// JSON of the last frame's interface layout, written when the run ends (empty: none).
   std::string layoutOut;
+  /// CSV of every frame's time and its parts, written from the window (empty: none).
+  std::string frameStats;
   /// Window size in screen coordinates; 0 picks one from the display.
   int windowWidth = 0, windowHeight = 0;
   /// Drawable pixels kept clear along the top, right, bottom and left edges.

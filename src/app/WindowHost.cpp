@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/LayoutDump.h"
 #include "app/ScreenshotName.h"
@@ -28,6 +29,8 @@ constexpr double kEpsilon = 1e-9;
 // A frame that took longer than this (a stall, a breakpoint, a dragged
 // window) advances the game by this much only, so nothing jumps.
 constexpr double kMaxRealFrame = 0.1;
+// How long a hidden window sleeps for news before looking again.
+constexpr int kHiddenWaitMs = 250;
 
 double NowSeconds() {
   using namespace std::chrono;
@@ -45,6 +48,7 @@ double Percentile(std::vector<double> v, double p) {
 Result<std::unique_ptr<WindowHost>> WindowHost::Open(GameSession& session, const Options& options) {
   std::unique_ptr<WindowHost> host(new WindowHost(session, options));
   host->openedAt_ = NowSeconds();
+
   auto window = GameWindow::Open(options.window);
   if (!window) return Fail(window.Error());
   host->window_ = std::move(window).Value();
@@ -68,6 +72,8 @@ void WindowHost::FollowSettings() {
       window_->SetQualityLevel(ParseQualityLevel(s.Quality).value_or(QualityLevel::Auto));
     // --fullscreen asks for this run only; the setting does not undo it.
     if (s.Fullscreen || !options_.window.window.fullscreen) window_->SetFullscreen(s.Fullscreen);
+    // --no-vsync asks for frames as fast as they come.
+    pacer_.SetRate(options_.window.window.vsync ? s.FrameRate : 0);
     shownUiScale_ = window_->UiScale();
     shownFullscreen_ = window_->Fullscreen();
   };
@@ -135,8 +141,16 @@ void WindowHost::SaveF12Screenshot() {
 
 bool WindowHost::Frame(float dt) {
   if (ended_) return false;
+  // A person's frame runs on the clock, is paced and may idle; a script's
+  // frames are all stepped and drawn, as fast as they come.
+  const bool live = dt < 0;
+  FrameStats::Frame times;
+  const double begin = NowSeconds();
+  times.atSeconds = begin - openedAt_;
   Scene& scene = session_.GetScene();
-  auto events = window_->PollEvents(scene, dt < 0 && !visible_);
+  // Hidden or minimised, the loop sleeps until the window system has news
+  // (a restore, a quit).
+  auto events = window_->PollEvents(scene, live && !visible_ ? kHiddenWaitMs : 0);
   if (events.visible) {
     visible_ = *events.visible;
     if (sound_) sound_->SetHidden(!visible_);
@@ -163,22 +177,53 @@ bool WindowHost::Frame(float dt) {
     ended_ = true;
     return false;
   }
+  if (live && !visible_) {
+    // Nothing is stepped or drawn while nobody can see it.
+    times.waitMs = (NowSeconds() - begin) * 1000;
+    times.frameMs = times.waitMs;
+    times.drawn = false;
+    if (frameStats_) frameStats_->Add(times);
+    lastFrameAt_ = NowSeconds();  // the game does not jump when it comes back
+    return true;
+  }
   double now = NowSeconds();
-  float step = dt >= 0 ? dt : static_cast<float>(std::clamp(now - lastFrameAt_, 0.0, kMaxRealFrame));
+  times.eventsMs = (now - begin) * 1000;
+  float step = live ? static_cast<float>(std::clamp(now - lastFrameAt_, 0.0, kMaxRealFrame)) : dt;
   lastFrameAt_ = now;
-  double start = NowSeconds();
   window_->PrepareFrame(scene);
   session_.Step(step);
+  times.physicsMs = session_.GetScene().LastPhysicsSeconds() * 1000;
   if (sound_) sound_->Frame(step);
   hostTime_ += step;
-  // A reset in the menu gives the session a new scene during its step.
-  window_->Draw(session_.GetScene(), OverlayLines());
-  if (events.screenshot) SaveF12Screenshot();
-  window_->Present();
-  frameMs_.push_back((NowSeconds() - start) * 1000);
-  window_->FrameTook(frameMs_.back());
+  const double stepped = NowSeconds();
+  times.updateMs = std::max(0.0, (stepped - now) * 1000 - times.physicsMs);
+  const bool paused = session_.GetScene().Time().timeScale <= 0;
+  const bool draw = !live || pacer_.Begin(stepped, paused, events.activity || events.screenshot);
+  double drawn = stepped, shown = stepped;
+  if (draw) {
+    // A reset in the menu gives the session a new scene during its step.
+    window_->Draw(session_.GetScene(), OverlayLines());
+    if (events.screenshot) SaveF12Screenshot();
+    drawn = NowSeconds();
+    window_->Present();
+    shown = NowSeconds();
+  }
+  times.drawn = draw;
+  times.renderMs = (drawn - stepped) * 1000;
+  times.swapMs = (shown - drawn) * 1000;
+  frameMs_.push_back((shown - now) * 1000);
+  if (draw) window_->FrameTook(frameMs_.back());
   if (frameMs_.size() == 1) firstFrameSeconds_ = NowSeconds() - openedAt_;
   if (LimitReached()) ended_ = true;
+  if (live && !ended_) {
+    // Held to the player's frame rate when the driver does not pace frames.
+    const double next = pacer_.NextStart(begin, NowSeconds());
+    const double waitFrom = NowSeconds();
+    if (next > waitFrom) std::this_thread::sleep_for(std::chrono::duration<double>(next - waitFrom));
+    times.waitMs = (NowSeconds() - waitFrom) * 1000;
+  }
+  times.frameMs = (NowSeconds() - begin) * 1000;
+  if (frameStats_) frameStats_->Add(times);
   return !ended_;
 }
 
@@ -270,6 +315,9 @@ int WindowHost::Run(const Script* script, const HeadlessHost::Limits& limits, Vi
     window_->Present();
   }
   if (!aborted_) session_.Quit();
+  if (frameStats_) {
+    if (auto r = frameStats_->Close(); !r && failure_.empty()) failure_ = r.Error();
+  }
   if (signalled_) return 128 + signalled_;
   return failure_.empty() ? 0 : 1;
 }

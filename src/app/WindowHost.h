@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/DayCounter.h"
+#include "app/FramePacer.h"
+#include "app/FrameStats.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
 #include "app/HeadlessHost.h"
@@ -50,6 +52,8 @@ class WindowHost final : public ScriptDriver {
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame; it stops while the window is hidden.
   void SetSound(GameSound* sound) { sound_ = sound; }
+  /// Writes every frame's time and its parts to `stats` (null: none); closed when the run ends.
+  void SetFrameStats(std::unique_ptr<FrameStats> stats) { frameStats_ = std::move(stats); }
   /// The sound set with SetSound (null: none), for the settings.
   GameSound* Sound() const { return sound_; }
 
@@ -104,6 +108,8 @@ class WindowHost final : public ScriptDriver {
   double lastFrameAt_ = 0;
   double firstFrameSeconds_ = 0;
   std::vector<double> frameMs_;
+  FramePacer pacer_;
+  std::unique_ptr<FrameStats> frameStats_;
   int settingsSubscription_ = 0;
   float shownUiScale_ = 1;
   bool shownFullscreen_ = false;

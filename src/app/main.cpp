@@ -12,6 +12,7 @@
 
 #include "app/BalanceRecorder.h"
 #include "buildings/HouseKinds.h"
+#include "app/FrameStats.h"
 #include "app/BalanceReport.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
@@ -165,6 +166,16 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.screenshot = o.screenshot;
   w.layoutOut = o.layoutOut;
   w.dataDir = o.dataDir;
+  // The file is made before the window opens, so a bad path costs no run.
+  std::unique_ptr<hg::FrameStats> frameStats;
+  if (!o.frameStats.empty()) {
+    auto stats = hg::FrameStats::Open(o.frameStats);
+    if (!stats) {
+      std::cerr << "hearthguard: " << stats.Error() << "\n";
+      return 1;
+    }
+    frameStats = std::move(stats).Value();
+  }
   const double beforeWindow = SecondsSinceProgramStart();
   // The faces are rasterised for the characters of the texts in use too.
   hg::UiFonts::AddCharacters(session.Texts().TextsInUse());
@@ -186,6 +197,7 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
     }
   }
   host.Value()->SetSound(sound);
+  host.Value()->SetFrameStats(std::move(frameStats));
   int status = host.Value()->Run(script, {o.seconds, o.days}, bot);
   if (sound) sound->SetSink(nullptr);
   if (status != 0) std::cerr << "hearthguard: " << host.Value()->FailureMessage() << "\n";

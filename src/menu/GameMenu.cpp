@@ -172,6 +172,9 @@ void GameMenu::Awake() {
   SceneObject& privacy = GetScene().CreateObject("Privacy", &settings);
   statisticsButton_.Set(&AddButton(privacy, "Statistics", "", &GameMenu::ToggleStatistics));
   AddButton(privacy, "DeleteStatistics", "Delete my statistics", &GameMenu::DeleteStatistics);
+  // 30 frames a second instead of 60.
+  SceneObject& power = GetScene().CreateObject("Power", &settings);
+  batterySaverButton_.Set(&AddButton(power, "BatterySaver", "", &GameMenu::ToggleBatterySaver));
   AddPageButton(settings, "Back", "Back", "Main");
 
   SceneObject& help = AddPage("Help", "Help", "Main");
@@ -455,6 +458,12 @@ void GameMenu::NextQuality() {
   ChangeSettings(s);
 }
 
+void GameMenu::ToggleBatterySaver() {
+  GameSettings s = Settings();
+  s.FrameRate = s.FrameRate == 30 ? 60 : 30;
+  ChangeSettings(s);
+}
+
 void GameMenu::Refresh() {
   const GameSettings& s = Settings();
   const Scene& scene = GetScene();
@@ -470,6 +479,7 @@ void GameMenu::Refresh() {
   if (reduceMotionButton_) reduceMotionButton_->SetCaption(OnOff("Reduce motion", s.ReduceMotion));
   if (qualityButton_) qualityButton_->SetCaption(QualityCaption(s.Quality));
   if (statisticsButton_) statisticsButton_->SetCaption(OnOff("Share statistics", s.ShareStatistics));
+  if (batterySaverButton_) batterySaverButton_->SetCaption(OnOff("Battery saver", s.FrameRate == 30));
   if (fullscreenButton_) {
     fullscreenButton_->SetCaption(OnOff("Fullscreen", s.Fullscreen));
     // Only a desktop window can cover the screen; a phone always does.

@@ -111,6 +111,7 @@ class GameMenu : public Component {
   void ToggleStatistics();
   void ShareStatistics() { AnswerConsent(true); }
   void KeepStatistics() { AnswerConsent(false); }
+  void ToggleBatterySaver();
   void AskReset() { ShowPage("ConfirmReset"); }
   void StepVolume(float GameSettings::*field, int direction);
   void StepUiScale(int direction);
@@ -123,7 +124,7 @@ class GameMenu : public Component {
   std::vector<PageInfo> pages_;
   Ref<TextLabel> masterLabel_, effectsLabel_, musicLabel_, uiScaleLabel_;
   Ref<UiButton> muteButton_, themeButton_, vibrationButton_, fullscreenButton_, reduceMotionButton_,
-      qualityButton_, statisticsButton_;
+      qualityButton_, statisticsButton_, batterySaverButton_;
   std::vector<Ref<UiButton>> saveButtons_;
   std::vector<int> saveIds_;  // the kept save each slot of the Saves page shows
   Ref<SceneObject> savesEmpty_;

@@ -18,6 +18,7 @@ void GameSettings::VisitFields(FieldVisitor& v) {
   v.Field("Quality", Quality);
   v.Field("ShareStatistics", ShareStatistics);
   v.Field("StatisticsAsked", StatisticsAsked);
+  v.Field("FrameRate", FrameRate);
 }
 
 std::vector<std::string> GameSettings::Clamp() {
@@ -37,6 +38,11 @@ std::vector<std::string> GameSettings::Clamp() {
   if (Quality != "auto" && Quality != "low" && Quality != "medium" && Quality != "high") {
     Quality = defaults.Quality;
     changed.emplace_back("Quality");
+  }
+  // Only the two rates the menu offers; anything else is the default.
+  if (FrameRate != 30 && FrameRate != 60) {
+    FrameRate = defaults.FrameRate;
+    changed.emplace_back("FrameRate");
   }
   return changed;
 }

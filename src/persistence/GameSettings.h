@@ -34,6 +34,9 @@ class GameSettings final : public Record {
   bool ShareStatistics = false;
   /// Whether the player has answered the question (asked once, after the first run's tour).
   bool StatisticsAsked = false;
+  /// Frames a second the window holds to when the display does not pace
+  /// it: 60, or 30 to save the battery.
+  int FrameRate = 60;
 
   void VisitFields(FieldVisitor& v) override;
   /// Brings every value into its range (a value that is not a number takes
@@ -44,7 +47,8 @@ class GameSettings final : public Record {
     return MasterVolume == o.MasterVolume && EffectsVolume == o.EffectsVolume && MusicVolume == o.MusicVolume &&
            Mute == o.Mute && Theme == o.Theme && Vibration == o.Vibration && UiScale == o.UiScale && Fullscreen == o.Fullscreen &&
            ReduceMotion == o.ReduceMotion && Quality == o.Quality &&
-           ShareStatistics == o.ShareStatistics && StatisticsAsked == o.StatisticsAsked;
+           ShareStatistics == o.ShareStatistics && StatisticsAsked == o.StatisticsAsked &&
+           FrameRate == o.FrameRate;
   }
 };
 

@@ -150,6 +150,7 @@ TEST_F(MenuVillage, SettingsChangeFromTheMenuAndStayOutOfTheProgress) {
       "click Menu/SettingsPage/Mute\n"
       "click Menu/SettingsPage/Theme\n"
       "click Menu/SettingsPage/Vibration\n"
+      "click Menu/SettingsPage/BatterySaver\n"
       "click Menu/SettingsPage/UiScale/Up\n");
   const GameSettings& s = session->Settings().Current();
   EXPECT_FLOAT_EQ(s.MasterVolume, 0.8f);
@@ -158,6 +159,9 @@ TEST_F(MenuVillage, SettingsChangeFromTheMenuAndStayOutOfTheProgress) {
   EXPECT_FALSE(s.Theme);
   EXPECT_FALSE(s.Vibration);
   EXPECT_FLOAT_EQ(s.UiScale, 1.1f);
+  EXPECT_EQ(s.FrameRate, 30);
+  EXPECT_EQ(scene().FindByPath("Menu/SettingsPage/BatterySaver")->GetComponent<UiButton>()->Caption(),
+            "Battery saver: on");
   EXPECT_EQ(scene().FindByPath("Menu/SettingsPage/Master/Value")->GetComponent<TextLabel>()->Text(), "Master 80%");
   EXPECT_EQ(scene().FindByPath("Menu/SettingsPage/Vibration")->GetComponent<UiButton>()->Caption(), "Vibration: off");
   // No desktop window in a headless run: nothing to make fullscreen.

@@ -38,15 +38,15 @@ TEST(SettingsStore, LoadsWhatIsStoredAndDefaultsTheRest) {
   const Case cases[] = {
       {"no key", std::nullopt, GameSettings(), nullptr, false},
       {"every member",
-       R"({"MasterVolume":0.5,"EffectsVolume":0.25,"MusicVolume":0,"Mute":true,"Theme":false,"Vibration":false,"UiScale":1.5,"Fullscreen":true})",
+       R"({"MasterVolume":0.5,"EffectsVolume":0.25,"MusicVolume":0,"Mute":true,"Theme":false,"Vibration":false,"UiScale":1.5,"Fullscreen":true,"FrameRate":30})",
        With([](GameSettings& s) {
          s.MasterVolume = 0.5f, s.EffectsVolume = 0.25f, s.MusicVolume = 0, s.Mute = true, s.Theme = false,
-         s.Vibration = false, s.UiScale = 1.5f, s.Fullscreen = true;
+         s.Vibration = false, s.UiScale = 1.5f, s.Fullscreen = true, s.FrameRate = 30;
        }),
        nullptr, false},
       {"members missing keep their defaults", R"({"Mute":true})", With([](GameSettings& s) { s.Mute = true; }),
        nullptr, false},
-      {"out of range", R"({"MasterVolume":3,"MusicVolume":-1,"UiScale":0.1})",
+      {"out of range", R"({"MasterVolume":3,"MusicVolume":-1,"UiScale":0.1,"FrameRate":45})",
        With([](GameSettings& s) { s.MasterVolume = 1, s.MusicVolume = 0, s.UiScale = GameSettings::kMinUiScale; }),
        "out of range", false},
       {"a quality level of its own", R"({"Quality":"medium"})", With([](GameSettings& s) { s.Quality = "medium"; }),
@@ -106,7 +106,7 @@ TEST(SettingsStore, ChangeStoresUnderItsOwnKeyAndTellsListeners) {
   next.Load();
   EXPECT_EQ(next.Current(), told[0]);
   EXPECT_EQ(store->GetString(SettingsStore::kKey),
-            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true,"Quality":"auto","ShareStatistics":false,"StatisticsAsked":false})");
+            R"({"MasterVolume":1.0,"EffectsVolume":0.3,"MusicVolume":0.7,"Mute":false,"Theme":true,"Vibration":false,"UiScale":3.0,"Fullscreen":false,"ReduceMotion":true,"Quality":"auto","ShareStatistics":false,"StatisticsAsked":false,"FrameRate":60})");
 }
 
 TEST(SettingsStore, WithoutAStoreSettingsHoldForTheRun) {

@@ -16,6 +16,29 @@
 namespace hg {
 namespace {
 constexpr float kMinUiScale = 0.5f, kMaxUiScale = 3.f, kUiScaleStep = 1.1f;
+
+// What a person does, or the window system asks of the picture; devices
+// coming and going and the like are not worth a frame.
+bool IsActivity(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      return e.window.event != SDL_WINDOWEVENT_MOVED;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_QUIT:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 Result<std::unique_ptr<GameWindow>> GameWindow::Open(const Options& options) {
@@ -117,13 +140,14 @@ UiButton* GameWindow::InjectRelease(Scene& scene, Vec2 pixels) {
   return e.clicks.empty() ? nullptr : e.clicks.front().Get();
 }
 
-GameWindow::Events GameWindow::PollEvents(Scene& scene, bool wait) {
+GameWindow::Events GameWindow::PollEvents(Scene& scene, int waitMs) {
   Events events;
   mapper_.SetWindow(window_->WindowSize(), window_->DrawableSize());
   SDL_Event e;
-  bool waitFirst = wait;
-  while (waitFirst ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0) {
+  bool waitFirst = waitMs > 0;
+  while (waitFirst ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0) {
     waitFirst = false;
+    if (IsActivity(e)) events.activity = true;
     switch (e.type) {
       case SDL_QUIT:
         events.quit = true;

@@ -64,10 +64,13 @@ class GameWindow {
     std::optional<bool> visible;
     /// Buttons clicked through the interface, in order.
     std::vector<Ref<UiButton>> clicks;
+    /// Anything a person did or the window system asked for (input, a
+    /// resize, the window exposed): a frame is worth drawing.
+    bool activity = false;
   };
-  /// Reads the pending window events into `scene`'s pointer; with `wait`
-  /// sleeps up to 100 ms for the first event (a minimised window).
-  Events PollEvents(Scene& scene, bool wait = false);
+  /// Reads the pending window events into `scene`'s pointer; with `waitMs`
+  /// > 0 sleeps up to that many milliseconds for the first event.
+  Events PollEvents(Scene& scene, int waitMs = 0);
 
   /// Sets the main camera's viewport to the drawable size; call before a step.
   void PrepareFrame(Scene& scene);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -379,6 +380,9 @@ void Scene::Step(float frameDt) {
   RunStarts();
 
   fixedAccumulator_ += time_.deltaTime;
+  lastPhysicsSeconds_ = 0;
+  const bool physics = fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime;
+  const auto physicsStart = physics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   for (int steps = 0; fixedAccumulator_ + kFixedEpsilon >= time_.fixedDeltaTime; ++steps) {
     if (steps == kMaxFixedStepsPerFrame) {
       // A huge frame would never end: past the cap (or where subtracting a
@@ -398,6 +402,9 @@ void Scene::Step(float frameDt) {
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FixedStep(*this, time_.fixedDeltaTime);
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  if (physics) {
+    lastPhysicsSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
+  }
 
   RunPhase(updates_, &Component::Update, Component::kIdleUpdate);
   for (size_t k = 0; k < systems_.size(); ++k) systems_[k].second->FrameStep(*this, time_.deltaTime);

@@ -68,6 +68,8 @@ class Scene {
   static constexpr float kMaxTimeScale = 100;
   /// Runs every component's application-quit step.
   void Quit();
+  /// Seconds of the last Step spent in its physics steps (wall clock, for frame statistics; 0 without any).
+  double LastPhysicsSeconds() const { return lastPhysicsSeconds_; }
 
   GameTime& Time() { return time_; }
   const GameTime& Time() const { return time_; }
@@ -135,6 +137,7 @@ class Scene {
   RoutineScheduler routines_;
   double fixedAccumulator_ = 0;
   bool warnedFixedDrop_ = false;
+  double lastPhysicsSeconds_ = 0;
   // In creation order, with that order; a released object leaves its place
   // empty until ReleaseDead closes the gaps.
   std::vector<std::unique_ptr<SceneObject>> objects_;

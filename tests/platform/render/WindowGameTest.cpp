@@ -143,6 +143,46 @@ TEST_F(WindowGameTest, EsAndDesktopContextsDrawTheSameDayAndNight) {
   }
 }
 
+// --frame-stats: a row for every frame a script plays, each drawn, its parts
+// adding up to its time.
+TEST_F(WindowGameTest, FrameStatsHaveARowForEveryFrameWithItsParts) {
+  const std::string csv = (dir_ / "frames.csv").string();
+  GameRun r = WindowGame("--script " + Write("second.txt", "wait 1\n") + " --frame-stats " + csv +
+                         " --size 360x640 --state-out /dev/null");
+  if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(csv);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "frame,at_s,frame_ms,events_ms,update_ms,physics_ms,render_ms,swap_ms,wait_ms,drawn");
+  int rows = 0;
+  double lastAt = -1;
+  while (std::getline(in, line)) {
+    SCOPED_TRACE(line);
+    std::vector<double> v;
+    std::stringstream fields(line);
+    for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
+    ASSERT_EQ(v.size(), 10u);
+    EXPECT_EQ(v[0], rows);
+    EXPECT_GT(v[1], lastAt);
+    lastAt = v[1];
+    double parts = 0;
+    for (int k = 3; k <= 8; ++k) {
+      EXPECT_GE(v[k], 0);
+      parts += v[k];
+    }
+    EXPECT_NEAR(parts, v[2], 0.5);
+    EXPECT_GT(v[6], 0) << "the frame was drawn";
+    EXPECT_EQ(v[9], 1);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 60) << "one second of 1/60 s frames";
+
+  GameRun bad = Game("--frame-stats " + (dir_ / "none" / "frames.csv").string() + " --seconds 0", false);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("frames.csv"), std::string::npos) << bad.output;
+}
+
 // The window's sound as the device gets it, written at the frame clock;
 // without a device the game goes on silent.
 TEST_F(WindowGameTest, AudioOutWritesTheWindowsMix) {
