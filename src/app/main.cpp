@@ -247,6 +247,7 @@ hg::Result<void> CheckOutputs(const hg::HostOptions& o) {
                                {"--events-out", o.eventsOut, Kind::File},
                                {"--audio-out", o.audioOut, Kind::File},
                                {"--layout-out", o.layoutOut, Kind::File},
+                               {"--frame-stats", o.frameStats, Kind::File},
                                {"--screenshot", o.screenshot, Kind::FileMakesFolder}});
 }
 

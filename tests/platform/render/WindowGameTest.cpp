@@ -179,7 +179,7 @@ TEST_F(WindowGameTest, FrameStatsHaveARowForEveryFrameWithItsParts) {
   EXPECT_EQ(rows, 60) << "one second of 1/60 s frames";
 
   GameRun bad = Game("--frame-stats " + (dir_ / "none" / "frames.csv").string() + " --seconds 0", false);
-  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.status, 2) << "checked before the run, as every output is";
   EXPECT_NE(bad.output.find("frames.csv"), std::string::npos) << bad.output;
 }
 
