@@ -53,6 +53,27 @@ bool HeadlessHost::ClickButton(UiButton& button) {
   return true;
 }
 
+bool HeadlessHost::AppChange(AppLifecycle::Change change) {
+  // Without a window the changes take effect at once, as the window's
+  // handling of the system's events makes them.
+  switch (change) {
+    case AppLifecycle::Change::Background:
+      lifecycle_.SetBackground(true);
+      break;
+    case AppLifecycle::Change::Foreground:
+      lifecycle_.SetBackground(false);
+      break;
+    case AppLifecycle::Change::LowMemory:
+      lifecycle_.LowMemory(0);
+      break;
+    case AppLifecycle::Change::Terminating:
+      lifecycle_.Terminate();
+      ended_ = true;
+      return false;
+  }
+  return true;
+}
+
 void HeadlessHost::EndRun(bool quit) {
   if (quit) session_.Quit();
   ended_ = true;

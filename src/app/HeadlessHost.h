@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AppLifecycle.h"
 #include "app/DayCounter.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
@@ -39,7 +40,10 @@ class HeadlessHost final : public ScriptDriver {
   static std::optional<std::string> LimitsProblem(const Scene& scene, const Limits& limits);
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame, at the frame clock.
-  void SetSound(GameSound* sound) { sound_ = sound; }
+  void SetSound(GameSound* sound) {
+    sound_ = sound;
+    lifecycle_.SetSound(sound);
+  }
   /// Calls `watch` after every frame (a watcher such as the soak's).
   void SetAfterFrame(std::function<void()> watch) { afterFrame_ = std::move(watch); }
 
@@ -53,6 +57,7 @@ class HeadlessHost final : public ScriptDriver {
   void PointerMove(Vec2 at) override;
   void PointerRelease(Vec2 at) override;
   bool ClickButton(UiButton& button) override;
+  bool AppChange(AppLifecycle::Change change) override;
   void EndRun(bool quit) override;
 
  private:
@@ -63,6 +68,7 @@ class HeadlessHost final : public ScriptDriver {
   Limits limits_;
   double hostTime_ = 0;
   DayCounter days_{session_};
+  AppLifecycle lifecycle_{session_};
   bool ended_ = false;
   std::string failure_;
   int failureStatus_ = 1;

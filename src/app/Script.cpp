@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/AppLifecycle.h"
 #include "platform/scene/ContentLibrary.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Utf8.h"
@@ -115,6 +116,12 @@ Result<Script> Script::Parse(const std::string& text, const std::string& file) {
         return bad("resize needs a WIDTH and a HEIGHT between 64 and 16384");
       }
       c.kind = ScriptCommand::Kind::Resize;
+    } else if (verb == "app") {
+      if (w.size() != 2 || !AppLifecycle::Parse(w[1])) {
+        return bad("app needs one of background, foreground, low-memory, terminating");
+      }
+      c.kind = ScriptCommand::Kind::App;
+      c.object = w[1];
     } else if (verb == "back") {
       if (w.size() != 1) return bad("back takes nothing");
       c.kind = ScriptCommand::Kind::Back;

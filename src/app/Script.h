@@ -16,6 +16,9 @@
 //                         next frame; they do not run frames themselves
 //   drag X0 Y0 X1 Y1 S    press at (X0, Y0), move to (X1, Y1) over S seconds
 //                         of frames, release there
+//   app CHANGE            the system sends the app to the background, brings
+//                         it to the foreground, warns of low memory or ends
+//                         it (background, foreground, low-memory, terminating)
 //   resize W H            the window becomes W x H (a phone turned), seen by
 //                         the next frame; headless, the camera's viewport does
 // OBJECT is a name, or A/B for an object named B anywhere below one named A.
@@ -28,12 +31,12 @@
 namespace hg {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize, Back, Hold };
+  enum class Kind { Wait, Frames, Click, TimeScale, Quit, Abort, Expect, Tap, Press, Move, Release, Drag, Resize, Back, Hold, App };
   Kind kind;
   int line = 0;
   double number = 0;
   double args[4] = {0, 0, 0, 0};  // pointer positions
-  std::string object;  // click, tap, hold
+  std::string object;  // click, tap, hold; app: the change's word
   std::string field;   // expect
   std::string op;      // expect
   JsonValue value;     // expect

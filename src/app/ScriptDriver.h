@@ -1,6 +1,7 @@
 #pragma once
 // What a host offers the script player: frames, the pointer path a finger
 // takes, button clicks as its interface makes them, and the end of the run.
+#include "app/AppLifecycle.h"
 #include "platform/scene/Math.h"
 
 namespace hg {
@@ -35,6 +36,10 @@ class ScriptDriver {
   /// The screen becomes `size` pixels (a window resized, a phone turned);
   /// a host without a window gives the main camera that viewport.
   virtual void Resize(Vec2 size);
+  /// The system changes the app's state as a phone's would (the window
+  /// host raises the system's own events); false once the run must end
+  /// (terminating). A driver without an app's life ignores it.
+  virtual bool AppChange(AppLifecycle::Change /*change*/) { return true; }
   /// Ends the run; with `quit` the application-quit callbacks run first.
   virtual void EndRun(bool quit) = 0;
 };

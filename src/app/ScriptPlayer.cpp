@@ -76,6 +76,12 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, const Script& script) {
     case ScriptCommand::Kind::TimeScale:
       scene.SetTimeScale(static_cast<float>(c.number));
       return true;
+    case ScriptCommand::Kind::App:
+      if (!driver_.AppChange(*AppLifecycle::Parse(c.object))) {
+        ended_ = true;
+        return false;
+      }
+      return true;
     case ScriptCommand::Kind::Quit:
     case ScriptCommand::Kind::Abort:
       aborted_ = c.kind == ScriptCommand::Kind::Abort;

@@ -150,13 +150,13 @@ bool WindowHost::Frame(float dt) {
   Scene& scene = session_.GetScene();
   // Hidden or minimised, the loop sleeps until the window system has news
   // (a restore, a quit).
-  auto events = window_->PollEvents(scene, live && !visible_ ? kHiddenWaitMs : 0);
+  auto events = window_->PollEvents(scene, live && !lifecycle_.Shown() ? kHiddenWaitMs : 0);
   if (events.visible) {
     visible_ = *events.visible;
-    if (sound_) sound_->SetHidden(!visible_);
-    // The game hears of it as the social SDK's screens hiding or showing it
-    // (its time stops while hidden). This host's SDK is the recording one.
-    session_.Social().SetGameShown(visible_);
+    lifecycle_.SetWindowVisible(visible_);
+  }
+  for (GameWindow::AppEvent e : events.app) {
+    if (!OnAppEvent(e)) return false;
   }
   // Clicks run between frames, as a player's tap does.
   for (const Ref<UiButton>& b : events.clicks) {
@@ -177,7 +177,7 @@ bool WindowHost::Frame(float dt) {
     ended_ = true;
     return false;
   }
-  if (live && !visible_) {
+  if (live && !lifecycle_.Shown()) {
     // Nothing is stepped or drawn while nobody can see it.
     times.waitMs = (NowSeconds() - begin) * 1000;
     times.frameMs = times.waitMs;
@@ -225,6 +225,53 @@ bool WindowHost::Frame(float dt) {
   times.frameMs = (NowSeconds() - begin) * 1000;
   if (frameStats_) frameStats_->Add(times);
   return !ended_;
+}
+
+bool WindowHost::OnAppEvent(GameWindow::AppEvent event) {
+  using E = GameWindow::AppEvent;
+  switch (event) {
+    case E::WillEnterBackground:
+      // The last moment a phone's system promises: the save happens now.
+      lifecycle_.SetBackground(true);
+      break;
+    case E::DidEnterForeground:
+      lifecycle_.SetBackground(false);
+      lastFrameAt_ = NowSeconds();
+      break;
+    case E::DidEnterBackground:
+    case E::WillEnterForeground:
+      break;
+    case E::LowMemory:
+      lifecycle_.LowMemory(window_->ReleaseCaches());
+      break;
+    case E::Terminating:
+      lifecycle_.Terminate();
+      ended_ = true;
+      return false;
+  }
+  return true;
+}
+
+bool WindowHost::AppChange(AppLifecycle::Change change) {
+  using E = GameWindow::AppEvent;
+  // Raised as the system raises them, and read by the next frame's events.
+  switch (change) {
+    case AppLifecycle::Change::Background:
+      window_->RaiseAppEvent(E::WillEnterBackground);
+      window_->RaiseAppEvent(E::DidEnterBackground);
+      break;
+    case AppLifecycle::Change::Foreground:
+      window_->RaiseAppEvent(E::WillEnterForeground);
+      window_->RaiseAppEvent(E::DidEnterForeground);
+      break;
+    case AppLifecycle::Change::LowMemory:
+      window_->RaiseAppEvent(E::LowMemory);
+      break;
+    case AppLifecycle::Change::Terminating:
+      window_->RaiseAppEvent(E::Terminating);
+      break;
+  }
+  return ScriptFrame();
 }
 
 bool WindowHost::ScriptFrame() { return Frame(options_.scriptFrameDt); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppLifecycle.h"
 #include "app/DayCounter.h"
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
@@ -51,7 +52,10 @@ class WindowHost final : public ScriptDriver {
   int Run(const Script* script, const HeadlessHost::Limits& limits, VillageBot* bot = nullptr);
   const std::string& FailureMessage() const { return failure_; }
   /// Mixes `sound` (may be null) after every frame; it stops while the window is hidden.
-  void SetSound(GameSound* sound) { sound_ = sound; }
+  void SetSound(GameSound* sound) {
+    sound_ = sound;
+    lifecycle_.SetSound(sound);
+  }
   /// Writes every frame's time and its parts to `stats` (null: none); closed when the run ends.
   void SetFrameStats(std::unique_ptr<FrameStats> stats) { frameStats_ = std::move(stats); }
   /// The sound set with SetSound (null: none), for the settings.
@@ -76,9 +80,12 @@ class WindowHost final : public ScriptDriver {
   bool HoldButton(UiButton& button, double seconds) override;
   void PrepareTap(ViewCamera& camera) override;
   void Resize(Vec2 size) override;
+  bool AppChange(AppLifecycle::Change change) override;
   void EndRun(bool quit) override;
 
  private:
+  /// Answers the system's news of the app's life; false once the run must end.
+  bool OnAppEvent(GameWindow::AppEvent event);
   WindowHost(GameSession& session, Options options) : session_(session), options_(std::move(options)) {}
   /// One frame: events, a step of `dt` (real time when negative), drawing.
   /// False once the run must end.
@@ -98,6 +105,7 @@ class WindowHost final : public ScriptDriver {
   HeadlessHost::Limits limits_;
   double hostTime_ = 0;
   DayCounter days_{session_};
+  AppLifecycle lifecycle_{session_};
   bool ended_ = false;
   bool aborted_ = false;
   bool quitRequested_ = false;

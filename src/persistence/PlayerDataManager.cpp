@@ -172,4 +172,12 @@ void PlayerDataManager::OnApplicationQuit() {
   if (failedSaves_ > 0) Log::Warning("Progress could not be saved at quit; the last save that succeeded is kept");
 }
 
+void PlayerDataManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  Save(SaveWriter::kQuitWaitMs);
+  if (failedSaves_ > 0) {
+    Log::Warning("Progress could not be saved on going to the background; the last save that succeeded is kept");
+  }
+}
+
 }  // namespace hg

@@ -43,6 +43,9 @@ class PlayerDataManager : public Component {
   void Start() override;
   void Update() override;
   void OnApplicationQuit() override;
+  /// Going to the background saves as quitting does: a phone may stop the
+  /// app there without another word.
+  void OnApplicationPause(bool paused) override;
   /// Seconds of game time between attempts to save again after a save failed.
   static constexpr float kRetrySeconds = 5;
   /// Longest wait for another process's write lock on the store thread, in ms.

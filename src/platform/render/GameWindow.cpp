@@ -152,6 +152,26 @@ GameWindow::Events GameWindow::PollEvents(Scene& scene, int waitMs) {
       case SDL_QUIT:
         events.quit = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        Cancel(scene);
+        events.app.push_back(AppEvent::WillEnterBackground);
+        break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        events.app.push_back(AppEvent::DidEnterBackground);
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+        events.app.push_back(AppEvent::WillEnterForeground);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        events.app.push_back(AppEvent::DidEnterForeground);
+        events.activity = true;
+        break;
+      case SDL_APP_LOWMEMORY:
+        events.app.push_back(AppEvent::LowMemory);
+        break;
+      case SDL_APP_TERMINATING:
+        events.app.push_back(AppEvent::Terminating);
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
@@ -227,6 +247,19 @@ GameWindow::Events GameWindow::PollEvents(Scene& scene, int waitMs) {
   return events;
 }
 
+void GameWindow::RaiseAppEvent(AppEvent event) {
+  SDL_Event e{};
+  switch (event) {
+    case AppEvent::WillEnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
+    case AppEvent::DidEnterBackground: e.type = SDL_APP_DIDENTERBACKGROUND; break;
+    case AppEvent::WillEnterForeground: e.type = SDL_APP_WILLENTERFOREGROUND; break;
+    case AppEvent::DidEnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; break;
+    case AppEvent::LowMemory: e.type = SDL_APP_LOWMEMORY; break;
+    case AppEvent::Terminating: e.type = SDL_APP_TERMINATING; break;
+  }
+  if (SDL_PushEvent(&e) < 0) Log::Warning(std::string("Window: the app's event could not be queued: ") + SDL_GetError());
+}
+
 void GameWindow::PrepareFrame(Scene& scene) {
   if (ViewCamera* cam = ViewCamera::Main(scene)) cam->SetViewport(DrawableSize());
 }
@@ -256,6 +289,8 @@ void GameWindow::Present() { window_->Swap(); }
 void GameWindow::FrameTook(double milliseconds) {
   if (governor_) governor_->Observe(milliseconds);
 }
+
+size_t GameWindow::ReleaseCaches() { return ui_->ReleaseCaches(); }
 
 float GameWindow::RenderScale() const { return Quality().renderScale; }
 

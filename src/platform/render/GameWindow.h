@@ -55,6 +55,8 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
+  /// What a phone's system tells the app about its life, in SDL's words.
+  enum class AppEvent { WillEnterBackground, DidEnterBackground, WillEnterForeground, DidEnterForeground, LowMemory, Terminating };
   /// What happened in the window since the last call.
   struct Events {
     bool quit = false;        // window closed or Ctrl+Q
@@ -64,6 +66,8 @@ class GameWindow {
     std::optional<bool> visible;
     /// Buttons clicked through the interface, in order.
     std::vector<Ref<UiButton>> clicks;
+    /// The system's news of the app's life, in order.
+    std::vector<AppEvent> app;
     /// Anything a person did or the window system asked for (input, a
     /// resize, the window exposed): a frame is worth drawing.
     bool activity = false;
@@ -71,6 +75,9 @@ class GameWindow {
   /// Reads the pending window events into `scene`'s pointer; with `waitMs`
   /// > 0 sleeps up to that many milliseconds for the first event.
   Events PollEvents(Scene& scene, int waitMs = 0);
+
+  /// Queues `event` as the system would send it; the next PollEvents reads it.
+  void RaiseAppEvent(AppEvent event);
 
   /// Sets the main camera's viewport to the drawable size; call before a step.
   void PrepareFrame(Scene& scene);
@@ -81,6 +88,10 @@ class GameWindow {
   /// Tells the window how long the last frame took (step, draw and show),
   /// milliseconds; with an automatic render scale it steers the scale.
   void FrameTook(double milliseconds);
+  /// The system is short of memory: frees what the next frame can make
+  /// again (the interface's font atlas, the heap's free pages); returns the
+  /// GPU bytes freed.
+  size_t ReleaseCaches();
   /// The scale the next frame's 3D scene is drawn at.
   float RenderScale() const;
   /// What the next frame is drawn with.

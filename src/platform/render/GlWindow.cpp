@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 #include <SDL.h>
-#include <malloc.h>
 #include <stb_image.h>
 
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/scene/Log.h"
+#include "platform/system/Heap.h"
 
 namespace hg {
 namespace {
@@ -59,7 +59,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Options& options) {
   // threshold climbs after the first such free and later blocks come from
   // the heap, where freed memory stays resident; a fixed threshold gives
   // every large block back when it goes.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  Heap::MapBlocksFrom(256 * 1024);
   // Touch and mouse are read separately; SDL must not fake one from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

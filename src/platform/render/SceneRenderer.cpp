@@ -1,7 +1,6 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <epoxy/gl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/Heap.h"
 #include "platform/render/AnimationSource.h"
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/ModelPoser.h"
@@ -365,7 +365,7 @@ void SceneRenderer::Render(Scene& scene, Vec2 drawable, float scale) {
     // blocks, freed now between blocks that stay; glibc would keep their
     // pages. Models load in the first frames and when a new kind appears.
     modelLoaded_ = false;
-    malloc_trim(0);
+    Heap::Trim();
   }
 }
 

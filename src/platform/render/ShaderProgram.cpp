@@ -1,10 +1,11 @@
 #include "platform/render/ShaderProgram.h"
 
 #include <epoxy/gl.h>
-#include <malloc.h>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
+
+#include "platform/system/Heap.h"
 
 namespace hg {
 namespace {
@@ -73,7 +74,7 @@ void ShaderProgram::ReleaseCompiler() {
   glReleaseShaderCompiler();
   // The built-ins were made in one go and go in one go, so most of their
   // pages are whole and free now; glibc keeps such pages otherwise.
-  malloc_trim(0);
+  Heap::Trim();
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -2,11 +2,13 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+
+#include "platform/system/Heap.h"
 
 namespace hg {
 namespace {
@@ -55,6 +57,18 @@ UiFonts::~UiFonts() {
   }
 }
 
+size_t UiFonts::Release() {
+  if (!texture_) return 0;
+  auto id = static_cast<GLuint>(texture_);
+  glDeleteTextures(1, &id);
+  texture_ = 0;
+  ImGui::GetIO().Fonts->Clear();
+  small_ = large_ = nullptr;
+  scale_ = 0;
+  Heap::Trim();
+  return std::exchange(textureBytes_, 0);
+}
+
 void UiFonts::Prepare(float scale) {
   // A change of window size or UI scale beyond a step rebuilds the faces.
   const float wanted = std::max(0.5f, std::round(scale * 4) / 4);
@@ -93,6 +107,7 @@ void UiFonts::Prepare(float scale) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  textureBytes_ = static_cast<size_t>(width) * static_cast<size_t>(height);
   // Sampled as the backend's RGBA texture would be: white, coverage in alpha.
   // One channel at a time: ES has no GL_TEXTURE_SWIZZLE_RGBA.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -109,7 +124,7 @@ void UiFonts::Prepare(float scale) {
   io.Fonts->ClearInputData();
   // Rasterising the faces went through megabytes of small scratch blocks,
   // freed now between blocks that stay; glibc would keep their pages.
-  malloc_trim(0);
+  Heap::Trim();
   scale_ = wanted;
 }
 

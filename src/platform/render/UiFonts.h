@@ -2,6 +2,7 @@
 // The interface's two faces of one TrueType font, rasterised near the size
 // they are drawn at: a small one for body text and a large one for titles.
 // The faces' atlas lives on the GPU only, as one channel of coverage.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class UiFonts {
   /// frees every CPU copy of it and the font file's data. Needs an ImGui
   /// context with its OpenGL drawing started and the GL context current.
   void Prepare(float scale);
+  /// Frees the faces and their atlas texture (the next Prepare makes them
+  /// again); returns the texture's bytes freed. Needs the GL context current.
+  size_t Release();
   /// The face to draw text `pixels` high with; Prepare must have run.
   ImFont* For(float pixels) const;
   /// Whether `codepoint` is among the characters the faces are rasterised
@@ -42,6 +46,7 @@ class UiFonts {
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
   unsigned texture_ = 0;
+  size_t textureBytes_ = 0;
 };
 
 }  // namespace hg

@@ -69,6 +69,8 @@ class UiLayer {
     std::optional<TextLabel::Countdown> countdown;
     UiRect bar;
   };
+  /// Frees what the next frame can make again (the font atlas); returns the bytes freed.
+  size_t ReleaseCaches() { return fonts_.Release(); }
   /// Everything drawn in the last frame, in drawing order (labels without text left out).
   const std::vector<Placed>& LastLayout() const { return last_; }
   /// The names of `o` and its parents from the root, "A/B/C".

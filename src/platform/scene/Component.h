@@ -48,6 +48,9 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  /// The application goes to the background (true: it may be stopped
+  /// there without a quit) or comes back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   /// Starts `r` on this component, running its first step now; an empty
   /// handle (and a warning) when the object is inactive.

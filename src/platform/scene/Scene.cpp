@@ -417,12 +417,20 @@ void Scene::Step(float frameDt) {
 }
 
 void Scene::Quit() {
+  ForEachAwoken([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Scene::Pause(bool paused) {
+  ForEachAwoken([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::ForEachAwoken(const std::function<void(Component&)>& fn) {
   ++stepDepth_;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     if (!states_.Alive(components_[i].slot)) continue;  // released, maybe freed
     Component* c = components_[i].component;
-    if (c->awoken_) c->OnApplicationQuit();
+    if (c->awoken_) fn(*c);
   }
   --stepDepth_;
   ReleaseDead();

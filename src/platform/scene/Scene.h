@@ -68,6 +68,9 @@ class Scene {
   static constexpr float kMaxTimeScale = 100;
   /// Runs every component's application-quit step.
   void Quit();
+  /// Runs every component's application-pause step: `paused` when the
+  /// application goes to the background, not when it comes back.
+  void Pause(bool paused);
   /// Seconds of the last Step spent in its physics steps (wall clock, for frame statistics; 0 without any).
   double LastPhysicsSeconds() const { return lastPhysicsSeconds_; }
 
@@ -117,6 +120,8 @@ class Scene {
   void ProcessDestroys();
   void DestroyNow(SceneObject& object);
   void ReleaseDead();
+  /// Calls `fn` on every live component whose Awake has run (application steps).
+  void ForEachAwoken(const std::function<void(Component&)>& fn);
   void SetHierarchyActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
   // A component in one of the scene's lists, with its row of states: the
   // walks read the row, and the component only when it is due a step.

@@ -183,6 +183,51 @@ TEST_F(WindowGameTest, FrameStatsHaveARowForEveryFrameWithItsParts) {
   EXPECT_NE(bad.output.find("frames.csv"), std::string::npos) << bad.output;
 }
 
+// A phone's app life through SDL's own events, raised by the script as the
+// system raises them: the background holds the game, low memory frees the
+// interface's font atlas, which the next frame makes again, so the picture
+// is the one a run without the warning draws.
+TEST_F(WindowGameTest, AppEventsHoldTheGameAndLowMemoryFreesWhatTheNextFrameRebuilds) {
+  Image pictures[2];
+  for (int warned = 0; warned < 2; ++warned) {
+    SCOPED_TRACE(warned ? "low memory" : "no warning");
+    fs::remove_all(dir_ / "data");
+    const std::string png = (dir_ / ("life-" + std::to_string(warned) + ".png")).string();
+    const std::string script = Write("life.txt", std::string("wait 0.5\n"
+                                                             "app background\n"
+                                                             "expect timeScale == 0\n"
+                                                             "wait 1\n"
+                                                             "expect time < 0.55\n") +
+                                                     (warned ? "app low-memory\n" : "") +
+                                                     "app foreground\n"
+                                                     "expect timeScale == 1\n"
+                                                     "wait 0.5\n");
+    GameRun r = WindowGame("-v --script " + script + " --screenshot " + png + " --size 640x360 --state-out /dev/null");
+    if (skipped_) GTEST_SKIP() << "no window could be opened:\n" << skipWhy_;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("App: to the background; progress saved"), std::string::npos) << r.output;
+    if (warned) {
+      EXPECT_NE(r.output.find("App: low memory; freed "), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(r.output.find("freed 0 KB"), std::string::npos) << "the atlas was on the GPU to be freed";
+    auto img = Screenshot::ReadPng(png);
+    ASSERT_TRUE(img.Ok()) << img.Error();
+    pictures[warned] = std::move(img).Value();
+  }
+  EXPECT_LT(ShareOfDifferentPixels(pictures[0], pictures[1]), 0.001);
+  EXPECT_GT(LookAt(pictures[1]).colours, 200u);
+
+  // Terminating saves and ends the run where it is.
+  fs::remove_all(dir_ / "data");
+  const std::string state = (dir_ / "state.json").string();
+  GameRun end = WindowGame("-v --script " + Write("end.txt", "wait 0.5\napp terminating\nwait 60\n") +
+                           " --size 640x360 --state-out " + state);
+  ASSERT_EQ(end.status, 0) << end.output;
+  EXPECT_NE(end.output.find("App: terminated by the system"), std::string::npos) << end.output;
+  std::ifstream in(state);
+  EXPECT_NEAR(JsonValue::parse(in)["time"].get<double>(), 0.5, 0.05);
+}
+
 // The window's sound as the device gets it, written at the frame clock;
 // without a device the game goes on silent.
 TEST_F(WindowGameTest, AudioOutWritesTheWindowsMix) {
