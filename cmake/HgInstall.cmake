@@ -18,7 +18,13 @@ else()
 endif()
 
 install(TARGETS hearthguard RUNTIME DESTINATION ${hg_bindir})
-install(DIRECTORY ${HG_ASSETS_DIR}/ DESTINATION ${hg_contentdir})
+if(HG_GAMES_LAYOUT)
+  # Debian's fonts-dejavu-core (a dependency) serves the interface's font;
+  # a copy in the package would duplicate it.
+  install(DIRECTORY ${HG_ASSETS_DIR}/ DESTINATION ${hg_contentdir} PATTERN fonts EXCLUDE)
+else()
+  install(DIRECTORY ${HG_ASSETS_DIR}/ DESTINATION ${hg_contentdir})
+endif()
 
 set(hg_packaging ${CMAKE_SOURCE_DIR}/packaging)
 install(FILES ${hg_packaging}/io.hearthguard.Hearthguard.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

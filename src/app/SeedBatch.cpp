@@ -1,9 +1,5 @@
 #include "app/SeedBatch.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -16,8 +12,7 @@
 
 #include "app/BalanceReport.h"
 #include "app/DayTable.h"
-
-extern char** environ;
+#include "platform/system/ChildProcesses.h"
 
 namespace hg {
 namespace {
@@ -33,25 +28,11 @@ std::string RunDir(const HostOptions& o, unsigned long long seed) {
 }
 
 /// Starts `self` with `args`, its output into `log`; 0 when it could not start.
-pid_t Spawn(const std::string& self, const std::vector<std::string>& args, const std::string& log) {
-  std::vector<char*> argv;
-  std::string program = self;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  int failed = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) {
-    std::cerr << "hearthguard: cannot start " << self << ": " << std::strerror(failed) << "\n";
-    return 0;
-  }
-  return pid;
+long Spawn(const std::string& self, const std::vector<std::string>& args, const std::string& log) {
+  std::string error;
+  long id = ChildProcesses::Start(self, args, log, error);
+  if (id == 0) std::cerr << "hearthguard: " << error << "\n";
+  return id;
 }
 
 Result<DayTable> ReadTable(const std::string& path) {
@@ -92,7 +73,7 @@ int RunSeedBatch(const HostOptions& o, const std::string& self) {
     if (s == last) break;  // `last` may be the largest value
   }
   const size_t parallel = std::max(1u, std::thread::hardware_concurrency());
-  std::map<pid_t, unsigned long long> running;
+  std::map<long, unsigned long long> running;
   std::vector<std::string> failures;
   size_t next = 0;
   while (next < seeds.size() || !running.empty()) {
@@ -106,7 +87,7 @@ int RunSeedBatch(const HostOptions& o, const std::string& self) {
         failures.push_back("seed " + std::to_string(seed) + ": cannot make " + dir + ": " + ec.message());
         continue;
       }
-      pid_t pid = Spawn(self, SeedRunArguments(o, seed, dir), dir + "/log.txt");
+      long pid = Spawn(self, SeedRunArguments(o, seed, dir), dir + "/log.txt");
       if (pid == 0) {
         failures.push_back("seed " + std::to_string(seed) + ": the run could not start");
         continue;
@@ -114,18 +95,16 @@ int RunSeedBatch(const HostOptions& o, const std::string& self) {
       running[pid] = seed;
     }
     if (running.empty()) break;
-    int status = 0;
-    pid_t done = waitpid(-1, &status, 0);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      failures.push_back(std::string("waiting for the runs failed: ") + std::strerror(errno));
+    std::string error;
+    auto done = ChildProcesses::WaitAny(error);
+    if (!done) {
+      failures.push_back(error);
       break;
     }
-    auto it = running.find(done);
+    auto it = running.find(done->id);
     if (it == running.end()) continue;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                          : "signal " + std::to_string(WTERMSIG(status));
+    if (!done->exited || done->code != 0) {
+      std::string how = done->exited ? "exit status " + std::to_string(done->code) : "signal " + std::to_string(done->code);
       failures.push_back("seed " + std::to_string(it->second) + " failed (" + how + "), see " +
                          RunDir(o, it->second) + "/log.txt");
     }

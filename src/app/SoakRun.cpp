@@ -1,6 +1,5 @@
 #include "app/SoakRun.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "combat/Warrior.h"
 #include "units/Citizen.h"
 #include "units/GameTree.h"
+#include "platform/system/ThisProcess.h"
 
 namespace hg {
 namespace {
@@ -159,12 +159,7 @@ double Slope(const std::vector<std::pair<double, double>>& xy) {
 
 }  // namespace
 
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+long ResidentKiB() { return ThisProcess::ResidentKiB(); }
 
 int RunSoak(GameSession& session, const SoakOptions& options, std::ostream& out, VillageBot* bot) {
   Scene& scene = session.GetScene();

@@ -1,6 +1,7 @@
 // hearthguard: the game's executable. It opens a window on the village, or
 // with --headless plays it with a fixed frame time and prints the final state.
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,9 @@
 #include "platform/about/LibraryVersions.h"
 #include "platform/cli/QuitSignals.h"
 #include "platform/scene/Log.h"
+#if HG_WITH_CURL
 #include "platform/net/AnalyticsUploader.h"
+#endif
 #include "platform/render/SdlAudioOutput.h"
 #include "platform/render/UiFonts.h"
 #include "platform/render/WindowLibraryVersions.h"
@@ -37,6 +40,7 @@
 #include "platform/store/DataDirLock.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/StoreOpener.h"
+#include "platform/system/ThisProcess.h"
 
 namespace {
 
@@ -162,6 +166,11 @@ int RunWindow(const hg::HostOptions& o, hg::GameSession& session, const hg::Scri
   w.window.renderScale = o.renderScale ? *o.renderScale : (script || bot ? 1.f : 0.f);
   w.window.modelsFolder = o.assetsDir + "/models";
   w.window.window.iconPath = o.assetsDir + "/icon.png";
+  // The font that ships with the content first (a phone has no system fonts
+  // to share), else the system's copy.
+  if (const std::string shipped = o.assetsDir + "/fonts/DejaVuSans-Bold.ttf"; std::filesystem::exists(shipped)) {
+    w.window.fontPath = shipped;
+  }
   w.scriptFrameDt = o.frameDt;
   w.screenshot = o.screenshot;
   w.layoutOut = o.layoutOut;
@@ -284,6 +293,7 @@ int LockDataDir(const hg::HostOptions& o, std::optional<hg::DataDirLock>& lock) 
   return 0;
 }
 
+#if HG_WITH_CURL
 // Analytics leave the machine only when an address is configured.
 std::shared_ptr<hg::AnalyticsUploader> StartUploader(hg::GameSession& session) {
   const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
@@ -319,6 +329,23 @@ struct UploaderAtQuit {
     uploader->FlushAndStop(1.0);
   }
 };
+#else
+// A build without libcurl sends nothing: the calls stay in the outbox for a
+// build that can send them.
+std::nullptr_t StartUploader(hg::GameSession&) {
+  const char* url = std::getenv("HEARTHGUARD_ANALYTICS_URL");
+  if (url && *url) hg::Log::Warning("Analytics: this build has no libcurl; analytics stay in the outbox");
+  return nullptr;
+}
+
+struct UploaderAtQuit {
+  hg::GameSession& session;
+  std::nullptr_t uploader;
+  ~UploaderAtQuit() {
+    if (session.Outbox()) session.Outbox()->Flush();
+  }
+};
+#endif
 
 }  // namespace
 
@@ -328,7 +355,8 @@ int Main(int argc, char** argv);
 
 // Output that never reached its reader (a full disk, a closed pipe, /dev/full)
 // is a failed run, whatever the run itself said.
-int main(int argc, char** argv) {
+// Called by SDL's entry point (platform/render/entry/SdlMain.cpp).
+int HearthguardMain(int argc, char** argv) {
   const int status = Main(argc, argv);
   std::cout.flush();
   if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -359,9 +387,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
   if (o.seeds) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return hg::RunSeedBatch(o, ec ? std::string(argv[0]) : self.string());
+    return hg::RunSeedBatch(o, hg::ThisProcess::ProgramPath(argv[0]));
   }
   // One game per data folder, from before its log is opened: a second one
   // would write over the first's saves and log.

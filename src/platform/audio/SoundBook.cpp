@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/scene/ContentFile.h"
 #include "platform/scene/JsonFields.h"
 
 namespace hg {
@@ -85,11 +86,9 @@ void CheckScore(const ScoreRecipe& score, const std::string& at, std::vector<std
 }  // namespace
 
 Result<SoundBook> SoundBook::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  auto text = ReadTextFile(path);
+  if (!text) return Fail(path + ": cannot be read");
+  return Parse(text.Value(), path);
 }
 
 Result<SoundBook> SoundBook::Parse(const std::string& text, const std::string& file) {

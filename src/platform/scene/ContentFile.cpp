@@ -1,9 +1,10 @@
 #include "platform/scene/ContentFile.h"
 
+#include <SDL_rwops.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "platform/scene/JsonText.h"
 #include "platform/scene/Log.h"
@@ -13,11 +14,14 @@ namespace hg {
 namespace fs = std::filesystem;
 
 Result<std::string> ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path + ": cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // Through SDL's files: in a phone's app they reach the content packed
+  // inside it as well as the file system.
+  std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(path.c_str(), "rb"), &SDL_RWclose);
+  if (!file) return Fail(path + ": cannot open the file");
+  std::string text;
+  char block[16 * 1024];
+  for (size_t n; (n = SDL_RWread(file.get(), block, 1, sizeof block)) > 0;) text.append(block, n);
+  return text;
 }
 
 Result<JsonValue> ParseJsonFile(const std::string& path) {

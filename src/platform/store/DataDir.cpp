@@ -1,5 +1,7 @@
 #include "platform/store/DataDir.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -10,6 +12,18 @@ namespace fs = std::filesystem;
 Result<fs::path> DataDir::Resolve(const fs::path& explicitDir) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
+  // The system's folder for an app's data, as SDL knows it on each system
+  // (on Linux the XDG one). SDL takes an empty or relative XDG_DATA_HOME as
+  // it stands, which the XDG rules say to ignore: then the rule below holds.
+  const bool xdgUsable = !xdg || (*xdg && fs::path(xdg).is_absolute());
+  if (explicitDir.empty() && xdgUsable) {
+    if (char* pref = SDL_GetPrefPath("", "hearthguard")) {
+      fs::path dir(pref);
+      SDL_free(pref);
+      if (!dir.has_filename()) dir = dir.parent_path();  // SDL ends it with a separator
+      return Resolve(dir, "", "");
+    }
+  }
   return Resolve(explicitDir, xdg ? xdg : "", home ? home : "");
 }
 

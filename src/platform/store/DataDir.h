@@ -16,8 +16,9 @@ class DataDir {
   static constexpr std::string_view OutboxFileName = "analytics.sqlite";
 
   /// The data directory, created (with its parents) if missing: `explicitDir`
-  /// when not empty, else $XDG_DATA_HOME/hearthguard, else
-  /// $HOME/.local/share/hearthguard. Fails with a message saying which
+  /// when not empty, else the system's folder for the app's data
+  /// (SDL_GetPrefPath; on Linux $XDG_DATA_HOME/hearthguard, else
+  /// $HOME/.local/share/hearthguard). Fails with a message saying which
   /// directory could not be made, or that no location is known.
   static Result<std::filesystem::path> Resolve(const std::filesystem::path& explicitDir = {});
   /// Where Resolve() would put the data directory, without creating it (for

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace hg {
@@ -55,6 +57,46 @@ INSTANTIATE_TEST_SUITE_P(
                       DirCase{"HomeFallback", "", "", "$/home", "home/.local/share/hearthguard"},
                       DirCase{"RelativeXdgIgnored", "", "relative/xdg", "$/home", "home/.local/share/hearthguard"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a folder given, the system's folder for the app's data is asked
+// for: on Linux it is exactly the folder of the XDG rule, so saves stay
+// where they always were.
+TEST_F(DataDirTest, TheSystemsFolderIsTheXdgOneOnLinux) {
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  } saved[] = {{"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}};
+  for (Saved& s : saved) {
+    if (const char* v = std::getenv(s.name)) s.value = v;
+  }
+  struct EnvCase {
+    const char* name;
+    const char* xdg;  // nullptr: unset
+    const char* expected;
+  };
+  for (const EnvCase& c : {EnvCase{"xdg", "$/xdg", "xdg/hearthguard"}, EnvCase{"no xdg", nullptr, "home/.local/share/hearthguard"},
+                           EnvCase{"empty xdg", "", "home/.local/share/hearthguard"},
+                           EnvCase{"relative xdg", "relative/xdg", "home/.local/share/hearthguard"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.xdg) {
+      setenv("XDG_DATA_HOME", Expand(c.xdg).c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    auto dir = DataDir::Resolve();
+    ASSERT_TRUE(dir.Ok()) << dir.Error();
+    EXPECT_EQ(dir.Value(), root_ / c.expected);
+    EXPECT_TRUE(fs::is_directory(dir.Value()));
+  }
+  for (const Saved& s : saved) {
+    if (s.value) {
+      setenv(s.name, s.value->c_str(), 1);
+    } else {
+      unsetenv(s.name);
+    }
+  }
+}
 
 TEST_F(DataDirTest, FailsWithAClearMessage) {
   auto none = DataDir::Resolve({}, "", "");

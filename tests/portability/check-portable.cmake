@@ -1,0 +1,30 @@
+# Fails when a source under SRC, outside SRC/platform, calls a function or
+# includes a header that only POSIX systems or glibc offer: those live behind
+# the platform library, so a port to a phone changes one folder.
+# Usage: cmake -DSRC=DIR -P check-portable.cmake
+file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
+# Calls of POSIX or glibc functions, their headers, and Linux's /proc.
+set(banned "(^|[^A-Za-z0-9_])(malloc_trim|mallopt|malloc_usable_size|readlink|getpid|getppid|fork|vfork|execv|execvp|execl|posix_spawn|waitpid|dlopen|dlsym|sysconf|getuid|mmap|munmap)[ \t]*\\(")
+set(headers "#[ \t]*include[ \t]*<(unistd|malloc|dlfcn|spawn|fcntl|pwd|sys/[a-z_]+)\\.h>")
+set(found "")
+foreach(f IN LISTS sources)
+  file(RELATIVE_PATH rel ${SRC} ${f})
+  if(rel MATCHES "^platform/")
+    continue()
+  endif()
+  file(STRINGS ${f} lines)
+  set(n 0)
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    if(line MATCHES "^[ \t]*//")
+      continue()
+    endif()
+    if(line MATCHES "${banned}" OR line MATCHES "${headers}" OR line MATCHES "\"/proc/")
+      string(APPEND found "  ${rel}:${n}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "system-only calls outside src/platform (move them behind platform/system):\n${found}")
+endif()
+message(STATUS "portable: no system-only call outside src/platform")

@@ -1,0 +1,3 @@
+// The platform may call the system.
+#include <unistd.h>
+int Id() { return getpid(); }
