@@ -387,29 +387,19 @@ void GameMenu::StepUiScale(int direction) {
   ChangeSettings(s);
 }
 
-void GameMenu::ToggleMute() {
+void GameMenu::Flip(bool GameSettings::*setting) {
   GameSettings s = Settings();
-  s.Mute = !s.Mute;
+  s.*setting = !(s.*setting);
   ChangeSettings(s);
 }
 
-void GameMenu::ToggleTheme() {
-  GameSettings s = Settings();
-  s.Theme = !s.Theme;
-  ChangeSettings(s);
-}
+void GameMenu::ToggleMute() { Flip(&GameSettings::Mute); }
 
-void GameMenu::ToggleVibration() {
-  GameSettings s = Settings();
-  s.Vibration = !s.Vibration;
-  ChangeSettings(s);
-}
+void GameMenu::ToggleTheme() { Flip(&GameSettings::Theme); }
 
-void GameMenu::ToggleReduceMotion() {
-  GameSettings s = Settings();
-  s.ReduceMotion = !s.ReduceMotion;
-  ChangeSettings(s);
-}
+void GameMenu::ToggleVibration() { Flip(&GameSettings::Vibration); }
+
+void GameMenu::ToggleReduceMotion() { Flip(&GameSettings::ReduceMotion); }
 
 void GameMenu::ToggleStatistics() {
   GameSettings s = Settings();
@@ -443,11 +433,7 @@ void GameMenu::DeleteStatistics() {
   if (keeper->ForgetStatistics()) Log::Info("Menu: the statistics were deleted; a new anonymous id is drawn");
 }
 
-void GameMenu::ToggleFullscreen() {
-  GameSettings s = Settings();
-  s.Fullscreen = !s.Fullscreen;
-  ChangeSettings(s);
-}
+void GameMenu::ToggleFullscreen() { Flip(&GameSettings::Fullscreen); }
 
 void GameMenu::NextQuality() {
   static const char* const kOrder[] = {"auto", "low", "medium", "high"};

@@ -52,6 +52,8 @@ class GameMenu : public Component {
   /// Settings as the menu changes them (bring them into range, store, apply).
   const GameSettings& Settings() const;
   void ChangeSettings(const GameSettings& s);
+  /// Turns one on/off setting over and stores the settings.
+  void Flip(bool GameSettings::*setting);
 
   /// The confirmed reset: the session keeps the save in its history and starts fresh.
   void ConfirmReset();
